@@ -1,0 +1,26 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"tsuzuri-cli: play, test and build tsuzuri stories"};
+  app.require_subcommand(1);
+  int status = 0;
+  using namespace tsuzuri::cli;
+  AddRunCommand(app, status);
+  AddPlayCommand(app, status);
+  AddEvalCommand(app, status);
+  AddCountCommand(app, status);
+  AddQueryCommand(app, status);
+  AddPackCommand(app, status);
+  AddUnpackCommand(app, status);
+  AddLintCommand(app, status);
+  AddGraphCommand(app, status);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;  // usage errors are status 2 throughout
+  }
+  return status;
+}
