@@ -96,6 +96,12 @@ class Host {
   // MainCG, replacing the one shown; an empty path clears it. Returns the
   // reason when the picture cannot be loaded.
   virtual std::optional<Text> LoadPicture(const Text& path) = 0;
+
+  // Called by the runner every few thousand steps of a run, so that a run that
+  // never stops still leaves the main window closable. A host may deliver the
+  // close of Form1 here (OnMainUnload, which does not return); it must deliver
+  // no other event to the player.
+  virtual void Poll() {}
 };
 
 }  // namespace tsuzuri::platform
