@@ -35,10 +35,10 @@ class Player {
   Player& operator=(const Player&) = delete;
 
   // Start-up, in this order: the host loads Back01, whose Load loads Form1:
-  void OnMainLoad();      // InitGlobals, ReadRec(start), RunText; no window shown yet
-  void OnBackActivate();  // Back01 shown covering the screen: shows Form1
-  void OnMainActivate();  // each time Form1 becomes active: placement, Back01 disabled
-  void OnMainUnload();    // the reader closes Form1: close the devices, hide Back01, end
+  void OnMainLoad();         // InitGlobals, ReadRec(start), RunText; no window shown yet
+  void OnBackActivate();     // Back01 shown covering the screen: shows Form1
+  void OnMainActivate();     // each time Form1 becomes active: placement, Back01 disabled
+  void OnMainUnload();       // the reader closes Form1: close the devices, hide Back01, end
   void OnPageButtonClick();  // NextPage
   void OnChoiceActivate();   // SelectForm became active
   void OnChoiceEdit();       // the text of SelectF was edited
@@ -50,7 +50,7 @@ class Player {
   const Text& Pending() const;  // the text of TBuf
   bool PendingVisible() const;
   bool NextPageVisible() const;
-  bool ChoiceOpen() const;  // SelectForm is shown modally
+  bool ChoiceOpen() const;                       // SelectForm is shown modally
   const std::vector<Text>& ChoiceItems() const;  // the items of SelectF
   const std::vector<Text>& NoList() const;       // entry numbers, parallel to the items
   const calc::Vars& Vars() const;

@@ -1,0 +1,108 @@
+#include "core/choice/build_choices.h"
+
+#include "core/calc/eval_stmt.h"
+#include "core/choice/choice_body.h"
+#include "core/error.h"
+
+namespace tsuzuri::choice {
+
+namespace {
+
+void ClearTables(ChoiceState& state) {
+  for (Text& cell : state.ChoiceText) cell.clear();
+  for (Text& cell : state.ChoiceCond) cell.clear();
+}
+
+// Fills the tables from the entry list; returns the number of entries and
+// sets close to the index of the "@" that closes the list (the block's
+// length when the block ends first).
+int ParseEntries(ChoiceState& state, TextView block, size_t& close) {
+  int k = 1;
+  bool in_caption = false;
+  size_t p = 0;
+  for (; p < block.size() && block[p] != u'@'; ++p) {
+    char16_t c = block[p];
+    if (!in_caption) {
+      if (c == u'%') {
+        in_caption = true;
+      } else {
+        state.ChoiceCond[k] += c;
+      }
+    } else if (c == u',') {
+      if (++k >= kChoiceCells) throw FatalError(QuotedReport(kTooManyChoicesMessage, block));
+      in_caption = false;
+    } else {
+      state.ChoiceText[k] += c;
+    }
+  }
+  close = p;
+  return k;
+}
+
+bool Offered(const Text& cond, calc::Vars& vars) {
+  return cond.empty() || calc::EvalStmt(cond + u" ", vars) == -1;
+}
+
+void ResetWindow(ChoiceWindow& window) { window = ChoiceWindow{}; }
+
+int SelectedEntry(platform::Host& host, const ChoiceWindow& window) {
+  int index = host.ChoiceSelectedIndex();
+  if (index < 0 || index >= static_cast<int>(window.NoList.size())) return 0;
+  int n = 0;
+  for (char16_t c : window.NoList[index]) n = n * 10 + (c - u'0');
+  return n;
+}
+
+}  // namespace
+
+void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window) {
+  if (window.loaded) return;
+  ResetWindow(window);
+  window.FullMSG = u"Text1";
+  window.Work = u"Text1";
+  window.loaded = true;
+  host.LoadChoice();
+}
+
+bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, const Text& caption,
+                  TextView text) {
+  ClearTables(state);
+  ChoiceWindow& window = state.window;
+  TextView block = text.empty() ? text : text.substr(1);
+  LoadChoiceWindow(host, window);
+  window.FullMSG = Text(block);
+  size_t close = 0;
+  int k = ParseEntries(state, block, close);
+  for (int i = 1; i <= k; ++i) {
+    if (!Offered(state.ChoiceCond[i], vars)) continue;
+    Text item = u"(" + DecimalText(i) + u"):" + state.ChoiceText[i];
+    host.AddChoiceItem(item);
+    window.items.push_back(std::move(item));
+    window.NoList.push_back(DecimalText(i));
+  }
+  if (window.items.empty()) return false;
+  // Work is 1-based: the character after the closing "@".
+  window.Work = DecimalText(static_cast<int64_t>(close) + 2);
+  host.ShowPage(caption);
+  window.open = true;
+  host.ShowChoiceModal();
+  return true;
+}
+
+void DecideChoice(platform::Host& host, ChoiceState& state, Text& tbuf) {
+  ChoiceWindow& window = state.window;
+  if (!window.open) return;  // a stray click after the window has closed
+  int n = SelectedEntry(host, window);
+  if (n == 0) {
+    host.OpenChoiceList();
+    return;
+  }
+  TextView block = window.FullMSG;
+  size_t first = 0;
+  for (char16_t c : window.Work) first = first * 10 + (c - u'0');
+  tbuf = TakeBody(block, FindBody(block, first - 1, n));
+  ResetWindow(window);
+  host.CloseChoice();
+}
+
+}  // namespace tsuzuri::choice

@@ -1,0 +1,29 @@
+#pragma once
+// Parsing a choice block, offering its entries and taking the chosen body.
+
+#include "core/calc/vars.h"
+#include "core/choice/choice_state.h"
+#include "core/platform/host.h"
+#include "core/text.h"
+
+namespace tsuzuri::choice {
+
+// First line of the box for a block with more entries than the tables hold.
+inline constexpr char16_t kTooManyChoicesMessage[] = u"選択肢が多すぎます。選択肢は15個までです。";
+
+// Creates SelectForm hidden, with empty lists, unless it exists.
+void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window);
+
+// text begins with the "?" of the command. Lists the offered entries and,
+// when there is one, shows SelectForm modally (after host.ShowPage(caption))
+// until the decision closes it. Returns whether anything was offered; when
+// not, nothing is shown and TBuf is left alone. A 16th entry throws
+// FatalError; EvalStmt errors are not caught.
+bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, const Text& caption,
+                  TextView text);
+
+// The click of Command1: with an item selected, TBuf := its body and the
+// window is closed and destroyed; with none, the list opens again.
+void DecideChoice(platform::Host& host, ChoiceState& state, Text& tbuf);
+
+}  // namespace tsuzuri::choice

@@ -1,0 +1,30 @@
+#pragma once
+// What the choice menu keeps: the entry tables and the state of SelectForm,
+// whose hidden controls carry the block from BuildChoices to the decision.
+
+#include <array>
+#include <vector>
+
+#include "core/text.h"
+
+namespace tsuzuri::choice {
+
+// Cells 1..15 hold entries; cell 0 is never filled.
+inline constexpr int kChoiceCells = 16;
+
+struct ChoiceWindow {
+  bool loaded = false;       // created (hidden or shown)
+  bool open = false;         // shown modally
+  Text FullMSG;              // the choice block, without its "?"
+  Text Work;                 // decimal 1-based position of body 1 in FullMSG
+  std::vector<Text> items;   // SelectF: "(" n "):" caption
+  std::vector<Text> NoList;  // decimal entry numbers, parallel to items
+};
+
+struct ChoiceState {
+  std::array<Text, kChoiceCells> ChoiceText;
+  std::array<Text, kChoiceCells> ChoiceCond;
+  ChoiceWindow window;
+};
+
+}  // namespace tsuzuri::choice
