@@ -63,12 +63,13 @@ Flow ChannelCommand(Env& env, Run& run, ChannelFn play) {
 }
 
 // The branch of a conditional: the walk that starts after the condition's
-// comma with counter 0 (first branch) or 1 (second branch).
+// comma with counter 0 (first branch) or 1 (second branch). A text that ends
+// before the wanted branch begins gives the empty branch, never the other one.
 Text CollectBranch(const Run& run, int32_t from, int counter) {
   Text collected;
   for (int32_t pos = from; pos <= run.L; ++pos) {
     char16_t c = run.t[pos - 1];
-    if (c == u',' && counter <= 0) break;
+    if (c == u',' && counter <= 0) return collected;
     if (c == u',') {
       --counter;
       collected.clear();
@@ -76,7 +77,7 @@ Text CollectBranch(const Run& run, int32_t from, int counter) {
       collected += c;
     }
   }
-  return collected;
+  return counter > 0 ? Text() : collected;
 }
 
 }  // namespace

@@ -48,13 +48,21 @@ Flow Step(Env& env, Run& run) {
   return Flow::kGoOn;
 }
 
+// Steps between two calls of host.Poll, so that a run that never stops
+// (a record that jumps to itself) still lets the reader close the window.
+constexpr uint32_t kPollEvery = 4096;
+
 }  // namespace
 
 void RunText(Env& env, TextView text) {
   Run run;
   run.t = Text(text);
   run.L = static_cast<int32_t>(run.t.size());
-  while (Step(env, run) == Flow::kGoOn && run.p + 1 < run.L) ++run.p;
+  uint32_t steps = 0;
+  while (Step(env, run) == Flow::kGoOn && run.p + 1 < run.L) {
+    ++run.p;
+    if (++steps % kPollEvery == 0) env.host.Poll();
+  }
   env.host.Refresh(env.page.MSG, env.page.TBuf);
 }
 
