@@ -1,15 +1,78 @@
+// tsuzuri-cli run: the headless player. Runs a story against an action file and
+// writes what happens as JSON Lines on stdout, for testing stories in CI.
+
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/headless/actions.h"
+#include "cli/headless/event_log.h"
+#include "cli/headless/headless_host.h"
+#include "cli/headless/player_args.h"
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
 
 namespace tsuzuri::cli {
 
+namespace {
+
+constexpr char kProgram[] = "tsuzuri-cli run";
+
+constexpr char kFooter[] = R"(
+Actions, one a line (blank lines and lines starting with # are skipped):
+  next          click the page button
+  choose N      in the choice window: select entry N's item and decide
+  decide        press the decide button with nothing selected
+  type I TEXT   set name box I (0-6) of the watch window to TEXT
+  tick          one tick of the watch window's timer
+  close         close the main window
+Events, one JSON object a line: refresh, box, choices, device, picture,
+watch, probes, and last exit ({"ev":"exit","code":N,"why":end|close|error|eof}).
+Exit status: the exit event's code; 2 for an action that cannot apply.)";
+
+struct RunArgs {
+  headless::PlayerArgs player;
+  std::string actions;  // empty: none
+};
+
+[[noreturn]] void Run(const RunArgs& args) {
+  std::ifstream file;
+  std::istringstream none;
+  std::istream* in = &none;
+  if (args.actions == "-") {
+    in = &std::cin;
+  } else if (!args.actions.empty()) {
+    file.open(args.actions);
+    if (!file) {
+      std::cerr << kProgram << ": cannot read actions " << args.actions << '\n';
+      std::exit(headless::kUsageStatus);
+    }
+    in = &file;
+  }
+  if (!headless::EnterStoryDir(args.player, kProgram)) std::exit(headless::kUsageStatus);
+  headless::EventLog log(std::cout);
+  headless::ActionStream actions(*in);
+  headless::HeadlessHost host(log, actions, kProgram);
+  store::FileRecords records;
+  shell::Player player(host, records, headless::MakeStartOptions(args.player));
+  host.Run(player);
+}
+
+}  // namespace
+
 void AddRunCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("run", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli run: not built yet\n";
-    status = 2;
+  auto args = std::make_shared<RunArgs>();
+  auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
+  cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)");
+  headless::AddPlayerOptions(*cmd, args->player);
+  cmd->footer(kFooter);
+  cmd->callback([args, &status] {
+    status = 0;
+    Run(*args);
   });
 }
 

@@ -1,0 +1,91 @@
+#pragma once
+// The headless player's platform: windows that show nothing, boxes closed at
+// once, devices that only record, pictures loaded by the common loader. Every
+// event goes into the event log; the reader's part comes from an action stream.
+
+#include <array>
+#include <vector>
+
+#include "cli/headless/actions.h"
+#include "cli/headless/event_log.h"
+#include "cli/headless/recording_device.h"
+#include "core/platform/host.h"
+#include "core/shell/player.h"
+
+namespace tsuzuri::headless {
+
+// Exit status of an action that cannot apply or cannot be read.
+inline constexpr int kUsageStatus = 2;
+
+class HeadlessHost : public platform::Host {
+ public:
+  // program names the command in usage messages ("tsuzuri-cli run").
+  HeadlessHost(EventLog& log, ActionStream& actions, std::string program);
+
+  // Start-up, then the actions one by one until the program ends: by the
+  // script, a reported error, the close action, the end of the actions, or a
+  // usage error. Never returns.
+  [[noreturn]] void Run(shell::Player& player);
+
+  void ShowPage(const Text&) override {}
+  void Refresh(const Text& caption, const Text& pending) override;
+  void SetPendingVisible(bool) override {}
+  void SetNextPageVisible(bool) override {}
+  platform::Place MainPlace() override { return main_place_; }
+  void PlaceMain(platform::Place place) override { main_place_ = place; }
+  void ShowMain() override { main_shown_ = true; }
+
+  platform::Size ScreenSize() override;
+  void SetBackdropEnabled(bool) override {}
+  void HideBackdrop() override {}
+
+  void ShowMessageBox(const Text& text) override;
+  [[noreturn]] void EndProgram(platform::ExitWhy why, int code) override;
+
+  void LoadChoice() override;
+  void AddChoiceItem(const Text& item) override { items_.push_back(item); }
+  void ShowChoiceModal() override;
+  int ChoiceSelectedIndex() override { return selected_; }
+  void OpenChoiceList() override;
+  void FocusDecide() override {}
+  void PlaceChoice(platform::Place) override {}
+  void CloseChoice() override;
+
+  void ShowWatch() override;
+  Text NameBox(int probe) override;
+  void SetValueBox(int probe, const Text& value) override;
+
+  platform::Device& MidiPlay() override { return midi_; }
+  platform::Device& WavePlay() override { return wave_; }
+  std::optional<Text> LoadPicture(const Text& path) override;
+
+ private:
+  // The next action; at the end of the actions the program ends (eof).
+  Action NextAction();
+  void ApplyOnMain(const Action& action);
+  void ApplyInChoice(const Action& action);
+  // The actions both windows accept; false when the action is not one of them.
+  bool ApplyWatchAction(const Action& action);
+  void Choose(const Action& action);
+  void Tick();
+  // A modal wait has closed: the main window is activated again, once.
+  void Reactivate();
+  [[noreturn]] void UsageError(const ActionError& error);
+
+  EventLog& log_;
+  ActionStream& actions_;
+  std::string program_;
+  shell::Player* player_ = nullptr;
+  RecordingDevice midi_;
+  RecordingDevice wave_;
+  platform::Place main_place_{2100, 1710};
+  bool main_shown_ = false;
+  std::vector<Text> items_;  // SelectF
+  int selected_ = -1;
+  bool choice_open_ = false;
+  bool watch_shown_ = false;
+  std::array<Text, kProbeCount> name_boxes_;
+  std::array<Text, kProbeCount> value_boxes_;
+};
+
+}  // namespace tsuzuri::headless
