@@ -16,8 +16,11 @@ inline constexpr char16_t kUndecodable = u'\u30FB';
 Text DecodeCp932(std::string_view bytes);
 
 struct EncodeResult {
+  // Each character that cannot be encoded stands as "?", as on Windows.
   std::string bytes;
-  // 0-based index of the first character CP932 cannot encode, if any.
+  // 0-based index of the first character CP932 cannot encode, if any. The yen
+  // sign and the overline count as such: CP932 would store them as the
+  // backslash and the tilde.
   std::optional<size_t> bad_char;
 };
 EncodeResult EncodeCp932(TextView text);

@@ -16,11 +16,34 @@ inline constexpr int kRecLen = 256;
 inline constexpr int kQueryRecLen = 9999;
 inline constexpr char16_t kEndMarker[] = u"--- This End Of REC. --- By Q-VORN!";
 
-// Record n (1-based) of the file at path; empty text past the end of the file.
+// Box texts of the store's reports, kept stable for tools that read them. Each is
+// followed by a carriage return and "<" the culprit ">": the record number, the file
+// name as given, or the character that cannot be stored. The file reports put the
+// detail between the message and the carriage return: "(No such file or directory)",
+// "(レコード 4)", "(レコード 4、300 バイト)".
+inline constexpr char16_t kBadRecordNumberMessage[] = u"レコード番号が不正です。";
+inline constexpr char16_t kOpenFailedMessage[] = u"ファイルを開けません。";
+inline constexpr char16_t kReadFailedMessage[] = u"ファイルを読めません。";
+inline constexpr char16_t kWriteFailedMessage[] = u"ファイルに書き込めません。";
+inline constexpr char16_t kDamagedRecordMessage[] = u"ファイルが壊れています。";
+inline constexpr char16_t kTextTooLongMessage[] = u"テキストが長すぎてレコードに入りません。";
+inline constexpr char16_t kUnencodableMessage[] = u"レコードに書けない文字があります。";
+
+// Record n (1-based) of the file at path (UTF-8, looked up as a story names it);
+// the empty text for a record wholly past the end of the file. Throws FatalError
+// for n < 1, a file that is missing or not a regular file, and a damaged record
+// (its length field too big for it, or the file holding it only in part).
 Text ReadRec(const std::string& path, int16_t n);
+// Stores text as record n, creating the file when missing. The unused bytes are
+// zero, records skipped past the old end read as empty, the others stay as they
+// were. A text over 254 bytes in CP932, or with a character CP932 lacks, is
+// refused with FatalError before anything is written.
 void WriteRec(const std::string& path, TextView text, int16_t n);
-// Records before the first end-marker record (all records when none).
+// Records before the first end-marker record (all records when none). Every
+// record is read anew, each with its own open and close. Throws the overflow
+// report when neither the marker nor the end of the file comes by record 32767.
 int16_t CountRecs(const std::string& path);
+// As ReadRec, with the query file's 9999-byte records.
 Text ReadQuery(const std::string& path, int32_t n);
 
 // Where the runner gets its records; tests feed them from memory.

@@ -1,0 +1,105 @@
+// tsuzuri-cli count and query, run as a user would, in a scratch folder.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_dir.h"
+
+namespace tsuzuri::store {
+namespace {
+
+using testing::ReadBytes;
+using testing::Record;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr char kMarker[] = "--- This End Of REC. --- By Q-VORN!";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs tsuzuri-cli with args (already shell-quoted) inside folder.
+Outcome RunCli(const TempDir& folder, const std::string& args) {
+  std::string out = folder.Path(".stdout"), err = folder.Path(".stderr");
+  std::string command = "cd '" + folder.Root().string() + "' && '" TSUZURI_CLI "' " + args + " >'" +
+                        out + "' 2>'" + err + "'";
+  int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+}
+
+struct CliCase {
+  const char* name;
+  const char* args;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::TestWithParam<CliCase> {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir_.Path("msg.txt"), Record("a") + Record("b") + Record(kMarker) + Record("c"));
+    std::filesystem::create_directory(dir_.Path("story"));
+    WriteBytes(dir_.Path("story/msg.txt"), Record("only"));
+    WriteBytes(dir_.Path("クエリー.txt"),
+               Record("\x91\x49\x91\xf0", 9999) + Record("line\r\nnext\x5c", 9999));
+    WriteBytes(dir_.Path("other.txt"), Record("\xc3\x80", 9999));
+    WriteBytes(dir_.Path("bad.txt"), Record("x", 9999, 9998));
+  }
+  TempDir dir_;
+};
+
+TEST_P(CliTest, PrintsOrReports) {
+  Outcome outcome = RunCli(dir_, GetParam().args);
+  EXPECT_EQ(outcome.status, GetParam().status);
+  EXPECT_EQ(outcome.out, GetParam().out);
+  EXPECT_EQ(outcome.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliTest,
+    ::testing::Values(
+        CliCase{"CountHere", "count", 0, "2\n", ""},
+        CliCase{"CountInFolder", "count story", 0, "1\n", ""},
+        CliCase{"CountInFolderWithSlash", "count story/", 0, "1\n", ""},
+        CliCase{"CountMissingFolder", "count nowhere", 1, "",
+                "ファイルを開けません。(No such file or directory)\n<nowhere/msg.txt>\n"},
+        CliCase{"QueryDefaultFile", "query 1", 0, "選択\n", ""},
+        CliCase{"QueryTextExactlyAsStored", "query 2", 0, "line\r\nnext\\\n", ""},
+        CliCase{"QueryPastTheEnd", "query 3", 0, "\n", ""},
+        CliCase{"QueryOtherFile", "query 1 other.txt", 0, "ﾃ・\n", ""},
+        CliCase{"QueryBadNumber", "query 0", 1, "", "レコード番号が不正です。\n<0>\n"},
+        CliCase{"QueryNegativeNumber", "query -7", 1, "", "レコード番号が不正です。\n<-7>\n"},
+        CliCase{"QueryDamaged", "query 1 bad.txt", 1, "",
+                "ファイルが壊れています。(レコード 1)\n<bad.txt>\n"},
+        CliCase{"QueryMissingFile", "query 1 none.txt", 1, "",
+                "ファイルを開けません。(No such file or directory)\n<none.txt>\n"},
+        CliCase{"QueryFolder", "query 1 story", 1, "",
+                "ファイルを開けません。(Is a directory)\n<story>\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliUsage, BadArgumentsAreUsageErrors) {
+  TempDir dir;
+  for (const char* args : {"query", "query one", "query 99999999999", "count a b"}) {
+    EXPECT_EQ(RunCli(dir, args).status, 2) << args;
+  }
+}
+
+TEST(CliDefaults, MissingDefaultFilesAreNamedAsGiven) {
+  TempDir dir;
+  Outcome count = RunCli(dir, "count");
+  EXPECT_EQ(count.status, 1);
+  EXPECT_EQ(count.err, "ファイルを開けません。(No such file or directory)\n<msg.txt>\n");
+  Outcome query = RunCli(dir, "query 1");
+  EXPECT_EQ(query.status, 1);
+  EXPECT_EQ(query.err, "ファイルを開けません。(No such file or directory)\n<クエリー.txt>\n");
+}
+
+}  // namespace
+}  // namespace tsuzuri::store
