@@ -1,0 +1,161 @@
+// tsuzuri-cli run as authors call it: usage errors and the exit status.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/store/record_file.h"
+
+namespace tsuzuri {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RunCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "tsuzuri-hosts-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Story(const std::vector<Text>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+      store::WriteRec((dir_ / "msg.txt").string(), records[i], static_cast<int16_t>(i + 1));
+    }
+  }
+
+  // Runs tsuzuri-cli run with these options and the actions on a file.
+  Result Run(const std::string& actions, const std::string& options = "") {
+    std::ofstream(dir_ / "actions") << actions;
+    std::string command = std::string(TSUZURI_CLI) + " run " + options + " --actions '" +
+                          (dir_ / "actions").string() + "' '" + dir_.string() + "' >'" +
+                          (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadFile(dir_ / "out");
+    result.err = ReadFile(dir_ / "err");
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+constexpr char16_t kChoiceStory[] = u"\\?%はい,%いいえ,AA?1%秘密@(A)@(B)@(C)@";
+
+TEST_F(RunCommandTest, ActionsThatCannotApplyAreUsageErrorsNamingTheLine) {
+  struct Case {
+    const char16_t* record;
+    const char* actions;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {kChoiceStory, "choose 3\n", "line 1:"},          // entry 3 is hidden
+      {kChoiceStory, "decide\nchoose 4\n", "line 2:"},  // no entry 4 at all
+      {kChoiceStory, "# open\nnext\n", "line 2:"},      // the page button is behind the window
+      {kChoiceStory, "close\n", "line 1:"},             // so is the main window
+      {u"a\\Pb", "next\nchoose 1\n", "line 2:"},        // no choice window
+      {u"a\\Pb", "decide\n", "line 1:"},
+      {u"a\\Pb", "tick\ntype 0 AA\n", "line 2:"},      // the watch window never shown
+      {u"a\\Pb", "next\n\nnext please\n", "line 3:"},  // malformed
+      {u"\\=a\\Pb", "type 7 AA\n", "line 1:"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.actions);
+    Story({c.record});
+    Result result = Run(c.actions);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, ::testing::HasSubstr(c.line));
+    EXPECT_THAT(result.out, ::testing::Not(::testing::HasSubstr("\"ev\":\"exit\"")));
+  }
+}
+
+TEST_F(RunCommandTest, EventsBeforeAUsageErrorAreWritten) {
+  Story({u"one\\Ptwo\\P"});
+  Result result = Run("next\nbogus\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "{\"ev\":\"refresh\",\"page\":\"one\",\"pending\":\"two\\\\P\"}\n"
+            "{\"ev\":\"refresh\",\"page\":\"onetwo\",\"pending\":\"\"}\n");
+  EXPECT_THAT(result.err, ::testing::HasSubstr("line 2: unknown action \"bogus\""));
+}
+
+TEST_F(RunCommandTest, BadOptionsAreUsageErrors) {
+  Story({u"a"});
+  for (const char* options : {"--start 0", "--start 40000", "--start x", "--set AA", "--set 1A=2",
+                              "--set AA=99999999999", "--bogus"}) {
+    SCOPED_TRACE(options);
+    EXPECT_EQ(Run("", options).status, 2);
+  }
+}
+
+TEST_F(RunCommandTest, MissingActionFileOrFolderIsAUsageError) {
+  Story({u"a"});
+  std::string cli = std::string(TSUZURI_CLI) + " run";
+  std::string quiet = " >/dev/null 2>&1";
+  int raw = std::system(
+      (cli + " --actions '" + (dir_ / "none").string() + "' '" + dir_.string() + "'" + quiet)
+          .c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  raw = std::system((cli + " '" + (dir_ / "no-such-folder").string() + "'" + quiet).c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
+
+TEST_F(RunCommandTest, ExitStatusFollowsTheExitEvent) {
+  struct Case {
+    const char16_t* record;
+    const char* actions;
+    int status;
+    const char* last;
+  };
+  const Case kCases[] = {
+      {u"a", "", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
+      {u"a", "tick\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
+      {u"a\\E", "", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"end\"}\n"},
+      {u"a", "close\nnext\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"close\"}\n"},
+      {u"\\#0", "", 1, "{\"ev\":\"exit\",\"code\":1,\"why\":\"error\"}\n"},
+      {kChoiceStory, "decide\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.actions);
+    Story({c.record});
+    Result result = Run(c.actions);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_THAT(result.out, ::testing::EndsWith(c.last));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(RunCommandTest, StartAndSetOptions) {
+  Story({u"one", u"two\\!AB?5,five,other,"});
+  Result result = Run("", "--start 2 --set ab=5 --set ZZ=1");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "{\"ev\":\"refresh\",\"page\":\"twofive\",\"pending\":\"\"}\n"
+            "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n");
+}
+
+}  // namespace
+}  // namespace tsuzuri
