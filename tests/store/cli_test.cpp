@@ -40,8 +40,9 @@ struct CliCase {
   std::string out;
   std::string err;
 };
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 
-class CliTest : public ::testing::TestWithParam<CliCase> {
+class StoreCliTest : public ::testing::TestWithParam<CliCase> {
  protected:
   void SetUp() override {
     WriteBytes(dir_.Path("msg.txt"), Record("a") + Record("b") + Record(kMarker) + Record("c"));
@@ -55,7 +56,7 @@ class CliTest : public ::testing::TestWithParam<CliCase> {
   TempDir dir_;
 };
 
-TEST_P(CliTest, PrintsOrReports) {
+TEST_P(StoreCliTest, PrintsOrReports) {
   Outcome outcome = RunCli(dir_, GetParam().args);
   EXPECT_EQ(outcome.status, GetParam().status);
   EXPECT_EQ(outcome.out, GetParam().out);
@@ -63,7 +64,7 @@ TEST_P(CliTest, PrintsOrReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, CliTest,
+    Commands, StoreCliTest,
     ::testing::Values(
         CliCase{"CountHere", "count", 0, "2\n", ""},
         CliCase{"CountInFolder", "count story", 0, "1\n", ""},
@@ -84,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "ファイルを開けません。(Is a directory)\n<story>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CliUsage, BadArgumentsAreUsageErrors) {
+TEST(StoreCliUsage, BadArgumentsAreUsageErrors) {
   TempDir dir;
   for (const char* args : {"query", "query one", "query 99999999999", "count a b"}) {
     EXPECT_EQ(RunCli(dir, args).status, 2) << args;
   }
 }
 
-TEST(CliDefaults, MissingDefaultFilesAreNamedAsGiven) {
+TEST(StoreCliDefaults, MissingDefaultFilesAreNamedAsGiven) {
   TempDir dir;
   Outcome count = RunCli(dir, "count");
   EXPECT_EQ(count.status, 1);

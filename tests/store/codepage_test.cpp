@@ -13,6 +13,7 @@ struct DecodeCase {
   std::string bytes;
   Text text;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -77,6 +78,7 @@ struct EncodeCase {
   std::string bytes;
   std::optional<size_t> bad_char;
 };
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 
 class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 

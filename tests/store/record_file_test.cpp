@@ -67,6 +67,7 @@ struct ReadCase {
   int16_t n;
   Text text;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadRecTest : public RecordFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -113,6 +114,7 @@ struct DamageCase {
   std::string file;
   int16_t n;
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedRecordTest : public RecordFileTest,
                           public ::testing::WithParamInterface<DamageCase> {};
@@ -256,6 +258,7 @@ struct RefusedWrite {
   Text text;
   Text box_text;
 };
+void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
 
 class RefusedWriteTest : public RecordFileTest,
                          public ::testing::WithParamInterface<RefusedWrite> {};
@@ -300,6 +303,7 @@ struct CountCase {
   std::string file;
   int16_t count;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class CountRecsTest : public RecordFileTest, public ::testing::WithParamInterface<CountCase> {};
 

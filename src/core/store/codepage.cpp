@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 namespace tsuzuri::store {
 
@@ -42,8 +43,9 @@ class Converter {
   iconv_t cd_;
 };
 
+// Decoding goes to glibc's own wide characters: one conversion step, not two.
 Converter& Decoder() {
-  thread_local Converter converter(kUtf16Name, kCp932Name);
+  thread_local Converter converter("WCHAR_T", kCp932Name);
   return converter;
 }
 
@@ -55,30 +57,32 @@ Converter& Encoder() {
 }  // namespace
 
 Text DecodeCp932(std::string_view bytes) {
-  // Every byte, or byte pair, gives at most one UTF-16 unit.
-  Text out(bytes.size(), u'\0');
+  // Every byte, or byte pair, gives at most one character.
+  thread_local std::vector<wchar_t> wide;
+  if (wide.size() < bytes.size()) wide.resize(bytes.size());
   Converter& decoder = Decoder();
   decoder.Reset();
   char* in = const_cast<char*>(bytes.data());  // iconv's signature; input is not written
   size_t in_left = bytes.size();
-  char* const out_begin = reinterpret_cast<char*>(out.data());
-  char* out_ptr = out_begin;
-  size_t out_left = out.size() * sizeof(char16_t);
+  char* out = reinterpret_cast<char*>(wide.data());
+  size_t out_left = wide.size() * sizeof(wchar_t);
   while (in_left > 0) {
-    int error = decoder.Run(in, in_left, out_ptr, out_left);
+    int error = decoder.Run(in, in_left, out, out_left);
     if (error == 0) break;
     if (error == E2BIG) throw std::logic_error("CP932 decoding outgrew its buffer");
     // A bad byte (EILSEQ) or a lead byte cut off at the end (EINVAL): stand in for
     // that one byte and go on with the next, as Windows does.
     decoder.Reset();
-    *reinterpret_cast<char16_t*>(out_ptr) = kUndecodable;
-    out_ptr += sizeof(char16_t);
-    out_left -= sizeof(char16_t);
+    *reinterpret_cast<wchar_t*>(out) = kUndecodable;
+    out += sizeof(wchar_t);
+    out_left -= sizeof(wchar_t);
     ++in;
     --in_left;
   }
-  out.resize((out_ptr - out_begin) / sizeof(char16_t));
-  return out;
+  // Every CP932 character lies in the BMP: one code unit each.
+  const auto* end = reinterpret_cast<const wchar_t*>(out);
+  const wchar_t* begin = wide.data();
+  return Text(begin, end);
 }
 
 namespace {

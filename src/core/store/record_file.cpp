@@ -45,12 +45,23 @@ void CheckRecordNumber(int64_t n) {
   if (n < 1) throw FatalError(QuotedReport(kBadRecordNumberMessage, DecimalText(n)));
 }
 
+// Opens path the way ResolveStoryPath finds it. A name that opens as written is
+// what the lookup would return, so reading pays for the lookup only on a miss;
+// creating a file must look first, or it would make a second spelling.
+int OpenAsStoryNames(const std::string& path, int flags) {
+  if (!(flags & O_CREAT)) {
+    int fd = ::open(path.c_str(), flags);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  }
+  return ::open(ResolveStoryPath(path).c_str(), flags, 0666);
+}
+
 // An open story file, closed when it goes out of scope. Only a regular file
 // qualifies: a folder, FIFO or device is refused without blocking on it.
-class StoryFile {
+class RecordFd {
  public:
-  StoryFile(const std::string& path, int flags) : path_(path) {
-    fd_ = ::open(ResolveStoryPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  RecordFd(const std::string& path, int flags) : path_(path) {
+    fd_ = OpenAsStoryNames(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) FileError(kOpenFailedMessage, SystemReason(errno), path_);
     struct stat st;
     if (::fstat(fd_, &st) != 0) Fail(kOpenFailedMessage, SystemReason(errno));
@@ -58,11 +69,11 @@ class StoryFile {
     if (!S_ISREG(st.st_mode)) Fail(kOpenFailedMessage, u"Not a regular file");
     size_ = st.st_size;
   }
-  ~StoryFile() {
+  ~RecordFd() {
     if (fd_ >= 0) ::close(fd_);
   }
-  StoryFile(const StoryFile&) = delete;
-  StoryFile& operator=(const StoryFile&) = delete;
+  RecordFd(const RecordFd&) = delete;
+  RecordFd& operator=(const RecordFd&) = delete;
 
   int64_t Size() const { return size_; }
 
@@ -105,7 +116,7 @@ class StoryFile {
 // wholly past the end of the file. Reads within the record only.
 std::optional<Text> ReadRecord(const std::string& path, int64_t n, int rec_len) {
   CheckRecordNumber(n);
-  StoryFile file(path, O_RDONLY);
+  RecordFd file(path, O_RDONLY);
   std::array<char, kMaxRecLen> buf;
   size_t got = file.ReadAt(buf.data(), rec_len, (n - 1) * rec_len);
   if (got == 0) return std::nullopt;
@@ -142,7 +153,7 @@ void WriteRec(const std::string& path, TextView text, int16_t n) {
   record[1] = static_cast<char>(encoded.bytes.size() >> 8);
   encoded.bytes.copy(record.data() + kLengthBytes, kRoom);
   // Writing past the end leaves a hole that reads as zero: empty records.
-  StoryFile file(path, O_WRONLY | O_CREAT);
+  RecordFd file(path, O_WRONLY | O_CREAT);
   file.WriteAt(record.data(), record.size(), (int64_t{n} - 1) * kRecLen);
 }
 
