@@ -71,10 +71,13 @@ TEST(BuildChoicesTest, WorkAndItems) {
     FakeHost host;
     choice::ChoiceState state;
     calc::Vars vars;
-    EXPECT_TRUE(choice::BuildChoices(host, state, vars, u"", c.text)) << U8(c.text);
-    EXPECT_EQ(U8(state.window.Work), U8(c.work)) << U8(c.text);
-    EXPECT_EQ(state.window.items, c.items) << U8(c.text);
-    EXPECT_EQ(U8(state.window.FullMSG), U8(c.text.substr(1)));
+    choice::ChoiceWindow shown;
+    host.during_modal = [&] { shown = state.window; };
+    choice::BuildChoices(host, state, vars, u"", c.text);
+    EXPECT_TRUE(shown.open) << U8(c.text);
+    EXPECT_EQ(U8(shown.Work), U8(c.work)) << U8(c.text);
+    EXPECT_EQ(shown.items, c.items) << U8(c.text);
+    EXPECT_EQ(U8(shown.FullMSG), U8(c.text.substr(1)));
   }
 }
 
@@ -89,6 +92,16 @@ TEST(BuildChoicesTest, TablesHoldConditionsAndCaptionsFromCellOne) {
   EXPECT_EQ(U8(state.ChoiceText[2]), "two");
   EXPECT_TRUE(state.ChoiceText[0].empty());
   EXPECT_TRUE(state.ChoiceText[9].empty());  // cleared at every call
+}
+
+TEST(BuildChoicesTest, AWaitEndedWithoutADecisionChoosesNothing) {
+  FakeHost host;
+  choice::ChoiceState state;
+  calc::Vars vars;
+  EXPECT_FALSE(choice::BuildChoices(host, state, vars, u"", u"?%a@(A)@"));
+  EXPECT_EQ(host.calls.back(), "CloseChoice");
+  EXPECT_FALSE(state.window.loaded);
+  EXPECT_TRUE(state.window.items.empty());
 }
 
 TEST(BuildChoicesTest, NothingOfferedShowsNothing) {

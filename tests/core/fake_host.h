@@ -136,9 +136,12 @@ class FakeHost : public platform::Host {
   void ShowChoiceModal() override {
     calls.push_back("ShowChoiceModal");
     choice_shown = true;
-    // Without a player the wait returns at once, for tests of the choice
-    // functions on their own.
-    if (player == nullptr) return;
+    // Without a player the wait returns after during_modal, undecided, for
+    // tests of the choice functions on their own.
+    if (player == nullptr) {
+      if (during_modal) during_modal();
+      return;
+    }
     player->OnChoiceActivate();
     if (during_modal) during_modal();
     while (choice_shown) {

@@ -112,20 +112,18 @@ TEST(PlacementTest, CentresTheMainWindowWithTheChoiceWindowBesideIt) {
 
 TEST_F(PlayerTest, ActivationReturnsTheWindowAndLoadsAFreshChoiceWindow) {
   host_.decide_selections = {0};
-  ASSERT_FALSE(Start(u""));
+  ASSERT_FALSE(Start(u"\\P\\?%a@(A)@"));
   player_->OnMainActivate();
   host_.main_place = {5, 5};  // dragged away
   player_->OnMainActivate();
-  EXPECT_EQ(host_.CallsStartingWith("LoadChoice").size(), 1u);
   EXPECT_EQ(host_.CallsStartingWith("PlaceMain"),
             (std::vector<std::string>{"PlaceMain(930,1515)", "PlaceMain(930,1515)"}));
-  // The decision destroys the window: the next activation creates it again.
-  records_.records[2] = u"\\?%a@(A)@";
-  ASSERT_FALSE(Start(u"\\#2"));
-  host_.calls.clear();
-  player_->OnMainActivate();
-  player_->OnMainActivate();
   EXPECT_EQ(host_.CallsStartingWith("LoadChoice").size(), 1u);
+  ASSERT_FALSE(ClickPage());  // the block uses the loaded window
+  EXPECT_EQ(host_.CallsStartingWith("LoadChoice").size(), 1u);
+  // The decision destroyed it: the next activation creates it again.
+  player_->OnMainActivate();
+  EXPECT_EQ(host_.CallsStartingWith("LoadChoice").size(), 2u);
 }
 
 TEST_F(PlayerTest, UnloadClosesBothDevicesThenEnds) {

@@ -86,7 +86,12 @@ bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, co
   host.ShowPage(caption);
   window.open = true;
   host.ShowChoiceModal();
-  return true;
+  if (!window.open) return true;
+  // The host gave up the wait without a decision: nothing was chosen, and
+  // the window goes as the decision would have taken it.
+  ResetWindow(window);
+  host.CloseChoice();
+  return false;
 }
 
 void DecideChoice(platform::Host& host, ChoiceState& state, Text& tbuf) {

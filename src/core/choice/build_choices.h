@@ -16,9 +16,9 @@ void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window);
 
 // text begins with the "?" of the command. Lists the offered entries and,
 // when there is one, shows SelectForm modally (after host.ShowPage(caption))
-// until the decision closes it. Returns whether anything was offered; when
-// not, nothing is shown and TBuf is left alone. A 16th entry throws
-// FatalError; EvalStmt errors are not caught.
+// until the decision closes it. Returns whether a body was chosen into TBuf;
+// when nothing is offered, nothing is shown and TBuf is left alone. A 16th
+// entry throws FatalError; EvalStmt errors are not caught.
 bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, const Text& caption,
                   TextView text);
 
