@@ -192,6 +192,29 @@ TEST_F(RecordFileTest, EveryCallOpensTheFileAnew) {
   EXPECT_EQ(BoxTextOf([&] { ReadRec(msg_, 1); }), OpenFailed(u"No such file or directory", msg_));
 }
 
+// Run in the scratch folder, the way a story's own folder is the current one.
+class InStoryFolderTest : public RecordFileTest {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Root());
+  }
+  void TearDown() override { std::filesystem::current_path(old_); }
+  std::filesystem::path old_;
+};
+
+TEST_F(InStoryFolderTest, NamesAreFoundAsOnWindows) {
+  std::filesystem::create_directory("Story");
+  WriteBytes("Story/MSG.TXT", Record("found"));
+  EXPECT_EQ(ReadRec("story\\msg.txt", 1), u"found");
+  WriteRec("story\\msg.txt", u"written", 2);
+  EXPECT_EQ(ReadRec("Story/MSG.TXT", 2), u"written");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Story"), {}), 1)
+      << "a write made a second spelling of the file";
+  EXPECT_EQ(BoxTextOf([] { ReadRec("story\\none.txt", 1); }),
+            OpenFailed(u"No such file or directory", "story\\none.txt"));
+}
+
 // --- WriteRec
 
 class WriteRecTest : public RecordFileTest, public ::testing::WithParamInterface<Text> {};
