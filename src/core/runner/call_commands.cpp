@@ -29,7 +29,7 @@ Text Slice(const Run& run, int32_t from, int32_t to_excl) {
 int16_t JumpRecord(TextView digits) {
   int32_t n = calc::ParseNum(digits);
   if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) {
-    throw FatalError(QuotedReport(kOverflowMessage, DecimalText(n)));
+    throw FatalError(QuotedReport(kOverflowMessage, digits));
   }
   return static_cast<int16_t>(n);
 }
