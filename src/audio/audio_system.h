@@ -8,14 +8,26 @@
 
 namespace tsuzuri::audio {
 
+inline constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+inline constexpr char kSoundFontVariable[] = "TSUZURI_SOUNDFONT";
+
+// What the devices are mixed into (when the audio device accepts it).
+inline constexpr int kOutputRate = 44100;
+inline constexpr int kOutputChannels = 2;  // signed 16-bit samples
+
 struct Options {
   bool enabled = true;    // --no-audio: silent devices
   std::string soundfont;  // --soundfont; empty: $TSUZURI_SOUNDFONT, then TimGM6mb
 };
 
+// The SoundFont to load: options.soundfont, else $TSUZURI_SOUNDFONT when set
+// and not empty, else kDefaultSoundFont.
+std::string ChooseSoundFont(const Options& options);
+
 class AudioSystem {
  public:
   // Never fails: without an audio device the devices are silent (one warning).
+  // One system at a time per process: it owns SDL's audio.
   static std::unique_ptr<AudioSystem> Open(const Options& options);
   virtual ~AudioSystem() = default;
   virtual platform::Device& Music() = 0;  // MIDIPlay, "sequencer"

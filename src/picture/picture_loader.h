@@ -9,13 +9,19 @@
 
 namespace tsuzuri::picture {
 
+// Pictures needing more memory than this (in MiB, decoded) are refused
+// before they are decoded.
+inline constexpr int kAllocationLimitMb = 256;
+
 struct Loaded {
-  QImage image;                // null when the picture could not be loaded
-  std::optional<Text> error;   // the reason, when it could not
+  QImage image;               // null when the picture could not be loaded
+  std::optional<Text> error;  // the reason, in Japanese, when it could not
 };
 
-// path is the name as the script wrote it (after CGPath); an empty path gives
-// an empty picture and no error.
+// path is the name as the script wrote it (after CGPath), found by the
+// story's lookup rules. Reads BMP (RLE8 too), PNG, JPEG and GIF (its first
+// frame); never blocks on a FIFO or device. An empty path gives an empty
+// picture and no error.
 Loaded LoadPicture(const Text& path);
 
 }  // namespace tsuzuri::picture

@@ -1,7 +1,176 @@
 #include "core/store/lookup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 namespace tsuzuri::store {
 
-std::string ResolveStoryPath(const std::string& as_written) { return as_written; }
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::vector<std::string> SplitParts(const std::string& name) {
+  std::vector<std::string> parts(1);
+  for (char c : name) {
+    if (IsSeparator(c)) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// Folds ASCII A-Z and full-width Ａ-Ｚ (U+FF21..U+FF3A) to lower case; every
+// other byte stays, so other scripts compare exactly.
+std::string FoldCase(const std::string& name) {
+  std::string folded = name;
+  for (size_t i = 0; i < folded.size(); ++i) {
+    unsigned char c = folded[i];
+    if (c >= 'A' && c <= 'Z') {
+      folded[i] = static_cast<char>(c - 'A' + 'a');
+    } else if (c == 0xEF && i + 2 < folded.size() &&
+               static_cast<unsigned char>(folded[i + 1]) == 0xBC) {
+      unsigned char last = folded[i + 2];
+      if (last >= 0xA1 && last <= 0xBA) {
+        folded[i + 1] = static_cast<char>(0xBD);
+        folded[i + 2] = static_cast<char>(last - 0xA1 + 0x81);
+      }
+      i += 2;
+    }
+  }
+  return folded;
+}
+
+// The entry of dir spelt part, exactly or else without regard to letter case;
+// of several case variants the first in byte order wins, so the choice is stable.
+std::optional<std::string> FindEntry(const fs::path& dir, const std::string& part) {
+  if (Exists(dir / part)) return part;
+  std::string wanted = FoldCase(part);
+  std::optional<std::string> best;
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (FoldCase(entry) == wanted && (!best || entry < *best)) best = entry;
+  }
+  return best;
+}
+
+StoryFile Fault(FileFault fault, int error_number = 0) {
+  StoryFile file;
+  file.fault = fault;
+  file.error_number = error_number;
+  return file;
+}
+
+FileFault OpenFault(int error_number) {
+  return error_number == ENOENT || error_number == ENOTDIR ? FileFault::kMissing
+                                                           : FileFault::kUnreadable;
+}
+
+// Reads at most max_bytes + 1 bytes, so an oversized file shows itself even
+// when it grew after fstat.
+StoryFile ReadAll(int fd, size_t max_bytes) {
+  StoryFile file;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fault(FileFault::kUnreadable, errno);
+    if (got == 0) return file;
+    file.bytes.insert(file.bytes.end(), buf, buf + got);
+    if (file.bytes.size() > max_bytes) return Fault(FileFault::kTooLarge);
+  }
+}
+
+StoryFile ReadOpen(int fd, size_t max_bytes) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Fault(FileFault::kUnreadable, errno);
+  if (S_ISDIR(st.st_mode)) return Fault(FileFault::kFolder);
+  if (!S_ISREG(st.st_mode)) return Fault(FileFault::kNotRegular);
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return Fault(FileFault::kTooLarge);
+  return ReadAll(fd, max_bytes);
+}
+
+}  // namespace
+
+bool EscapesStoryFolder(const std::string& as_written) {
+  if (as_written.empty()) return false;
+  if (IsSeparator(as_written[0])) return true;
+  bool drive = as_written.size() >= 2 && as_written[1] == ':' &&
+               ((as_written[0] >= 'A' && as_written[0] <= 'Z') ||
+                (as_written[0] >= 'a' && as_written[0] <= 'z'));
+  if (drive) return true;
+  int depth = 0;
+  for (const std::string& part : SplitParts(as_written)) {
+    if (part.empty() || part == ".") continue;
+    depth += part == ".." ? -1 : 1;
+    if (depth < 0) return true;
+  }
+  return false;
+}
+
+std::string ResolveStoryPath(const std::string& as_written) {
+  if (as_written.empty() || Exists(as_written) || EscapesStoryFolder(as_written)) {
+    return as_written;
+  }
+  fs::path dir;
+  for (const std::string& part : SplitParts(as_written)) {
+    if (part.empty() || part == ".") continue;
+    std::optional<std::string> found = part == ".." ? part : FindEntry(dir, part);
+    if (!found) return as_written;
+    dir /= *found;
+  }
+  return dir.empty() ? as_written : dir.string();
+}
+
+StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes) {
+  if (as_written.empty()) return Fault(FileFault::kEmptyName);
+  if (EscapesStoryFolder(as_written)) return Fault(FileFault::kEscapes);
+  std::string path = ResolveStoryPath(as_written);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Fault(OpenFault(errno), errno);
+  StoryFile file = ReadOpen(fd, max_bytes);
+  ::close(fd);
+  return file;
+}
+
+std::string FaultText(const StoryFile& file) {
+  switch (file.fault) {
+    case FileFault::kNone:
+      return "no fault";
+    case FileFault::kEmptyName:
+      return "no file name";
+    case FileFault::kEscapes:
+      return "outside the story's folder";
+    case FileFault::kMissing:
+      return "no such file";
+    case FileFault::kFolder:
+      return "a folder, not a file";
+    case FileFault::kNotRegular:
+      return "not a regular file (a FIFO or a device)";
+    case FileFault::kTooLarge:
+      return "file too large";
+    case FileFault::kUnreadable:
+      return std::strerror(file.error_number);
+  }
+  return "unreadable";
+}
 
 }  // namespace tsuzuri::store

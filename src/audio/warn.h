@@ -1,0 +1,14 @@
+#pragma once
+// The audio layer's only report: one line on stderr. Playback problems never
+// stop the story.
+
+#include <string>
+
+namespace tsuzuri::audio {
+
+// "tsuzuri: <device>: <message>"
+void Warn(const std::string& device, const std::string& message);
+// "tsuzuri: <device>: cannot play "<file>": <reason>"
+void WarnFile(const std::string& device, const std::string& file, const std::string& reason);
+
+}  // namespace tsuzuri::audio
