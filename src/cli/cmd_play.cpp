@@ -1,15 +1,88 @@
-#include <CLI/CLI.hpp>
-#include <iostream>
+// tsuzuri-cli play: the terminal player, for readers without a desktop (over
+// SSH, on a console), with real audio. Works with standard input a pipe too.
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "audio/audio_system.h"
 #include "cli/commands.h"
+#include "cli/headless/player_args.h"
+#include "cli/terminal/terminal_host.h"
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
 
 namespace tsuzuri::cli {
 
+namespace {
+
+constexpr char kProgram[] = "tsuzuri-cli play";
+
+constexpr char kFooter[] = R"(
+Keys (each answer is a line):
+  Enter         next page (the "▼" button)
+  q             close the player; end of input does the same
+  N             in the choice list: take the choice numbered (N)
+  :w I NAME     watch the variable NAME in box I (0-6) once the story opens
+                its watch window
+While the watch window is open, every line read is one tick of its timer and
+the seven boxes are printed. The page wraps to the terminal's width.)";
+
+struct PlayArgs {
+  headless::PlayerArgs player;
+  bool no_audio = false;
+  std::string soundfont;
+};
+
+int TerminalWidth() {
+  winsize size{};
+  if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_col > 0) {
+    return size.ws_col;
+  }
+  if (const char* columns = std::getenv("COLUMNS")) {
+    int n = std::atoi(columns);
+    if (n > 0) return n;
+  }
+  return 80;
+}
+
+[[noreturn]] void Play(PlayArgs args) {
+  // The SoundFont is named from where the command was given, not the story folder.
+  if (!args.soundfont.empty()) args.soundfont = std::filesystem::absolute(args.soundfont).string();
+  if (!headless::EnterStoryDir(args.player, kProgram)) std::exit(2);
+  terminal::TerminalOptions options;
+  options.width = TerminalWidth();
+  options.clear_screen = ::isatty(STDOUT_FILENO) != 0;
+  audio::Options audio_options;
+  audio_options.enabled = !args.no_audio;
+  audio_options.soundfont = args.soundfont;
+  terminal::TerminalHost host(std::cin, std::cout, audio::AudioSystem::Open(audio_options),
+                              options);
+  store::FileRecords records;
+  shell::Player player(host, records, headless::MakeStartOptions(args.player));
+  host.Run(player);
+}
+
+}  // namespace
+
 void AddPlayCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("play", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli play: not built yet\n";
-    status = 2;
+  auto args = std::make_shared<PlayArgs>();
+  auto* cmd = app.add_subcommand("play", "Play a story on the terminal, with sound");
+  headless::AddPlayerOptions(*cmd, args->player);
+  cmd->add_flag("--no-audio", args->no_audio, "Play no music or sound");
+  cmd->add_option("--soundfont", args->soundfont, "SoundFont for MIDI music")
+      ->check(CLI::ExistingFile);
+  cmd->footer(kFooter);
+  cmd->callback([args, &status] {
+    status = 0;
+    Play(*args);
   });
 }
 

@@ -1,0 +1,26 @@
+# Golden stories: every folder of tests/golden that holds an expected.jsonl.
+# tsuzuri_add_golden_tests(<prefix> <command> [arguments...]) adds one test per
+# story, named <prefix>.<story>, that runs the command as a player (see
+# run_golden.cmake for how it is called). Other players reuse it, e.g.
+#   include(${PROJECT_SOURCE_DIR}/tests/golden/golden.cmake)
+#   tsuzuri_add_golden_tests(desktop_golden $<TARGET_FILE:tsuzuri-player> --transcript)
+# The test names are left in <prefix>_TESTS for set_tests_properties.
+
+set(TSUZURI_GOLDEN_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(tsuzuri_add_golden_tests prefix)
+  string(JOIN "|" player ${ARGN})
+  file(GLOB expected_files CONFIGURE_DEPENDS ${TSUZURI_GOLDEN_DIR}/*/expected.jsonl)
+  set(names "")
+  foreach(expected ${expected_files})
+    get_filename_component(case_dir ${expected} DIRECTORY)
+    get_filename_component(case ${case_dir} NAME)
+    add_test(NAME ${prefix}.${case}
+             COMMAND ${CMAKE_COMMAND} "-DPLAYER=${player}"
+                     -DMAKE_STORY=$<TARGET_FILE:tsuzuri_make_story> -DCASE_DIR=${case_dir}
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/golden/${prefix}/${case}
+                     -P ${TSUZURI_GOLDEN_DIR}/run_golden.cmake)
+    list(APPEND names ${prefix}.${case})
+  endforeach()
+  set(${prefix}_TESTS ${names} PARENT_SCOPE)
+endfunction()

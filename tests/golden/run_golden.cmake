@@ -1,0 +1,54 @@
+# Runs one golden story through a player and compares its transcript.
+#   cmake -DPLAYER=<command, arguments separated by |> -DMAKE_STORY=<make_story>
+#         -DCASE_DIR=<tests/golden/case> -DWORK_DIR=<scratch folder> -P run_golden.cmake
+# The case folder holds story.txt (records, see make_story.cpp), actions,
+# expected.jsonl, and optionally args (extra player options, one a line) and
+# files/ (copied into the story folder beside msg.txt). The player is called as
+#   <command> [args...] --actions <case>/actions <story folder>
+# and must write exactly expected.jsonl on stdout and exit with the code of its
+# last line.
+
+foreach(var PLAYER MAKE_STORY CASE_DIR WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_golden.cmake needs -D${var}=...")
+  endif()
+endforeach()
+string(REPLACE "|" ";" player "${PLAYER}")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/story")
+set(story "${WORK_DIR}/story")
+if(IS_DIRECTORY "${CASE_DIR}/files")
+  file(COPY "${CASE_DIR}/files/" DESTINATION "${story}")
+endif()
+if(EXISTS "${CASE_DIR}/story.txt")
+  execute_process(COMMAND "${MAKE_STORY}" "${CASE_DIR}/story.txt" "${story}/msg.txt"
+                  RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "make_story failed on ${CASE_DIR}/story.txt")
+  endif()
+endif()
+
+set(args "")
+if(EXISTS "${CASE_DIR}/args")
+  file(STRINGS "${CASE_DIR}/args" args)
+endif()
+
+execute_process(COMMAND ${player} ${args} --actions "${CASE_DIR}/actions" "${story}"
+                OUTPUT_FILE "${WORK_DIR}/actual.jsonl" ERROR_VARIABLE err RESULT_VARIABLE status)
+
+file(READ "${CASE_DIR}/expected.jsonl" expected)
+file(READ "${WORK_DIR}/actual.jsonl" actual)
+if(NOT actual STREQUAL expected)
+  execute_process(COMMAND diff -u "${CASE_DIR}/expected.jsonl" "${WORK_DIR}/actual.jsonl"
+                  OUTPUT_VARIABLE diff)
+  message(FATAL_ERROR "transcript differs from expected.jsonl:\n${diff}\nstderr:\n${err}")
+endif()
+
+string(REGEX MATCH "\"ev\":\"exit\",\"code\":([0-9]+)" exit_line "${expected}")
+if(NOT exit_line)
+  message(FATAL_ERROR "expected.jsonl has no exit line")
+endif()
+if(NOT status STREQUAL CMAKE_MATCH_1)
+  message(FATAL_ERROR "exit status ${status}, expected ${CMAKE_MATCH_1}\nstderr:\n${err}")
+endif()
