@@ -7,8 +7,9 @@
 
 namespace tsuzuri::shell {
 
-// n / 2 stored into a whole-twip edge: the halves round to the even
-// neighbour, as the original assignment of a floating quotient did.
+// n / 2 stored into a whole-twip edge. The quotient is exact and then
+// rounded to the nearest whole twip, halves to the even neighbour: 1861
+// gives 930, 1863 gives 932.
 int32_t HalfRoundedEven(int32_t n);
 
 // Form1 centred together with SelectForm to its right, on a screen of this
