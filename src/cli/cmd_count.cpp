@@ -27,8 +27,9 @@ void AddCountCommand(CLI::App& app, int& status) {
   auto dir = std::make_shared<std::string>();
   cmd->add_option("DIR", *dir, "Story folder (default: the current folder)");
   cmd->callback([&status, dir] {
-    std::string path =
-        dir->empty() ? std::string(store::kDefaultMsgPath) : *dir + "/" + store::kDefaultMsgPath;
+    std::string path = *dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += store::kDefaultMsgPath;
     try {
       std::cout << store::CountRecs(path) << '\n';
       status = 0;

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"CountHere", "count", 0, "2\n", ""},
         CliCase{"CountInFolder", "count story", 0, "1\n", ""},
         CliCase{"CountInFolderWithSlash", "count story/", 0, "1\n", ""},
+        CliCase{"CountMissingFolderWithSlash", "count nowhere/", 1, "",
+                "ファイルを開けません。(No such file or directory)\n<nowhere/msg.txt>\n"},
         CliCase{"CountMissingFolder", "count nowhere", 1, "",
                 "ファイルを開けません。(No such file or directory)\n<nowhere/msg.txt>\n"},
         CliCase{"QueryDefaultFile", "query 1", 0, "選択\n", ""},
