@@ -1,16 +1,21 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/kit/pack.h"
 
 namespace tsuzuri::cli {
 
 void AddPackCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("pack", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli pack: not built yet\n";
-    status = 2;
-  });
+  auto* cmd = app.add_subcommand(
+      "pack", "Build a record file (msg.txt) from a UTF-8 story source; see docs/authoring.md");
+  auto source = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>("msg.txt");
+  cmd->add_option("SOURCE", *source, "Story source file")->required();
+  cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt)");
+  cmd->callback([&status, source, out] { status = kit::PackFile(*source, *out, std::cerr); });
 }
 
 }  // namespace tsuzuri::cli

@@ -1,16 +1,22 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/kit/pack.h"
 
 namespace tsuzuri::cli {
 
 void AddUnpackCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("unpack", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli unpack: not built yet\n";
-    status = 2;
-  });
+  auto* cmd = app.add_subcommand(
+      "unpack", "Write a record file as an editable UTF-8 story source (to stdout by default)");
+  auto file = std::make_shared<std::string>("msg.txt");
+  auto out = std::make_shared<std::string>("-");
+  cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)");
+  cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)");
+  cmd->callback(
+      [&status, file, out] { status = kit::UnpackFile(*file, *out, std::cout, std::cerr); });
 }
 
 }  // namespace tsuzuri::cli

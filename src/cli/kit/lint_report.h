@@ -1,0 +1,20 @@
+#pragma once
+// Lint findings for people (the compiler convention) and for tools (JSON).
+
+#include <ostream>
+
+#include "cli/kit/lint.h"
+#include "cli/kit/story_input.h"
+
+namespace tsuzuri::kit {
+
+// "FILE:RECORD:COLUMN: error: message", or for a source
+// "SOURCE:LINE:COLUMN: error: message [record N]".
+void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream& out);
+void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostream& out);
+
+// Loads, checks and reports; the exit status: 1 when there are errors.
+int LintPath(const std::string& path, const std::string& source_path, bool json, std::ostream& out,
+             std::ostream& err);
+
+}  // namespace tsuzuri::kit

@@ -1,0 +1,18 @@
+#pragma once
+// Source to record file and back, as the pack and unpack commands do them.
+
+#include <ostream>
+#include <string>
+
+namespace tsuzuri::kit {
+
+// Packs the source file into the record file; errors go to err as
+// "SOURCE:LINE:COLUMN: error: ...". Nothing is written unless all is well.
+// Returns the exit status: 0, or 1 on any error.
+int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& err);
+
+// Unpacks the record file into the source file ("-" for standard output).
+int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace tsuzuri::kit

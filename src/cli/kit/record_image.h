@@ -1,0 +1,45 @@
+#pragma once
+// A whole record file read as raw bytes: the kit checks and rewrites stories
+// without going through the player's reader, which stops at the first
+// damaged record.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsuzuri::kit {
+
+inline constexpr int kRecordSize = 256;
+inline constexpr int kMaxTextBytes = 254;
+inline constexpr int kMaxRecords = 32767;
+
+enum class Damage {
+  kNone,
+  kLengthPastRecord,  // the length field claims more than 254 bytes
+  kTruncated,         // the file ends inside the record
+};
+
+struct RawRecord {
+  int number = 0;        // 1-based
+  int length_field = 0;  // as stored (0 when the file holds less than two bytes)
+  std::string text;      // the text bytes that are really there, at most 254
+  Damage damage = Damage::kNone;
+};
+
+// The records of a file image; the last one may be truncated.
+std::vector<RawRecord> SplitRecords(const std::string& image);
+
+// The file image of the given texts (record i + 1 at index i), unused bytes zero.
+std::string JoinRecords(const std::vector<std::string>& texts);
+
+// Whole file contents; false with a reason when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason);
+
+// Writes through a temporary file in the same folder, renamed into place, so a
+// failure never leaves a half-written file behind.
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& reason);
+
+// A one-line description of a damaged record, for reports.
+std::string DamageText(const RawRecord& record);
+
+}  // namespace tsuzuri::kit
