@@ -1,16 +1,71 @@
+// tsuzuri-cli eval: evaluates one calculation statement on a fresh variable
+// table and prints what it yields and which variables it changed, as JSON.
+
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/set_option.h"
+#include "core/calc/eval_stmt.h"
+#include "core/calc/scan.h"
+#include "core/calc/vars.h"
+#include "core/error.h"
 
 namespace tsuzuri::cli {
 
+namespace {
+
+struct EvalArgs {
+  std::vector<std::string> sets;
+  std::string statement;
+};
+
+std::string Dump(const nlohmann::ordered_json& json) {
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Prints one JSON line; returns the exit status.
+int RunEval(const EvalArgs& args, std::ostream& out) {
+  calc::Vars vars;
+  for (const std::string& set : args.sets) {
+    const auto [name, value] = ParseSetOption(set);
+    vars[calc::VarIndex(name)] = value;
+  }
+  const calc::Vars before = vars;
+  nlohmann::ordered_json json;
+  try {
+    // The runner appends the closing space to every statement it passes.
+    json["yields"] = calc::EvalStmt(FromUtf8(args.statement) + u' ', vars);
+  } catch (const FatalError& e) {
+    out << Dump({{"error", ToUtf8(e.BoxText())}}) << '\n';
+    return 1;
+  }
+  json["vars"] = nlohmann::ordered_json::object();
+  for (int cell = 0; cell < calc::kNamedCells; ++cell) {
+    if (vars[cell] != before[cell]) json["vars"][ToUtf8(calc::VarName(cell))] = vars[cell];
+  }
+  out << Dump(json) << '\n';
+  return 0;
+}
+
+}  // namespace
+
 void AddEvalCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("eval", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli eval: not built yet\n";
-    status = 2;
-  });
+  auto args = std::make_shared<EvalArgs>();
+  auto* cmd = app.add_subcommand(
+      "eval", "Evaluate one calculation statement; print {\"yields\":N,\"vars\":{...}} as JSON");
+  cmd->add_option("--set", args->sets, "Set a variable before evaluating (repeatable)")
+      ->type_name("NAME=VALUE")
+      ->allow_extra_args(false)
+      ->check(SetOptionValidator());
+  cmd->add_option("statement", args->statement,
+                  "The statement, after -- (the closing space is appended)")
+      ->required();
+  cmd->callback([&status, args] { status = RunEval(*args, std::cout); });
 }
 
 }  // namespace tsuzuri::cli

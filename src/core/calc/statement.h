@@ -1,0 +1,49 @@
+#pragma once
+// One statement of the calculation language taken apart: its operands, its
+// operator and, when it goes on past its second operand, the joiner and tail.
+
+#include <cstdint>
+
+#include "core/calc/vars.h"
+#include "core/text.h"
+
+namespace tsuzuri::calc {
+
+// The operator characters, valued by their class.
+enum class Op : int {
+  kEqual = 0,       // =
+  kNotEqual = 1,    // !
+  kLess = 2,        // <
+  kGreater = 3,     // >
+  kSame = 4,        // ?
+  kBoth = 5,        // &
+  kAdd = 100,       // +
+  kSubtract = 101,  // -
+  kMultiply = 102,  // *
+  kDivide = 103,    // /
+};
+
+inline constexpr int kNoTarget = -1;
+
+struct Statement {
+  Op op = Op::kEqual;
+  int32_t left = 0;
+  int32_t right = 0;       // read before any tail runs
+  int target = kNoTarget;  // the second operand's cell, when it names one
+  char16_t joiner = 0;     // 0 when the statement ends at a space
+  TextView tail;           // the text after the joiner, to the end
+
+  bool HasTail() const { return joiner != 0; }
+};
+
+// Reads the operands, operator and terminator of text, in that order, with
+// their errors (ER02-1, the first name, ER02-2, ER02-3, ER02-4, the second
+// name) thrown as FatalError; running off the end is the invalid-call report.
+Statement ScanStatement(TextView text, const Vars& vars);
+
+// The value of left op right as a statement without tail yields it (before
+// any store). Throws the overflow report quoting quote when it leaves 32 bits.
+// The divisor must not be 0.
+int32_t Operate(Op op, int32_t left, int32_t right, TextView quote);
+
+}  // namespace tsuzuri::calc

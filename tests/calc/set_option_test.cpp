@@ -1,0 +1,71 @@
+#include "cli/set_option.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tsuzuri::cli {
+namespace {
+
+struct GoodCase {
+  const char* arg;
+  const char16_t* name;
+  int32_t value;
+};
+
+TEST(ParseSetOption, AcceptsWholeNamesAndInt32Values) {
+  const GoodCase cases[] = {
+      {"AB=5", u"AB", 5},
+      {"ab=-3", u"AB", -3},
+      {"zY=0", u"ZY", 0},
+      {"a=7", u"A", 7},
+      {"Z=2147483647", u"Z", 2147483647},
+      {"Q=-2147483648", u"Q", INT32_MIN},
+      {"AA=007", u"AA", 7},
+  };
+  for (const auto& c : cases) {
+    const auto [name, value] = ParseSetOption(c.arg);
+    EXPECT_EQ(name, c.name) << c.arg;
+    EXPECT_EQ(value, c.value) << c.arg;
+  }
+}
+
+TEST(ParseSetOption, RejectsBadNamesAndValues) {
+  const char* const cases[] = {
+      "AB",
+      "=5",
+      "ABC=1",
+      "A1=2",
+      "1=2",
+      "AB=",
+      "AB=x",
+      "AB=5x",
+      "AB=+5",
+      "AB= 5",
+      "AB=5 ",
+      " AB=5",
+      "A B=1",
+      "\xEF\xBC\xA1=1",
+      "AB=1=2",
+      "AB=2147483648",
+      "AB=-2147483649",
+      "AB=--1",
+      "AB=0x10",
+      "",
+  };
+  for (const char* arg : cases) {
+    EXPECT_THROW(ParseSetOption(arg), CLI::ValidationError) << '"' << arg << '"';
+  }
+}
+
+TEST(SetOptionValidator, TurnsBadValuesIntoUsageErrors) {
+  CLI::App app;
+  std::vector<std::string> sets;
+  app.add_option("--set", sets)->check(SetOptionValidator());
+  EXPECT_NO_THROW(app.parse("--set AB=4 --set CD=-1", false));
+  EXPECT_EQ(sets, (std::vector<std::string>{"AB=4", "CD=-1"}));
+  EXPECT_THROW(app.parse("--set AB=x", false), CLI::ValidationError);
+}
+
+}  // namespace
+}  // namespace tsuzuri::cli
