@@ -94,6 +94,17 @@ TEST(BuildChoicesTest, TablesHoldConditionsAndCaptionsFromCellOne) {
   EXPECT_TRUE(state.ChoiceText[9].empty());  // cleared at every call
 }
 
+TEST(BuildChoicesTest, EachConditionIsEvaluatedOnceInEntryOrder) {
+  FakeHost host;
+  choice::ChoiceState state;
+  calc::Vars vars;
+  // Each 1+AA stores AA + 1 and yields 0; the third entry sees both.
+  choice::BuildChoices(host, state, vars, u"", u"?1+AA%a,1+AA%b,AA?2%c,%d@");
+  EXPECT_EQ(vars[0], 2);
+  std::vector<std::string> items = {"AddChoiceItem((3):c)", "AddChoiceItem((4):d)"};
+  EXPECT_EQ(host.CallsStartingWith("AddChoiceItem"), items);
+}
+
 TEST(BuildChoicesTest, AWaitEndedWithoutADecisionChoosesNothing) {
   FakeHost host;
   choice::ChoiceState state;

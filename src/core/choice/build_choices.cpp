@@ -43,6 +43,19 @@ bool Offered(const Text& cond, calc::Vars& vars) {
   return cond.empty() || calc::EvalStmt(cond + u" ", vars) == -1;
 }
 
+// Lists entries 1..k whose condition holds, each condition evaluated once,
+// in entry order.
+void OfferEntries(platform::Host& host, ChoiceState& state, calc::Vars& vars, int k) {
+  ChoiceWindow& window = state.window;
+  for (int i = 1; i <= k; ++i) {
+    if (!Offered(state.ChoiceCond[i], vars)) continue;
+    Text item = u"(" + DecimalText(i) + u"):" + state.ChoiceText[i];
+    host.AddChoiceItem(item);
+    window.items.push_back(std::move(item));
+    window.NoList.push_back(DecimalText(i));
+  }
+}
+
 void ResetWindow(ChoiceWindow& window) { window = ChoiceWindow{}; }
 
 int SelectedEntry(platform::Host& host, const ChoiceWindow& window) {
@@ -73,13 +86,7 @@ bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, co
   window.FullMSG = Text(block);
   size_t close = 0;
   int k = ParseEntries(state, block, close);
-  for (int i = 1; i <= k; ++i) {
-    if (!Offered(state.ChoiceCond[i], vars)) continue;
-    Text item = u"(" + DecimalText(i) + u"):" + state.ChoiceText[i];
-    host.AddChoiceItem(item);
-    window.items.push_back(std::move(item));
-    window.NoList.push_back(DecimalText(i));
-  }
+  OfferEntries(host, state, vars, k);
   if (window.items.empty()) return false;
   // Work is 1-based: the character after the closing "@".
   window.Work = DecimalText(static_cast<int64_t>(close) + 2);
