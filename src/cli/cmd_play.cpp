@@ -60,6 +60,7 @@ int TerminalWidth() {
   terminal::TerminalOptions options;
   options.width = TerminalWidth();
   options.clear_screen = ::isatty(STDOUT_FILENO) != 0;
+  options.echo_input = ::isatty(STDIN_FILENO) == 0;
   audio::Options audio_options;
   audio_options.enabled = !args.no_audio;
   audio_options.soundfont = args.soundfont;

@@ -14,6 +14,7 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
       ->check(CLI::Range(1, 32767));
   cmd.add_option("--set", args.sets, "Set a story variable before the first page (repeatable)")
       ->type_name("NAME=VALUE")
+      ->allow_extra_args(false)
       ->check(cli::SetOptionValidator());
   cmd.add_option("DIR", args.dir, "Story folder holding msg.txt (default: the current folder)");
 }

@@ -56,6 +56,7 @@ std::optional<std::string> TerminalHost::ReadLine(const char* prompt) {
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (options_.echo_input) out_ << line << '\n';
   return line;
 }
 
@@ -80,12 +81,12 @@ void TerminalHost::Tick() {
 }
 
 void TerminalHost::PrintProbes() {
-  out_ << "watch:";
+  // Three probes a line, as the watch window stands them.
   for (int i = 0; i < kProbeCount; ++i) {
-    out_ << "  Debug" << (i + 1) << ' ' << ToUtf8(value_boxes_[i]);
+    out_ << (i % 3 == 0 ? "watch " : "  ") << "Debug" << (i + 1) << ": " << ToUtf8(value_boxes_[i]);
     if (!name_boxes_[i].empty()) out_ << " (" << ToUtf8(name_boxes_[i]) << ')';
+    if (i % 3 == 2 || i == kProbeCount - 1) out_ << '\n';
   }
-  out_ << '\n';
 }
 
 void TerminalHost::Print(TextView text) {

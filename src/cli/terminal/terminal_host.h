@@ -27,6 +27,7 @@ inline constexpr int kProbeCount = 7;
 struct TerminalOptions {
   int width = 80;             // columns the page wraps to
   bool clear_screen = false;  // redraw each page on a cleared screen (a real terminal)
+  bool echo_input = false;    // input is not a terminal: repeat each line read after its prompt
 };
 
 class TerminalHost : public platform::Host {

@@ -1,0 +1,107 @@
+// tsuzuri-cli play with its input a pipe, as over a script or a dumb terminal.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/store/record_file.h"
+
+namespace tsuzuri {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class PlayCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "tsuzuri-play-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Story(const std::vector<Text>& records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+      store::WriteRec((dir_ / "msg.txt").string(), records[i], static_cast<int16_t>(i + 1));
+    }
+  }
+
+  // Plays with these lines as input; the output lands in out_.
+  int Play(const std::string& input, const std::string& options = "") {
+    std::ofstream(dir_ / "in") << input;
+    std::string command = "COLUMNS=24 " + std::string(TSUZURI_CLI) + " play --no-audio " + options +
+                          " '" + dir_.string() + "' <'" + (dir_ / "in").string() + "' >'" +
+                          (dir_ / "out").string() + "' 2>/dev/null";
+    int raw = std::system(command.c_str());
+    std::ifstream in(dir_ / "out", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    out_ = text.str();
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  fs::path dir_;
+  std::string out_;
+};
+
+TEST_F(PlayCommandTest, EnterTurnsThePageAndTheEndOfInputCloses) {
+  Story({u"一頁目\\P二頁目\\N三行目"});
+  EXPECT_EQ(Play("\n"), 0);
+  EXPECT_THAT(out_, HasSubstr("一頁目\n"));
+  EXPECT_THAT(out_, HasSubstr("一頁目二頁目\n三行目\n"));
+  EXPECT_EQ(Play(""), 0);
+  EXPECT_THAT(out_, Not(HasSubstr("二頁目")));
+}
+
+TEST_F(PlayCommandTest, LongPagesWrapToTheWidth) {
+  Story({u"あいうえおかきくけこさしすせそ"});  // 30 columns on a 24-column terminal
+  EXPECT_EQ(Play("q\n"), 0);
+  EXPECT_THAT(out_, HasSubstr("あいうえおかきくけこさし\nすせそ\n"));
+}
+
+TEST_F(PlayCommandTest, ChoicesArePickedByNumber) {
+  Story({u"\\?%北へ,AA?1%秘密,%南へ@(北だ)@(秘密だ)@(南だ)@", u""});
+  EXPECT_EQ(Play("2\n\n3\n"), 0);
+  EXPECT_THAT(out_, HasSubstr("(1):北へ\n  (3):南へ\n"));
+  EXPECT_THAT(out_, Not(HasSubstr("秘密")));
+  EXPECT_THAT(out_, HasSubstr("南だ\n"));
+}
+
+TEST_F(PlayCommandTest, BoxesWaitForEnterAndErrorsEndWithStatusOne) {
+  Story({u"前\\ﾃ後\\#0"});
+  EXPECT_EQ(Play("\n\n\n\n"), 1);
+  EXPECT_THAT(out_, HasSubstr("[OK]"));
+  EXPECT_THAT(out_, HasSubstr("レコード番号が不正です。"));
+}
+
+TEST_F(PlayCommandTest, WatchBoxesAreSetAndTickedOnEachLine) {
+  Story({u"\\=\\[5=AB]一\\P\\[-3=AB]二"});
+  EXPECT_EQ(Play(":w 0 ab\n\n"), 0);
+  EXPECT_THAT(out_, HasSubstr("Debug1: 5 (ab)"));
+  EXPECT_THAT(out_, HasSubstr("Debug1: -3 (ab)"));
+  EXPECT_THAT(out_, HasSubstr("Debug7: SPACE"));
+}
+
+TEST_F(PlayCommandTest, AnInvalidWatchNameEndsThePlayer) {
+  Story({u"\\=一"});
+  EXPECT_EQ(Play(":w 2 3x\n\n"), 1);
+  EXPECT_THAT(out_, HasSubstr("<3x>"));
+}
+
+TEST_F(PlayCommandTest, StartOptions) {
+  Story({u"一", u"二\\!AB?4,四,他,"});
+  EXPECT_EQ(Play("", "--start 2 --set AB=4"), 0);
+  EXPECT_THAT(out_, HasSubstr("二四\n"));
+}
+
+}  // namespace
+}  // namespace tsuzuri
