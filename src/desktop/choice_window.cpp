@@ -1,0 +1,99 @@
+#include "desktop/choice_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include "desktop/fonts.h"
+#include "desktop/layout.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+void Colour(QWidget* widget, QPalette::ColorRole role, QColor colour) {
+  QPalette colours = widget->palette();
+  colours.setColor(role, colour);
+  widget->setPalette(colours);
+}
+
+}  // namespace
+
+ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      events_(events) {
+  setObjectName("SelectForm");
+  setWindowTitle("   ");
+  setFixedSize(ToPixels(kChoiceClientWidth, kChoiceClientHeight));
+  move(ToPixels(3225), ToPixels(1710));
+  Colour(this, QPalette::Window, kChoiceBack);
+  setAutoFillBackground(true);
+
+  auto* label = new QLabel(QString::fromUtf8("選 択 肢"), this);
+  label->setObjectName("Label1");
+  label->setGeometry(ToPixels(select_form::kLabel1));
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setFont(GothicBold(21.75));
+
+  select_f_ = new QComboBox(this);
+  select_f_->setObjectName("SelectF");
+  select_f_->setGeometry(ToPixels(select_form::kSelectF));
+  select_f_->setEditable(true);
+  select_f_->setInsertPolicy(QComboBox::NoInsert);
+  select_f_->setFont(GothicBold(12));
+  Colour(select_f_, QPalette::Base, kChoiceListBack);
+  Colour(select_f_->lineEdit(), QPalette::Base, kChoiceListBack);
+  QObject::connect(select_f_->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    edited_ = true;
+    events_.ChoiceEdited();
+  });
+  QObject::connect(select_f_, &QComboBox::activated, this, [this] { edited_ = false; });
+
+  command1_ = new QPushButton(QString::fromUtf8("決定"), this);
+  command1_->setObjectName("Command1");
+  command1_->setGeometry(ToPixels(select_form::kCommand1));
+  command1_->setFont(GothicBold(19.5));
+  command1_->setAutoDefault(false);
+  command1_->setDefault(false);
+  QObject::connect(command1_, &QPushButton::clicked, this, [this] { events_.ChoiceDecided(); });
+}
+
+void ChoiceWindow::AddItem(const QString& item) {
+  select_f_->addItem(item);
+  // A filled list starts with nothing picked and an empty edit field.
+  select_f_->setCurrentIndex(-1);
+  select_f_->setEditText(QString());
+}
+
+int ChoiceWindow::SelectedIndex() const { return edited_ ? -1 : select_f_->currentIndex(); }
+
+void ChoiceWindow::OpenList() {
+  select_f_->setFocus(Qt::OtherFocusReason);
+  select_f_->showPopup();
+}
+
+void ChoiceWindow::FocusDecide() { command1_->setFocus(Qt::OtherFocusReason); }
+
+void ChoiceWindow::Close() {
+  closing_ = true;
+  select_f_->hidePopup();
+  done(QDialog::Accepted);
+}
+
+bool ChoiceWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !closing_) events_.ChoiceActivated();
+  return QDialog::event(event);
+}
+
+void ChoiceWindow::closeEvent(QCloseEvent* event) {
+  if (!closing_) event->ignore();
+}
+
+void ChoiceWindow::reject() {}
+
+}  // namespace tsuzuri::desktop

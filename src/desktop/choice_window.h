@@ -1,0 +1,44 @@
+#pragma once
+// SelectForm: the heading, the combo box SelectF and the decide button. It
+// keeps no choice state of its own: the items come from the player, and the
+// entry numbers and the block stay in the core.
+
+#include <QDialog>
+
+#include "desktop/window_events.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace tsuzuri::desktop {
+
+class ChoiceWindow : public QDialog {
+ public:
+  ChoiceWindow(QWidget* owner, WindowEvents& events);
+
+  void AddItem(const QString& item);
+  // The item picked from the list, or -1 when none is, or when the reader has
+  // typed into the box since.
+  int SelectedIndex() const;
+  void OpenList();
+  void FocusDecide();
+  // Ends the modal wait; the window goes after it.
+  void Close();
+
+  QComboBox& SelectF() { return *select_f_; }
+  QPushButton& Command1() { return *command1_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;  // no control box: Escape does nothing
+
+ private:
+  WindowEvents& events_;
+  QComboBox* select_f_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  bool edited_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,80 @@
+#include "desktop/controls.h"
+
+#include <QPainter>
+#include <QTextOption>
+#include <utility>
+
+namespace tsuzuri::desktop {
+
+PageLabel::PageLabel(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PageLabel::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  update();
+}
+
+void PageLabel::paintEvent(QPaintEvent*) {
+  if (caption_.isEmpty()) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  painter.setFont(font());
+  QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  painter.setClipRect(rect());
+  painter.drawText(QRectF(rect()), caption_, option);
+}
+
+ShapeBox::ShapeBox(QWidget* parent, QColor fill, std::optional<QColor> outline)
+    : QWidget(parent), fill_(fill), outline_(outline) {}
+
+void ShapeBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), fill_);
+  if (!outline_) return;
+  painter.setPen(QPen(*outline_, 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+StretchedImage::StretchedImage(QWidget* parent, QImage image)
+    : QWidget(parent), image_(std::move(image)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StretchedImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRectF(rect()), image_);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void PictureBox::SetPicture(QImage image) {
+  picture_ = std::move(image);
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.setClipRect(rect());
+  // The picture's own size in device-independent pixels, whatever its dpi.
+  painter.drawImage(QRect(QPoint(0, 0), picture_.size()), picture_);
+}
+
+QImage GradientStrip(bool falling) {
+  constexpr int kWidth = 80;
+  constexpr int kHeight = 20;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (int x = 0; x < kWidth; ++x) {
+    int rise = (255 * x + (kWidth - 1) / 2) / (kWidth - 1);
+    QRgb colour = qRgb(falling ? 255 - rise : rise, 0, 0);
+    for (int y = 0; y < kHeight; ++y) image.setPixel(x, y, colour);
+  }
+  return image;
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,16 @@
+#include "desktop/desktop_args.h"
+
+namespace tsuzuri::desktop {
+
+void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
+  headless::AddPlayerOptions(app, args.player);
+  app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
+  app.add_option("--soundfont", args.soundfont, "SoundFont for MIDI music")
+      ->check(CLI::ExistingFile);
+  app.add_option("--events", args.events,
+                 "Write the run's events as JSON Lines to FILE (- for stdout)");
+  app.add_option("--actions", args.actions,
+                 "Play the reader's part from FILE (- for stdin), closing message boxes at once");
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,21 @@
+#pragma once
+// The command line of the desktop player.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "cli/headless/player_args.h"
+
+namespace tsuzuri::desktop {
+
+struct DesktopArgs {
+  headless::PlayerArgs player;  // --start, --set, DIR
+  bool no_audio = false;
+  std::string soundfont;
+  std::string events;   // empty: none; "-": standard output
+  std::string actions;  // empty: none; "-": standard input
+};
+
+void AddDesktopOptions(CLI::App& app, DesktopArgs& args);
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,112 @@
+// tsuzuri: the desktop player. Plays the story in DIR (default: the current
+// folder) in its windows; with --actions it plays the reader's part from a file
+// on the same windows, and with --events it writes what happens as JSON Lines,
+// as tsuzuri-cli run does.
+
+#include <QApplication>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "audio/audio_system.h"
+#include "cli/headless/actions.h"
+#include "cli/headless/event_log.h"
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
+#include "desktop/desktop_args.h"
+#include "desktop/fonts.h"
+#include "desktop/logging_host.h"
+#include "desktop/qt_host.h"
+#include "desktop/scripted_player.h"
+
+namespace {
+
+using namespace tsuzuri;
+
+constexpr char kProgram[] = "tsuzuri";
+
+// The streams of --events and --actions, opened before the story folder is
+// entered, so their paths are taken from where the player was started.
+struct Streams {
+  std::ofstream events_file;
+  std::ifstream actions_file;
+  std::ostream* events = nullptr;
+  std::istream* actions = nullptr;
+};
+
+bool OpenStreams(const desktop::DesktopArgs& args, Streams& streams) {
+  if (args.events == "-") {
+    streams.events = &std::cout;
+  } else if (!args.events.empty()) {
+    streams.events_file.open(args.events, std::ios::binary);
+    if (!streams.events_file) {
+      std::cerr << kProgram << ": cannot write events " << args.events << '\n';
+      return false;
+    }
+    streams.events = &streams.events_file;
+  }
+  if (args.actions == "-") {
+    streams.actions = &std::cin;
+  } else if (!args.actions.empty()) {
+    streams.actions_file.open(args.actions);
+    if (!streams.actions_file) {
+      std::cerr << kProgram << ": cannot read actions " << args.actions << '\n';
+      return false;
+    }
+    streams.actions = &streams.actions_file;
+  }
+  return true;
+}
+
+int Play(const desktop::DesktopArgs& args) {
+  Streams streams;
+  if (!OpenStreams(args, streams)) return desktop::kUsageStatus;
+  std::unique_ptr<audio::AudioSystem> sound =
+      audio::AudioSystem::Open({.enabled = !args.no_audio, .soundfont = args.soundfont});
+  if (!headless::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
+
+  int qt_argc = 1;
+  char qt_name[] = "tsuzuri";
+  char* qt_argv[] = {qt_name, nullptr};
+  QApplication app(qt_argc, qt_argv);
+  app.setQuitOnLastWindowClosed(false);  // only the player ends the program
+  desktop::InstallFontSubstitutes();
+
+  desktop::HostOptions options;
+  options.watch_timer_runs = streams.actions == nullptr;
+  desktop::QtHost host(sound->Music(), sound->Sound(), std::move(options));
+  std::ostream null_out(nullptr);
+  headless::EventLog log(streams.events ? *streams.events : null_out);
+  std::optional<desktop::LoggingHost> logged;
+  if (streams.events || streams.actions) logged.emplace(host, log);
+  platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
+
+  store::FileRecords records;
+  shell::Player player(player_host, records, headless::MakeStartOptions(args.player));
+  host.SetPlayer(&player);
+  std::optional<headless::ActionStream> actions;
+  std::optional<desktop::ScriptedPlayer> reader;
+  if (streams.actions) {
+    actions.emplace(*streams.actions);
+    reader.emplace(host, player_host, log, *actions, kProgram);
+    host.SetObserver(&*reader);
+  }
+  host.Start();
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"tsuzuri: play a tsuzuri story in its windows"};
+  desktop::DesktopArgs args;
+  desktop::AddDesktopOptions(app, args);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : desktop::kUsageStatus;
+  }
+  return Play(args);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Form1: the scene picture, the gradient strips, the message frame with the
+// page and the page button.
+
+#include <QImage>
+#include <QWidget>
+
+#include "desktop/window_events.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace tsuzuri::desktop {
+
+class PageLabel;
+class PictureBox;
+
+class MainWindow : public QWidget {
+ public:
+  explicit MainWindow(WindowEvents& events);
+
+  void SetPage(const QString& caption);
+  void SetPending(const QString& text);
+  void SetPendingVisible(bool visible);
+  void SetNextPageVisible(bool visible);
+  void SetPicture(QImage image);
+
+  PageLabel& Msg() { return *msg_; }
+  QPushButton& NextPage() { return *next_page_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildDrawnControls();
+  void BuildWindowedControls();
+
+  WindowEvents& events_;
+  PageLabel* msg_ = nullptr;
+  QLineEdit* tbuf_ = nullptr;
+  PictureBox* main_cg_ = nullptr;
+  QPushButton* next_page_ = nullptr;
+};
+
+}  // namespace tsuzuri::desktop

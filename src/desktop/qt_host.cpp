@@ -1,0 +1,347 @@
+#include "desktop/qt_host.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "core/shell/player.h"
+#include "desktop/back_window.h"
+#include "desktop/choice_window.h"
+#include "desktop/layout.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_text.h"
+#include "desktop/watch_window.h"
+#include "picture/picture_loader.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+constexpr qint64 kPollMs = 50;         // how often a long run looks at the window events
+constexpr qint64 kShowEarlyMs = 1500;  // a first page still running after this shows the windows
+constexpr char kTitle[] = "tsuzuri";
+
+[[noreturn]] void EndProcess(platform::ExitWhy, int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+platform::Place PlaceInTwips(QPoint point) {
+  return {desktop::ToTwips(point.x()), desktop::ToTwips(point.y())};
+}
+
+}  // namespace
+
+// While a long run polls, only the close of Form1 gets through to the
+// player; input, ticks and activations are dropped, as a busy window would
+// not see them either. Painting goes on.
+class QtHost::RunGate : public QObject {
+ public:
+  explicit RunGate(QtHost& host) : host_(host) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Close:
+        return watched != host_.main_ && !IsMainWindowHandle(watched);
+      case QEvent::Timer:
+        return host_.watch_ && watched == &host_.watch_->Timer1();
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+        return watched == host_.main_ || watched == host_.back_;
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return event->isInputEvent();
+    }
+  }
+
+ private:
+  bool IsMainWindowHandle(QObject* watched) const {
+    return host_.main_ && watched == host_.main_->windowHandle();
+  }
+
+  QtHost& host_;
+};
+
+QtHost::QtHost(platform::Device& midi, platform::Device& wave, HostOptions options)
+    : midi_(midi),
+      wave_(wave),
+      options_(std::move(options)),
+      gate_(std::make_unique<RunGate>(*this)) {
+  if (!options_.end) options_.end = EndProcess;
+  since_start_.start();
+}
+
+QtHost::~QtHost() {
+  delete watch_;
+  delete choice_;
+  delete main_;
+  delete back_;
+}
+
+void QtHost::Start() {
+  back_ = new BackWindow(*this);
+  main_ = new MainWindow(*this);
+  Dispatch([](shell::Player& player) { player.OnMainLoad(); });
+  if (Ended()) return;
+  platform::Size screen = ScreenSize();
+  back_->setGeometry(0, 0, ToPixels(screen.width), ToPixels(screen.height));
+  if (back_->isVisible()) {
+    // Shown early by a long first page: its activation may have come already.
+    QTimer::singleShot(0, back_, [this] { BackActivated(); });
+    return;
+  }
+  back_->show();
+  back_->activateWindow();
+}
+
+void QtHost::Dispatch(const std::function<void(shell::Player&)>& event) {
+  if (!player_ || Ended()) return;
+  ++depth_;
+  try {
+    event(*player_);
+  } catch (const ProgramEnded& ended) {
+    ended_ = ended;
+  } catch (...) {
+    EndUnexpected(std::current_exception());
+  }
+  --depth_;
+}
+
+// The player catches the core's errors; anything else still must not reach
+// Qt: it ends the program.
+void QtHost::EndUnexpected(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& known) {
+    std::fprintf(stderr, "tsuzuri: %s\n", known.what());
+  } catch (...) {
+    std::fprintf(stderr, "tsuzuri: unexpected error\n");
+  }
+  try {
+    EndProgram(platform::ExitWhy::kError, 1);
+  } catch (const ProgramEnded& ended) {
+    ended_ = ended;
+  }
+}
+
+// --- window events ---
+
+void QtHost::BackActivated() {
+  if (!back_activated_) {
+    back_activated_ = true;
+    Dispatch([](shell::Player& player) { player.OnBackActivate(); });
+    return;
+  }
+  // The backdrop is disabled: coming to it brings the main window back.
+  if (shown_ && main_->isVisible() && back_->isEnabled() == false) {
+    main_->raise();
+    main_->activateWindow();
+  }
+}
+
+void QtHost::MainActivated() {
+  Dispatch([](shell::Player& player) { player.OnMainActivate(); });
+  if (observer_ && !Ended()) observer_->MainActivated();
+}
+
+void QtHost::MainClosing() {
+  Dispatch([](shell::Player& player) { player.OnMainUnload(); });
+}
+
+void QtHost::PageButtonClicked() {
+  Dispatch([](shell::Player& player) { player.OnPageButtonClick(); });
+}
+
+void QtHost::ChoiceActivated() {
+  Dispatch([](shell::Player& player) { player.OnChoiceActivate(); });
+}
+
+void QtHost::ChoiceEdited() {
+  Dispatch([](shell::Player& player) { player.OnChoiceEdit(); });
+}
+
+void QtHost::ChoiceDecided() {
+  Dispatch([](shell::Player& player) { player.OnChoiceDecide(); });
+}
+
+void QtHost::WatchTicked() {
+  Dispatch([](shell::Player& player) { player.OnWatchTick(); });
+}
+
+// --- Form1 ---
+
+void QtHost::ShowPage(const Text& caption) { main_->SetPage(CaptionLines(caption)); }
+
+void QtHost::Refresh(const Text& caption, const Text& pending) {
+  main_->SetPage(CaptionLines(caption));
+  main_->SetPending(ToQString(pending));
+  if (main_->isVisible()) main_->repaint();
+}
+
+void QtHost::SetPendingVisible(bool visible) { main_->SetPendingVisible(visible); }
+
+void QtHost::SetNextPageVisible(bool visible) { main_->SetNextPageVisible(visible); }
+
+platform::Place QtHost::MainPlace() { return PlaceInTwips(main_->pos()); }
+
+void QtHost::PlaceMain(platform::Place place) {
+  main_->move(ToPixels(place.left), ToPixels(place.top));
+}
+
+void QtHost::ShowMain() {
+  shown_ = true;
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void QtHost::ReactivateMain() {
+  if (main_ && main_->isVisible() && !Ended()) main_->activateWindow();
+}
+
+// A first page that runs on and on shows the windows, so the reader can close
+// them; the Activate sequence comes once the run returns.
+void QtHost::ShowEarly() {
+  if (!back_ || !main_ || back_->isVisible()) return;
+  platform::Size screen = ScreenSize();
+  back_->setGeometry(0, 0, ToPixels(screen.width), ToPixels(screen.height));
+  back_->show();
+  main_->show();
+}
+
+// --- Back01 ---
+
+platform::Size QtHost::ScreenSize() {
+  if (options_.screen) return *options_.screen;
+  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  return {ToTwips(screen.width()), ToTwips(screen.height())};
+}
+
+void QtHost::SetBackdropEnabled(bool enabled) { back_->setEnabled(enabled); }
+
+void QtHost::HideBackdrop() { back_->hide(); }
+
+// --- boxes and the end ---
+
+void QtHost::ShowMessageBox(const Text& text) {
+  QWidget* owner = main_ && main_->isVisible() ? main_ : nullptr;
+  QMessageBox box(QMessageBox::NoIcon, kTitle, CaptionLines(text), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
+  if (observer_) observer_->MessageBoxShown(box);
+  box.exec();
+  ReactivateMain();
+}
+
+void QtHost::EndProgram(platform::ExitWhy why, int code) {
+  options_.end(why, code);
+  throw ProgramEnded{why, code};
+}
+
+// --- SelectForm ---
+
+void QtHost::LoadChoice() {
+  if (!choice_) choice_ = new ChoiceWindow(main_, *this);
+}
+
+void QtHost::AddChoiceItem(const Text& item) {
+  LoadChoice();
+  choice_->AddItem(ToQString(item));
+}
+
+void QtHost::ShowChoiceModal() {
+  LoadChoice();
+  ChoiceWindow* window = choice_;
+  choice_closed_ = false;
+  window->setWindowModality(Qt::ApplicationModal);
+  QTimer::singleShot(0, window, [window] { window->activateWindow(); });
+  while (!choice_closed_ && !Ended()) {
+    window->exec();
+    if (QCoreApplication::closingDown()) break;
+  }
+  ReactivateMain();
+}
+
+int QtHost::ChoiceSelectedIndex() { return choice_ ? choice_->SelectedIndex() : -1; }
+
+void QtHost::OpenChoiceList() {
+  if (!choice_) return;
+  choice_->OpenList();
+  if (observer_) observer_->ChoiceListOpened();
+}
+
+void QtHost::FocusDecide() {
+  if (choice_) choice_->FocusDecide();
+}
+
+void QtHost::PlaceChoice(platform::Place place) {
+  if (choice_) choice_->move(ToPixels(place.left), ToPixels(place.top));
+}
+
+// The decision runs inside a click of the window's own button: the window
+// goes once that click is over, and the next load makes a fresh one.
+void QtHost::CloseChoice() {
+  if (!choice_) return;
+  choice_closed_ = true;
+  choice_->Close();
+  choice_->deleteLater();
+  choice_ = nullptr;
+}
+
+// --- DebugForm ---
+
+void QtHost::ShowWatch() {
+  if (!watch_) {
+    watch_ = new WatchWindow(*this);
+    if (!options_.watch_timer_runs) watch_->Timer1().stop();
+  }
+  watch_->show();
+}
+
+bool QtHost::TickWatch() {
+  if (!watch_) return false;
+  QTimer& timer = watch_->Timer1();
+  timer.setSingleShot(true);
+  timer.start(0);
+  return true;
+}
+
+Text QtHost::NameBox(int probe) { return watch_ ? FromQString(watch_->NameBox(probe)) : Text(); }
+
+void QtHost::SetValueBox(int probe, const Text& value) {
+  if (watch_) watch_->SetValueBox(probe, ToQString(value));
+}
+
+// --- MainCG ---
+
+std::optional<Text> QtHost::LoadPicture(const Text& path) {
+  picture::Loaded loaded = picture::LoadPicture(path);
+  if (loaded.error) return loaded.error;
+  main_->SetPicture(std::move(loaded.image));
+  return std::nullopt;
+}
+
+// --- long runs ---
+
+void QtHost::Poll() {
+  if (since_poll_.isValid() && since_poll_.elapsed() < kPollMs) return;
+  since_poll_.start();
+  if (!shown_ && since_start_.elapsed() > kShowEarlyMs) ShowEarly();
+  qApp->installEventFilter(gate_.get());
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(gate_.get());
+}
+
+}  // namespace tsuzuri::desktop

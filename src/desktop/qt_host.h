@@ -1,0 +1,145 @@
+#pragma once
+// The desktop platform: real Qt windows behind the core's one interface.
+// Window events come in through WindowEvents and go to the player through
+// Dispatch, the one place where nothing may escape into Qt.
+
+#include <QElapsedTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/platform/host.h"
+#include "desktop/window_events.h"
+
+class QObject;
+
+namespace tsuzuri::shell {
+class Player;
+}
+
+namespace tsuzuri::desktop {
+
+class BackWindow;
+class ChoiceWindow;
+class MainWindow;
+class WatchWindow;
+
+// Thrown by EndProgram when the ending function returns (in tests), and
+// caught by Dispatch.
+struct ProgramEnded {
+  platform::ExitWhy why;
+  int code;
+};
+
+struct HostOptions {
+  std::optional<platform::Size> screen;  // twips; default: the primary screen
+  // Ends the process; tests give one that returns, and EndProgram then throws
+  // ProgramEnded to unwind to the event boundary.
+  std::function<void(platform::ExitWhy, int)> end;
+  bool watch_timer_runs = true;  // false: Timer1 ticks only when told (TickWatch)
+};
+
+// Hooks for the scripted player, which answers the waits itself.
+class HostObserver {
+ public:
+  virtual ~HostObserver() = default;
+  virtual void MessageBoxShown(QWidget& box) = 0;  // before its modal wait
+  virtual void ChoiceListOpened() = 0;             // SelectF's list stands open
+  virtual void MainActivated() = 0;                // after the player's Activate
+};
+
+class QtHost : public platform::Host, private WindowEvents {
+ public:
+  QtHost(platform::Device& midi, platform::Device& wave, HostOptions options = {});
+  ~QtHost() override;
+
+  void SetPlayer(shell::Player* player) { player_ = player; }
+  shell::Player* Player() const { return player_; }
+  void SetObserver(HostObserver* observer) { observer_ = observer; }
+
+  // Back01 loads, loading Form1, whose Load runs the first page; then Back01
+  // is shown over the screen. Returns at once when the program has ended.
+  void Start();
+  bool Ended() const { return ended_.has_value(); }
+  // True while an event method of the player is under way (a run, a modal
+  // wait inside it, or a tick).
+  bool Busy() const { return depth_ > 0; }
+  std::optional<ProgramEnded> EndedWith() const { return ended_; }
+
+  BackWindow* Back01() const { return back_; }
+  MainWindow* Form1() const { return main_; }
+  ChoiceWindow* SelectForm() const { return choice_; }
+  WatchWindow* DebugForm() const { return watch_; }
+  // One tick of Timer1 through the event loop; false when there is no watch
+  // window.
+  bool TickWatch();
+
+  // platform::Host
+  void ShowPage(const Text& caption) override;
+  void Refresh(const Text& caption, const Text& pending) override;
+  void SetPendingVisible(bool visible) override;
+  void SetNextPageVisible(bool visible) override;
+  platform::Place MainPlace() override;
+  void PlaceMain(platform::Place place) override;
+  void ShowMain() override;
+  platform::Size ScreenSize() override;
+  void SetBackdropEnabled(bool enabled) override;
+  void HideBackdrop() override;
+  void ShowMessageBox(const Text& text) override;
+  [[noreturn]] void EndProgram(platform::ExitWhy why, int code) override;
+  void LoadChoice() override;
+  void AddChoiceItem(const Text& item) override;
+  void ShowChoiceModal() override;
+  int ChoiceSelectedIndex() override;
+  void OpenChoiceList() override;
+  void FocusDecide() override;
+  void PlaceChoice(platform::Place place) override;
+  void CloseChoice() override;
+  void ShowWatch() override;
+  Text NameBox(int probe) override;
+  void SetValueBox(int probe, const Text& value) override;
+  platform::Device& MidiPlay() override { return midi_; }
+  platform::Device& WavePlay() override { return wave_; }
+  std::optional<Text> LoadPicture(const Text& path) override;
+  void Poll() override;
+
+ private:
+  // WindowEvents
+  void BackActivated() override;
+  void MainActivated() override;
+  void MainClosing() override;
+  void PageButtonClicked() override;
+  void ChoiceActivated() override;
+  void ChoiceEdited() override;
+  void ChoiceDecided() override;
+  void WatchTicked() override;
+
+  void Dispatch(const std::function<void(shell::Player&)>& event);
+  void EndUnexpected(std::exception_ptr error);
+  // After a modal wait the main window is made active again, so that its
+  // Activate comes once on every platform, window manager or none.
+  void ReactivateMain();
+  void ShowEarly();
+  class RunGate;
+
+  platform::Device& midi_;
+  platform::Device& wave_;
+  HostOptions options_;
+  shell::Player* player_ = nullptr;
+  HostObserver* observer_ = nullptr;
+  BackWindow* back_ = nullptr;
+  MainWindow* main_ = nullptr;
+  ChoiceWindow* choice_ = nullptr;
+  WatchWindow* watch_ = nullptr;
+  bool back_activated_ = false;
+  bool shown_ = false;
+  bool choice_closed_ = false;
+  int depth_ = 0;  // event methods of the player under way
+  std::optional<ProgramEnded> ended_;
+  QElapsedTimer since_poll_;
+  QElapsedTimer since_start_;
+  std::unique_ptr<RunGate> gate_;
+};
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,37 @@
+#pragma once
+// DebugForm: seven probes of a label, a value box and a name box, and the
+// one-second timer Timer1.
+
+#include <QWidget>
+#include <array>
+
+#include "desktop/layout.h"
+#include "desktop/window_events.h"
+
+class QLineEdit;
+class QTimer;
+
+namespace tsuzuri::desktop {
+
+class WatchWindow : public QWidget {
+ public:
+  explicit WatchWindow(WindowEvents& events);
+
+  QString NameBox(int probe) const;
+  QString ValueBox(int probe) const;
+  void SetValueBox(int probe, const QString& value);
+  QTimer& Timer1() { return *timer1_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // it has no close box: it stays
+
+ private:
+  void BuildProbe(int probe);
+
+  WindowEvents& events_;
+  std::array<QLineEdit*, kProbes> values_{};
+  std::array<QLineEdit*, kProbes> names_{};
+  QTimer* timer1_ = nullptr;
+};
+
+}  // namespace tsuzuri::desktop
