@@ -40,7 +40,10 @@ int ParseEntries(ChoiceState& state, TextView block, size_t& close) {
 }
 
 bool Offered(const Text& cond, calc::Vars& vars) {
-  return cond.empty() || calc::EvalStmt(cond + u" ", vars) == -1;
+  if (cond.empty()) return true;
+  Text stmt = cond;
+  stmt += u' ';
+  return calc::EvalStmt(stmt, vars) == -1;
 }
 
 // Lists entries 1..k whose condition holds, each condition evaluated once,
@@ -49,7 +52,10 @@ void OfferEntries(platform::Host& host, ChoiceState& state, calc::Vars& vars, in
   ChoiceWindow& window = state.window;
   for (int i = 1; i <= k; ++i) {
     if (!Offered(state.ChoiceCond[i], vars)) continue;
-    Text item = u"(" + DecimalText(i) + u"):" + state.ChoiceText[i];
+    Text item = u"(";
+    item += DecimalText(i);
+    item += u"):";
+    item += state.ChoiceText[i];
     host.AddChoiceItem(item);
     window.items.push_back(std::move(item));
     window.NoList.push_back(DecimalText(i));

@@ -21,9 +21,12 @@ int32_t FindFrom(const Run& run, int32_t from, char16_t terminator) {
   return pos;
 }
 
-Text Slice(const Run& run, int32_t from, int32_t to_excl) {
-  if (from > run.L) return Text();
-  return Text(TextView(run.t).substr(from - 1, to_excl - from));
+// Positions from to to_excl - 1 of T, then the space that closes a statement.
+Text Statement(const Run& run, int32_t from, int32_t to_excl) {
+  Text stmt;
+  if (from <= run.L) stmt = TextView(run.t).substr(from - 1, to_excl - from);
+  stmt += u' ';
+  return stmt;
 }
 
 int16_t JumpRecord(TextView digits) {
@@ -122,7 +125,7 @@ Flow Sound(Env& env, Run& run) { return ChannelCommand(env, run, media::PlayWave
 // Leaves p on the "]" (past the end of T when it is missing).
 Flow Calculation(Env& env, Run& run) {
   int32_t close = FindFrom(run, run.p + 2, u']');
-  calc::EvalStmt(Slice(run, run.p + 2, close) + u" ", env.vars);
+  calc::EvalStmt(Statement(run, run.p + 2, close), env.vars);
   run.out.clear();
   run.p = close - 1;
   return Flow::kGoOn;
@@ -130,7 +133,7 @@ Flow Calculation(Env& env, Run& run) {
 
 Flow Conditional(Env& env, Run& run) {
   int32_t comma = FindFrom(run, run.p + 2, u',');
-  int32_t r = calc::EvalStmt(Slice(run, run.p + 2, comma) + u" ", env.vars);
+  int32_t r = calc::EvalStmt(Statement(run, run.p + 2, comma), env.vars);
   run.Replace(CollectBranch(run, comma + 1, r == -1 ? 0 : 1));
   run.out.clear();
   return Flow::kGoOn;
