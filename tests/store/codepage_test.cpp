@@ -60,6 +60,19 @@ TEST(DecodeCp932, NoStateCarriesOverBetweenCalls) {
   EXPECT_EQ(DecodeCp932("\x82\xa0"), u"あ");
 }
 
+TEST(DecodeCp932, TextLargerThanAnyRecord) {
+  std::string bytes;
+  Text text;
+  for (int i = 0; i < 20000; ++i) {
+    bytes +=
+        "\x91\x49"
+        "a\x80";
+    text += u"選a\u30FB";
+  }
+  EXPECT_EQ(DecodeCp932(bytes), text);
+  EXPECT_EQ(DecodeCp932("\x82\xa0"), u"あ");
+}
+
 TEST(DecodeCp932, EachThreadDecodesOnItsOwn) {
   Text other;
   std::thread worker([&other] {

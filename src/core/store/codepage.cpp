@@ -57,8 +57,12 @@ Converter& Encoder() {
 }  // namespace
 
 Text DecodeCp932(std::string_view bytes) {
-  // Every byte, or byte pair, gives at most one character.
-  thread_local std::vector<wchar_t> wide;
+  // Every byte, or byte pair, gives at most one character. The scratch kept per
+  // thread serves any record; a larger text gets its own for the one call.
+  constexpr size_t kKeptScratch = 16 * 1024;
+  thread_local std::vector<wchar_t> kept;
+  std::vector<wchar_t> own;
+  std::vector<wchar_t>& wide = bytes.size() <= kKeptScratch ? kept : own;
   if (wide.size() < bytes.size()) wide.resize(bytes.size());
   Converter& decoder = Decoder();
   decoder.Reset();
