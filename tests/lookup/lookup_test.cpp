@@ -39,6 +39,7 @@ TEST_F(LookupTest, ResolvesByTheWindowsRulesOnlyWhenTheNameIsNotThere) {
       {"ｆｕｌｌ.PNG", "ＦＵＬＬ.png"},
       {"背景.BMP", "背景.bmp"},
       {"sub\\..\\MSG.TXT", "Sub/../msg.txt"},
+      {"CG\\", "cg/"},
       // A name that is there as written is used as written, case variants and all.
       {"a.png", "a.png"},
       {"A.png", "A.png"},

@@ -136,7 +136,9 @@ std::string ResolveStoryPath(const std::string& as_written) {
     if (!found) return as_written;
     dir /= *found;
   }
-  return dir.empty() ? as_written : dir.string();
+  if (dir.empty()) return as_written;
+  // A trailing separator names a folder, as it does on Windows.
+  return IsSeparator(as_written.back()) ? dir.string() + '/' : dir.string();
 }
 
 StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes) {

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "audio/audio_system.h"
+#include "audio/command_word.h"
+#include "audio/midi_timing.h"
+#include "media_writers.h"
+
+namespace tsuzuri::audio {
+namespace {
+
+using testing::Bytes;
+using testing::Event;
+using testing::Smf;
+using testing::Tempo;
+using testing::Track;
+
+TEST(CommandWordTest, AnyLetterCase) {
+  struct Case {
+    const char16_t* word;
+    CommandWord command;
+  };
+  const Case cases[] = {
+      {u"open", CommandWord::kOpen},        {u"OPEN", CommandWord::kOpen},
+      {u"Play", CommandWord::kPlay},        {u"sToP", CommandWord::kStop},
+      {u"close", CommandWord::kClose},      {u"CLOSE", CommandWord::kClose},
+      {u"pause", CommandWord::kPause},      {u"RESUME", CommandWord::kResume},
+      {u"", CommandWord::kUnknown},         {u"play ", CommandWord::kUnknown},
+      {u"ｐｌａｙ", CommandWord::kUnknown}, {u"record", CommandWord::kUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandWord(c.word), c.command) << ToUtf8(c.word);
+}
+
+std::optional<MidiTiming> Read(const Bytes& bytes, std::string* why) {
+  return ReadMidiTiming(SmfPart(bytes), why);
+}
+
+Bytes Rmid(const Bytes& smf) {
+  Bytes out;
+  testing::PutTag(out, "RIFF");
+  testing::PutLe32(out, static_cast<uint32_t>(12 + smf.size()));
+  testing::PutTag(out, "RMID");
+  testing::PutTag(out, "data");
+  testing::PutLe32(out, static_cast<uint32_t>(smf.size()));
+  out.insert(out.end(), smf.begin(), smf.end());
+  return out;
+}
+
+TEST(MidiTimingTest, LengthFollowsTheTempoMapAndTheLongestTrack) {
+  const int16_t q = testing::kMsDivision;  // a quarter: 500 ms at 120 bpm
+  struct Case {
+    const char* label;
+    Bytes file;
+    int32_t length_ms;
+  };
+  const Case cases[] = {
+      {"one note", testing::OrganNote(1234), 1234},
+      {"default tempo", Smf(0, q, {Track({{1000, {0x90, 60, 100}}})}), 1000},
+      // Two quarters at 120 bpm, then two at 60 bpm.
+      {"tempo change",
+       Smf(0, q, {Track({{0, Tempo(500000)}, {2 * q, Tempo(1000000)}, {2 * q, {0x90, 60, 0}}})}),
+       3000},
+      // The tempo lives in the first track, the notes in the second.
+      {"tempo in another track",
+       Smf(1, q, {Track({{0, Tempo(250000)}}), Track({{4 * q, {0x90, 60, 1}}})}), 1000},
+      {"longest track", Smf(1, q, {Track({{100, {0x90, 60, 1}}}), Track({{700, {0xC0, 1}}})}), 700},
+      // Running status: the second note omits its status byte.
+      {"running status", Smf(0, q, {Track({{0, {0x90, 60, 100}}, {400, {62, 100}}})}), 400},
+      {"sysex and meta",
+       Smf(0, q,
+           {Track({{0, {0xF0, 0x03, 0x7E, 0x09, 0xF7}}, {250, {0xFF, 0x01, 0x02, 'h', 'i'}}})}),
+       250},
+      // 25 frames of 40 ticks: a millisecond per tick, whatever the tempo.
+      {"SMPTE",
+       Smf(0, static_cast<int16_t>(0xE728), {Track({{0, Tempo(1000000)}, {800, {0xC0, 1}}})}), 800},
+      {"RIFF RMID", Rmid(testing::OrganNote(600)), 600},
+      {"more tracks declared than present", Smf(1, q, {Track({{300, {0xC0, 1}}})}, 3), 300},
+      {"no end marker", Smf(0, q, {Track({{900, {0x90, 60, 1}}}, false)}), 900},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    std::optional<MidiTiming> timing = Read(c.file, &why);
+    ASSERT_TRUE(timing) << c.label << ": " << why;
+    EXPECT_EQ(timing->LengthMs(), c.length_ms) << c.label;
+  }
+}
+
+TEST(MidiTimingTest, TickAtInvertsMsAt) {
+  const int16_t q = testing::kMsDivision;
+  std::string why;
+  auto timing = Read(
+      Smf(0, q, {Track({{0, Tempo(500000)}, {2 * q, Tempo(1000000)}, {4 * q, {0xC0, 1}}})}), &why);
+  ASSERT_TRUE(timing);
+  for (int64_t tick : {0, 1, 999, 1000, 1001, 2500, 3000}) {
+    EXPECT_EQ(timing->TickAt(timing->MsAt(tick)), tick);
+  }
+  EXPECT_DOUBLE_EQ(timing->MsAt(1500), 2000.0);
+}
+
+TEST(MidiTimingTest, DamagedFilesAreRefused) {
+  const int16_t q = testing::kMsDivision;
+  Bytes cut = testing::OrganNote(500);
+  cut.resize(cut.size() - 6);
+  struct Case {
+    const char* label;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not MIDI", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+      {"header only", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}},
+      {"no tracks", Smf(0, q, {})},
+      {"no division", Smf(0, 0, {Track({})})},
+      {"track cut short", cut},
+      {"data byte without a status", Smf(0, q, {Track({{0, {60, 100}}})})},
+      {"note cut short", Smf(0, q, {Track({{0, {0x90, 60}}}, false)})},
+      {"meta longer than its track", Smf(0, q, {Track({{0, {0xFF, 0x01, 0x7F, 'x'}}}, false)})},
+      {"RMID without data", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D'}},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(Read(c.file, &why)) << c.label;
+    EXPECT_FALSE(why.empty()) << c.label;
+  }
+  // A five-byte delta time is no number at all.
+  std::string why;
+  Bytes bad = Smf(0, q, {Track({{0, {0xC0, 1}}}, false)});
+  bad.insert(bad.end() - 3, {0x81, 0x81, 0x81, 0x81});
+  bad[21] += 4;
+  EXPECT_FALSE(Read(bad, &why));
+}
+
+TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
+  unsetenv(kSoundFontVariable);
+  EXPECT_EQ(ChooseSoundFont({}), kDefaultSoundFont);
+  setenv(kSoundFontVariable, "", 1);
+  EXPECT_EQ(ChooseSoundFont({}), kDefaultSoundFont);
+  setenv(kSoundFontVariable, "/env.sf2", 1);
+  EXPECT_EQ(ChooseSoundFont({}), "/env.sf2");
+  EXPECT_EQ(ChooseSoundFont({.enabled = true, .soundfont = "/option.sf2"}), "/option.sf2");
+  unsetenv(kSoundFontVariable);
+}
+
+}  // namespace
+}  // namespace tsuzuri::audio
