@@ -1,15 +1,33 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/kit/graph_dot.h"
 
 namespace tsuzuri::cli {
 
+namespace {
+
+struct GraphArgs {
+  std::string path;
+  std::string source;
+  std::string svg;
+};
+
+}  // namespace
+
 void AddGraphCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand("graph", "(not built yet)");
-  cmd->callback([&status] {
-    std::cerr << "tsuzuri-cli graph: not built yet\n";
-    status = 2;
+  auto* cmd = app.add_subcommand(
+      "graph", "Write the story's records, jumps, branches and choices as Graphviz DOT");
+  auto args = std::make_shared<GraphArgs>();
+  cmd->add_option("DIR", args->path,
+                  "Story folder (msg.txt, or a single *.src), record file or source file");
+  cmd->add_option("--source", args->source, "Read this story source instead of msg.txt");
+  cmd->add_option("--svg", args->svg, "Render to this SVG file with Graphviz's dot");
+  cmd->callback([&status, args] {
+    status = kit::GraphPath(args->path, args->source, args->svg, std::cout, std::cerr);
   });
 }
 
