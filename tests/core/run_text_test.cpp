@@ -80,6 +80,26 @@ TEST_F(PlayerTest, CalculationStoresAndMissingBracketStillEvaluates) {
   EXPECT_EQ(player_->Vars()[2 * 26 + 3], 7);
 }
 
+TEST_F(PlayerTest, ConditionsReadTheVariables) {
+  struct Case {
+    int32_t ab;
+    Text script;
+    const char* page;
+  };
+  const Case cases[] = {
+      {3, u"\\!AB?3,yes,no,rest", "yes"},
+      {4, u"\\!AB?3,yes,no,rest", "no"},
+      {5, u"\\!AB+1?6,six,other,", "six"},
+      {0, u"\\[0-7=AB]\\!AB<0,neg,pos,", "neg"},
+  };
+  for (const Case& c : cases) {
+    shell::StartOptions options;
+    options.sets = {{u"AB", c.ab}};
+    ASSERT_FALSE(Start(c.script, options));
+    EXPECT_EQ(U8(Page()), c.page) << U8(c.script);
+  }
+}
+
 TEST_F(PlayerTest, TraceShowsTextAndOutputPerStep) {
   ASSERT_FALSE(Start(u"\\ﾃa\rb\\Pc"));
   const Text t = u"\\ﾃa\rb\\Pc";
