@@ -12,9 +12,7 @@
 namespace {
 
 using tsuzuri::fuzz::ActionBytes;
-using tsuzuri::fuzz::FuzzHost;
 using tsuzuri::fuzz::MemoryRecords;
-using tsuzuri::fuzz::ProgramEnded;
 
 constexpr size_t kRecordRoom = 254;
 constexpr size_t kMaxRecords = 64;
@@ -43,19 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   MemoryRecords records;
   size_t actions_at = ReadRecords(input, records);
-  FuzzHost host(ActionBytes(data + actions_at, size - actions_at));
-  tsuzuri::shell::Player player(host, records);
-  host.player = &player;
-  try {
-    player.OnMainLoad();
-    player.OnBackActivate();
-    if (host.activate_due) {
-      host.activate_due = false;
-      player.OnMainActivate();
-    }
-    while (host.Step()) {
-    }
-  } catch (const ProgramEnded&) {
-  }
+  tsuzuri::fuzz::PlayStory(records, ActionBytes(data + actions_at, size - actions_at));
   return 0;
 }

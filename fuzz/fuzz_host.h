@@ -38,10 +38,14 @@ struct ProgramEnded {
 class MemoryRecords : public store::RecordSource {
  public:
   std::vector<Text> records;
+  std::vector<bool> damaged;  // per record, when known: refused as the store refuses it
 
   Text ReadRec(const std::string&, int16_t n) override {
     if (n < 1) throw FatalError(QuotedReport(store::kBadRecordNumberMessage, DecimalText(n)));
     if (static_cast<size_t>(n) > records.size()) return Text();
+    if (static_cast<size_t>(n) <= damaged.size() && damaged[n - 1]) {
+      throw FatalError(QuotedReport(store::kDamagedRecordMessage, DecimalText(n)));
+    }
     return records[n - 1];
   }
 };
@@ -77,10 +81,8 @@ enum : uint8_t { kNext = 0, kChoose = 1, kDecide = 2, kType = 3, kTick = 4, kClo
 
 class FuzzHost : public platform::Host {
  public:
-  static constexpr int kEventBudget = 120;
-  static constexpr int kPollBudget = 24;
-
-  explicit FuzzHost(ActionBytes actions) : actions_(actions) {}
+  explicit FuzzHost(ActionBytes actions, int event_budget = 120, int poll_budget = 24)
+      : actions_(actions), event_budget_(event_budget), poll_budget_(poll_budget) {}
 
   shell::Player* player = nullptr;
   bool watch_shown = false;
@@ -89,7 +91,7 @@ class FuzzHost : public platform::Host {
 
   // One top-level event of the reader; false once the budget is spent.
   bool Step() {
-    if (++events_ > kEventBudget) {
+    if (++events_ > event_budget_) {
       player->OnMainUnload();
       Finding("OnMainUnload returned");
     }
@@ -133,7 +135,7 @@ class FuzzHost : public platform::Host {
   void ShowMessageBox(const Text&) override {
     ++boxes_;
     // The watch window's timer goes on while a box waits.
-    if (actions_.Peek() && (*actions_.Peek() & 7) == kTick && ++events_ <= kEventBudget) {
+    if (actions_.Peek() && (*actions_.Peek() & 7) == kTick && ++events_ <= event_budget_) {
       actions_.Next();
       player->OnWatchTick();
     }
@@ -177,7 +179,7 @@ class FuzzHost : public platform::Host {
 
   // A run that never stops: the reader closes the window after a while.
   void Poll() override {
-    if (++polls_ > kPollBudget) {
+    if (++polls_ > poll_budget_) {
       player->OnMainUnload();
       Finding("OnMainUnload returned");
     }
@@ -186,7 +188,7 @@ class FuzzHost : public platform::Host {
  private:
   // One event while the choice window waits modally.
   void ChoiceStep() {
-    if (++events_ > kEventBudget) throw ProgramEnded{platform::ExitWhy::kEof, 0};
+    if (++events_ > event_budget_) throw ProgramEnded{platform::ExitWhy::kEof, 0};
     uint8_t b = actions_.Next();
     switch (b & 7) {
       case kDecide:
@@ -227,6 +229,8 @@ class FuzzHost : public platform::Host {
   }
 
   ActionBytes actions_;
+  int event_budget_;
+  int poll_budget_;
   int events_ = 0;
   int polls_ = 0;
   int boxes_ = 0;
@@ -239,5 +243,27 @@ class FuzzHost : public platform::Host {
   NullDevice midi_;
   NullDevice wave_;
 };
+
+// Plays the records with the actions from start-up until the program ends,
+// and says how it ended.
+inline ProgramEnded PlayStory(MemoryRecords& records, ActionBytes actions, int event_budget = 120,
+                              int poll_budget = 24) {
+  FuzzHost host(actions, event_budget, poll_budget);
+  shell::Player player(host, records);
+  host.player = &player;
+  try {
+    player.OnMainLoad();
+    player.OnBackActivate();
+    if (host.activate_due) {
+      host.activate_due = false;
+      player.OnMainActivate();
+    }
+    while (host.Step()) {
+    }
+  } catch (const ProgramEnded& end) {
+    return end;
+  }
+  Finding("the player stopped without ending the program");
+}
 
 }  // namespace tsuzuri::fuzz
