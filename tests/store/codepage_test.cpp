@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"DoubleByteIsOneCharacterEach", "\x91\x49\x91\xf0", u"選択"},
                       DecodeCase{"TrailByteBackslashBelongsToItsPair", "\x83\x5c", u"ソ"},
                       DecodeCase{"FullWidthBackslash", "\x81\x5f", u"\uFF3C"},
-                      DecodeCase{"NecSpecial", "\x87\x40", u"①"},
+                      DecodeCase{"NecRow13", "\x87\x40", u"①"},
                       DecodeCase{"IbmExtension", "\xfa\x40", u"ⅰ"},
                       DecodeCase{"Hiragana", "\x82\xa0", u"あ"},
                       DecodeCase{"BadByte80",
