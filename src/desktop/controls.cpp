@@ -1,6 +1,8 @@
 #include "desktop/controls.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QTextOption>
 #include <utility>
 
@@ -50,7 +52,13 @@ void StretchedImage::paintEvent(QPaintEvent*) {
   painter.drawImage(QRectF(rect()), image_);
 }
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+// An empty box shows the system's button face, whatever its window's colour.
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+  setPalette(colours);
+  setAutoFillBackground(true);
+}
 
 void PictureBox::SetPicture(QImage image) {
   picture_ = std::move(image);

@@ -30,6 +30,11 @@ constexpr qint64 kPollMs = 50;         // how often a long run looks at the wind
 constexpr qint64 kShowEarlyMs = 1500;  // a first page still running after this shows the windows
 constexpr char kTitle[] = "tsuzuri";
 
+// Offscreen has no stacking and says so on every raise.
+void Raise(QWidget* window) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
+}
+
 [[noreturn]] void EndProcess(platform::ExitWhy, int code) {
   std::fflush(nullptr);
   std::_Exit(code);
@@ -146,7 +151,7 @@ void QtHost::BackActivated() {
   }
   // The backdrop is disabled: coming to it brings the main window back.
   if (shown_ && main_->isVisible() && back_->isEnabled() == false) {
-    main_->raise();
+    Raise(main_);
     main_->activateWindow();
   }
 }
@@ -203,7 +208,7 @@ void QtHost::PlaceMain(platform::Place place) {
 void QtHost::ShowMain() {
   shown_ = true;
   main_->show();
-  main_->raise();
+  Raise(main_);
   main_->activateWindow();
 }
 

@@ -1,0 +1,109 @@
+#pragma once
+// A desktop player on the real windows, with a story held in memory, devices
+// that record their commands, an 800 x 600 screen and an end that returns.
+// Message boxes are recorded and closed at once; a test may answer the
+// choice window in advance.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
+#include "desktop/qt_host.h"
+
+// Readable failures for the Qt values the tests compare.
+inline std::ostream& operator<<(std::ostream& os, const QString& text) {
+  return os << text.toStdString();
+}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
+inline std::ostream& operator<<(std::ostream& os, const QRect& r) {
+  return os << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const QSize& s) {
+  return os << s.width() << "x" << s.height();
+}
+inline std::ostream& operator<<(std::ostream& os, const QPoint& p) {
+  return os << "(" << p.x() << "," << p.y() << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const QColor& c) {
+  return os << c.name().toStdString();
+}
+
+namespace tsuzuri::desktop::testing {
+
+class MemoryRecords : public store::RecordSource {
+ public:
+  explicit MemoryRecords(std::map<int16_t, Text> records) : records_(std::move(records)) {}
+  Text ReadRec(const std::string&, int16_t n) override {
+    auto found = records_.find(n);
+    return found == records_.end() ? Text() : found->second;
+  }
+
+ private:
+  std::map<int16_t, Text> records_;
+};
+
+class RecordingDevice : public platform::Device {
+ public:
+  RecordingDevice(std::vector<std::string>& log, std::string name)
+      : log_(log), name_(std::move(name)) {}
+  void SetFileName(const Text&) override {}
+  void SendCommand(const Text& word) override { log_.push_back(name_ + " " + ToUtf8(word)); }
+  void SetFrom(int16_t) override {}
+  void SetTo(int32_t) override {}
+  void SetNotify(bool) override {}
+  int32_t MediaLength() override { return 0; }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+class DesktopTest : public ::testing::Test, public HostObserver {
+ protected:
+  ~DesktopTest() override;
+
+  // Builds the player on these records and starts it; with wait, returns
+  // once Form1 has been shown and activated.
+  void Start(std::map<int16_t, Text> records, bool wait = true);
+  void ClickNextPage();
+  // Lets the event loop run until pred holds (or a few seconds pass).
+  bool WaitFor(const std::function<bool()>& pred);
+
+  template <class W>
+  W* Find(QWidget* window, const char* name) {
+    return window ? window->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+  }
+
+  // HostObserver
+  void MessageBoxShown(QWidget& box) override;
+  void ChoiceListOpened() override;
+  void MainActivated() override { ++activations_; }
+
+  std::vector<std::string> log_;  // device commands, then "end <why> <code>"
+  RecordingDevice midi_{log_, "MIDIPlay"};
+  RecordingDevice wave_{log_, "WavePlay"};
+  std::unique_ptr<MemoryRecords> records_;
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<shell::Player> player_;
+  QStringList boxes_;                                 // texts of the message boxes shown
+  std::vector<bool> boxes_before_main_;               // whether Form1 was hidden at each box
+  std::vector<bool> next_page_at_box_;                // whether NextPage was visible at each box
+  std::deque<std::function<void()>> choice_answers_;  // run as each list opens
+  int lists_opened_ = 0;
+  int activations_ = 0;
+};
+
+}  // namespace tsuzuri::desktop::testing
