@@ -1,0 +1,122 @@
+// A story that loops 100,000 times (a calculation, a conditional and a jump back
+// to its own record, read anew each time) against the bare file reads under it:
+// 100,000 open + pread + close of that record. run_bench.sh times the same loop
+// through the tsuzuri-cli process.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/platform/host.h"
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tsuzuri;
+
+constexpr int kIterations = 100000;
+constexpr char16_t kLoopRecord[] = u"\\[1+AA]\\!AA?100000,\\E,\\#1,";
+
+// A story folder made once for the whole program.
+const fs::path& StoryDir() {
+  static const fs::path dir = [] {
+    std::string templ = (fs::temp_directory_path() / "tsuzuri-bench-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) std::abort();
+    store::WriteRec((fs::path(templ) / "msg.txt").string(), kLoopRecord, 1);
+    return fs::path(templ);
+  }();
+  return dir;
+}
+
+void BareOpenPreadClose(benchmark::State& state) {
+  const std::string path = (StoryDir() / "msg.txt").string();
+  char buffer[store::kRecLen];
+  for (auto _ : state) {
+    for (int i = 0; i < kIterations; ++i) {
+      int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      benchmark::DoNotOptimize(::pread(fd, buffer, sizeof buffer, 0));
+      ::close(fd);
+    }
+  }
+}
+BENCHMARK(BareOpenPreadClose)->Unit(benchmark::kMillisecond);
+
+void ReadRec(benchmark::State& state) {
+  const std::string path = (StoryDir() / "msg.txt").string();
+  for (auto _ : state) {
+    for (int i = 0; i < kIterations; ++i) benchmark::DoNotOptimize(store::ReadRec(path, 1));
+  }
+}
+BENCHMARK(ReadRec)->Unit(benchmark::kMillisecond);
+
+struct Ended {};
+
+class NullDevice : public platform::Device {
+ public:
+  void SetFileName(const Text&) override {}
+  void SendCommand(const Text&) override {}
+  void SetFrom(int16_t) override {}
+  void SetTo(int32_t) override {}
+  void SetNotify(bool) override {}
+  int32_t MediaLength() override { return 0; }
+};
+
+// Shows nothing; the end of the program comes back to the benchmark as Ended.
+class QuietHost : public platform::Host {
+ public:
+  void ShowPage(const Text&) override {}
+  void Refresh(const Text&, const Text&) override {}
+  void SetPendingVisible(bool) override {}
+  void SetNextPageVisible(bool) override {}
+  platform::Place MainPlace() override { return {}; }
+  void PlaceMain(platform::Place) override {}
+  void ShowMain() override {}
+  platform::Size ScreenSize() override { return {12000, 9000}; }
+  void SetBackdropEnabled(bool) override {}
+  void HideBackdrop() override {}
+  void ShowMessageBox(const Text&) override {}
+  [[noreturn]] void EndProgram(platform::ExitWhy, int) override { throw Ended{}; }
+  void LoadChoice() override {}
+  void AddChoiceItem(const Text&) override {}
+  void ShowChoiceModal() override {}
+  int ChoiceSelectedIndex() override { return -1; }
+  void OpenChoiceList() override {}
+  void FocusDecide() override {}
+  void PlaceChoice(platform::Place) override {}
+  void CloseChoice() override {}
+  void ShowWatch() override {}
+  Text NameBox(int) override { return {}; }
+  void SetValueBox(int, const Text&) override {}
+  platform::Device& MidiPlay() override { return device_; }
+  platform::Device& WavePlay() override { return device_; }
+  std::optional<Text> LoadPicture(const Text&) override { return std::nullopt; }
+
+ private:
+  NullDevice device_;
+};
+
+// The player's own loop, in process: what the process adds is start-up.
+void LoopStory(benchmark::State& state) {
+  fs::path here = fs::current_path();
+  fs::current_path(StoryDir());
+  for (auto _ : state) {
+    QuietHost host;
+    store::FileRecords records;
+    shell::Player player(host, records);
+    try {
+      player.OnMainLoad();
+      state.SkipWithError("the loop did not end");
+    } catch (const Ended&) {
+    }
+  }
+  fs::current_path(here);
+}
+BENCHMARK(LoopStory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
