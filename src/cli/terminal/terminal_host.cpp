@@ -105,7 +105,15 @@ void TerminalHost::Close() {
   Exit(0);
 }
 
-void TerminalHost::Refresh(const Text& caption, const Text&) {
+// The page under a box or the choice list, drawn when it has changed since.
+void TerminalHost::ShowPage(const Text& caption) {
+  if (drawn_ != caption) DrawPage(caption);
+}
+
+void TerminalHost::Refresh(const Text& caption, const Text&) { DrawPage(caption); }
+
+void TerminalHost::DrawPage(const Text& caption) {
+  drawn_ = caption;
   if (options_.clear_screen) {
     out_ << "\x1b[2J\x1b[H";
   } else {

@@ -38,7 +38,7 @@ class TerminalHost : public platform::Host {
   // Start-up, then the reader's lines until the program ends. Never returns.
   [[noreturn]] void Run(shell::Player& player);
 
-  void ShowPage(const Text&) override {}
+  void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
   void SetPendingVisible(bool) override {}
   void SetNextPageVisible(bool) override {}
@@ -79,6 +79,7 @@ class TerminalHost : public platform::Host {
   void Tick();
   void PrintProbes();
   void Print(TextView text);
+  void DrawPage(const Text& caption);
   void Reactivate();
   [[noreturn]] void Close();
   [[noreturn]] void Exit(int code);
@@ -96,7 +97,8 @@ class TerminalHost : public platform::Host {
   bool watch_shown_ = false;
   bool ticking_ = false;
   bool closing_ = false;
-  Text picture_;  // the file shown in MainCG, empty for none
+  Text picture_;               // the file shown in MainCG, empty for none
+  std::optional<Text> drawn_;  // the page as last drawn
   std::array<Text, kProbeCount> name_boxes_;
   std::array<Text, kProbeCount> value_boxes_;
 };
