@@ -40,7 +40,7 @@ CLI::Validator SetOptionValidator() {
         ParseSetOption(arg);
         return std::string();
       },
-      "NAME=VALUE");
+      "");
 }
 
 }  // namespace tsuzuri::cli
