@@ -74,6 +74,8 @@ const Medium kMedia[] = {
     {"WavMusic", true, "song.wav", [] { return testing::ToneWav(3000); }, 3000},
 };
 
+void PrintTo(const Medium& medium, std::ostream* out) { *out << medium.label; }
+
 class DiskAudioMedia : public DiskAudio, public ::testing::WithParamInterface<Medium> {
  protected:
   platform::Device& Device() { return GetParam().music ? Music() : Sound(); }
