@@ -118,8 +118,10 @@ class Walker {
     if (!seen_.emplace(record, column, message).second) return;
     out_.findings.push_back({severity, record, column, std::move(message)});
   }
+  // In a record the player never reaches nothing can stop it: a warning there.
   void Error(const Span& s, size_t i, std::string message) {
-    Report(Severity::kError, record_, Column(s, i), std::move(message));
+    Report(follow_ ? Severity::kError : Severity::kWarning, record_, Column(s, i),
+           std::move(message));
   }
   void Warn(const Span& s, size_t i, std::string message) {
     Report(Severity::kWarning, record_, Column(s, i), std::move(message));
