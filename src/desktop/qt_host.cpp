@@ -213,7 +213,14 @@ void QtHost::ShowMain() {
 }
 
 void QtHost::ReactivateMain() {
-  if (main_ && main_->isVisible() && !Ended()) main_->activateWindow();
+  if (!main_ || !main_->isVisible() || Ended()) return;
+  if (QApplication::activeWindow() != main_) {
+    main_->activateWindow();
+    return;
+  }
+  // A box closed before the platform moved the focus to it: Form1 never lost
+  // it, so no Activate would come.
+  QTimer::singleShot(0, main_, [this] { MainActivated(); });
 }
 
 // A first page that runs on and on shows the windows, so the reader can close
