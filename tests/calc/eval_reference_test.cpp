@@ -186,6 +186,7 @@ TEST(EvalStmtReference, GeneratedStatementsAgree) {
     const Outcome want = Evaluate(Reference, stmt, vars);
     const Outcome got = Evaluate(EvalStmt, stmt, vars);
     ASSERT_EQ(got.what, want.what) << ToUtf8(stmt);
+    if (got.vars.cells == want.vars.cells) continue;
     for (int cell = 0; cell < kVarCells; ++cell) {
       ASSERT_EQ(got.vars[cell], want.vars[cell]) << ToUtf8(stmt) << " cell " << cell;
     }
