@@ -354,6 +354,8 @@ void QtHost::Poll() {
   qApp->installEventFilter(gate_.get());
   QCoreApplication::processEvents();
   qApp->removeEventFilter(gate_.get());
+  // Closed while running, with an end that returned (tests): unwind the run.
+  if (ended_) throw *ended_;
 }
 
 }  // namespace tsuzuri::desktop

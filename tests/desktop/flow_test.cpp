@@ -12,6 +12,7 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
+#include "desktop/watch_window.h"
 #include "desktop_fixture.h"
 
 namespace tsuzuri::desktop::testing {
@@ -119,6 +120,33 @@ TEST_F(FlowTest, PictureShownAtItsOwnSizeAndClearedByAnEmptyName) {
   ClickNextPage();
   EXPECT_TRUE(main_cg->Picture().isNull());
   QFile::remove(path);
+}
+
+}  // namespace
+}  // namespace tsuzuri::desktop::testing
+
+namespace tsuzuri::desktop::testing {
+namespace {
+
+// A page that jumps to itself forever: the window stays closable, and no tick,
+// input or activation reaches the player meanwhile.
+TEST_F(FlowTest, RunawayPageLeavesForm1ClosableAndNothingElseGetsThrough) {
+  Start({{1, u"\\=a\\P\\#2"}, {2, u"\\#2"}});
+  auto* name_box = Find<QLineEdit>(host_->DebugForm(), "Text2_0");
+  ASSERT_NE(name_box, nullptr);
+  int activations = activations_;
+  QTimer::singleShot(100, name_box, [name_box] { name_box->setText("3x"); });
+  QTimer::singleShot(1500, host_->Form1(), [this] {
+    QTest::keyClick(host_->Form1(), Qt::Key_Space);
+    host_->Form1()->activateWindow();
+  });
+  QTimer::singleShot(2500, host_->Form1(), [this] { host_->Form1()->close(); });
+  ClickNextPage();
+  ASSERT_TRUE(host_->Ended());
+  // The invalid name would have ended the program at a tick with an error.
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(log_, std::vector<std::string>({"MIDIPlay close", "WavePlay CLOSE", "end close 0"}));
+  EXPECT_EQ(activations_, activations);
 }
 
 }  // namespace
