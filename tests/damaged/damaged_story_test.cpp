@@ -1,0 +1,328 @@
+// Damaged story folders played through the real tsuzuri-cli run: each either
+// plays or ends with a clear box and exit status 1, and none crashes or hangs.
+// Fixtures are made at test time, FIFOs and device links included.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A case that runs longer than this hangs; CTest's own limit is the backstop.
+constexpr auto kHangAfter = std::chrono::seconds(15);
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8 & 0xFF);
+}
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void Put32Be(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
+}
+
+// A 256-byte record of msg.txt; length_field -1 stands for the text's own length.
+std::string Record(std::string_view text, int length_field = -1) {
+  std::string rec;
+  Put16(rec, length_field < 0 ? text.size() : length_field);
+  rec += text;
+  rec.resize(256, '\0');
+  return rec;
+}
+
+std::string Story(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) out += Record(text);
+  return out;
+}
+
+// A 24-bit BMP whose header claims width x height; pixels for a 1 x 1 image.
+std::string Bmp(int32_t width, int32_t height) {
+  std::string out = "BM";
+  Put32(out, 58);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(width));
+  Put32(out, static_cast<uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);
+  Put32(out, 4);
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  out += std::string("\x00\x00\xFF\x00", 4);
+  return out;
+}
+
+uint32_t Crc32(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// A PNG whose IHDR claims width x height and whose data is a few zero bytes.
+std::string Png(uint32_t width, uint32_t height) {
+  auto chunk = [](std::string_view type, std::string_view data) {
+    std::string out;
+    Put32Be(out, data.size());
+    std::string body = std::string(type) + std::string(data);
+    out += body;
+    Put32Be(out, Crc32(body));
+    return out;
+  };
+  std::string ihdr;
+  Put32Be(ihdr, width);
+  Put32Be(ihdr, height);
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+  const std::string idat("\x78\x9C\x63\x00\x00\x00\x01\x00\x01", 9);
+  return "\x89PNG\r\n\x1A\n" + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when killed by a signal or hung
+  std::string detail;
+  std::vector<std::string> events;
+};
+
+Outcome RunCli(const fs::path& dir, const fs::path& actions) {
+  fs::path out = dir.parent_path() / "events.jsonl";
+  fs::path err = dir.parent_path() / "stderr.txt";
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
+      ::_exit(127);
+    }
+    ::execl(TSUZURI_CLI, TSUZURI_CLI, "run", "--actions", actions.c_str(), dir.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Outcome result;
+  auto deadline = std::chrono::steady_clock::now() + kHangAfter;
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wstatus, 0);
+      result.detail = "hung: killed after " + std::to_string(kHangAfter.count()) + " s";
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(wstatus)) {
+    result.status = WEXITSTATUS(wstatus);
+  } else {
+    result.detail = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+  }
+  std::istringstream lines(ReadBytes(out));
+  for (std::string line; std::getline(lines, line);) result.events.push_back(line);
+  result.detail += ReadBytes(err);
+  return result;
+}
+
+// Names cannot hold "/" (it ends them), so paths are written with "\\", which
+// the player takes as a separator as Windows would, inside the story folder.
+struct Case {
+  const char* name;
+  std::function<void(const fs::path& dir)> make;  // fills the story folder
+  const char* actions;
+  int status;
+  // Must appear in the last event before the exit event: for an error, its box.
+  const char* last_event;
+};
+
+const char kDamaged[] = R"({"ev":"box","text":"ファイルが壊れています。)";
+const char kCannotOpen[] = R"({"ev":"box","text":"ファイルを開けません。)";
+const char kNoPicture[] = R"({"ev":"box","text":"画像ファイルを読み込めません。)";
+const char kEofExit[] = R"({"ev":"exit","code":0,"why":"eof"})";
+
+void Msg(const fs::path& dir, std::string_view bytes) { WriteBytes(dir / "msg.txt", bytes); }
+
+void MakeFifo(const fs::path& path) {
+  if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+std::string LongName(int bytes) { return std::string(bytes - 4, 'n') + ".bmp"; }
+
+const Case kCases[] = {
+    {"EmptyMsgPlaysAnEmptyPage", [](auto& d) { Msg(d, ""); }, "next\n", 0,
+     R"({"ev":"refresh","page":"","pending":""})"},
+    {"TruncatedFirstRecord", [](auto& d) { Msg(d, Record("hello").substr(0, 100)); }, "", 1,
+     kDamaged},
+    {"TruncatedLastRecordReachedByJump",
+     [](auto& d) { Msg(d, Record("one\\#2") + Record("two").substr(0, 7)); }, "", 1, kDamaged},
+    {"TruncatedLastRecordNotReachedPlays",
+     [](auto& d) { Msg(d, Record("one\\Ptwo") + Record("x").substr(0, 3)); }, "next\n", 0,
+     R"({"ev":"refresh","page":"onetwo","pending":"two"})"},
+    {"LengthFieldOneTooBig", [](auto& d) { Msg(d, Record("abc", 255)); }, "", 1, kDamaged},
+    {"LengthFieldFFFF", [](auto& d) { Msg(d, Record("abc", 0xFFFF)); }, "", 1, kDamaged},
+    {"LengthFieldPastRecordAfterJump", [](auto& d) { Msg(d, Record("a\\#2") + Record("b", 300)); },
+     "", 1, kDamaged},
+    {"UndecodableBytesShowAsMiddleDots",
+     [](auto& d) { Msg(d, Record(std::string("a\x80\xA0\xFD\xFF\x82", 6))); }, "", 0,
+     R"({"ev":"refresh","page":"a・・・・・","pending":""})"},
+    {"MsgIsAFolder", [](auto& d) { fs::create_directory(d / "msg.txt"); }, "", 1, kCannotOpen},
+    {"MsgMissing", [](auto&) {}, "", 1, kCannotOpen},
+    {"MsgIsAFifo", [](auto& d) { MakeFifo(d / "msg.txt"); }, "", 1, kCannotOpen},
+    {"MsgIsDevZero", [](auto& d) { fs::create_symlink("/dev/zero", d / "msg.txt"); }, "", 1,
+     kCannotOpen},
+    {"JumpPastTheEndPlaysEmpty", [](auto& d) { Msg(d, Story({"a\\#300"})); }, "", 0,
+     R"({"ev":"refresh","page":"a","pending":""})"},
+    {"BmpWithAbsurdDimensions",
+     [](auto& d) {
+       Msg(d, Story({"\\/huge.bmp/x"}));
+       WriteBytes(d / "huge.bmp", Bmp(0x7FFFFFFF, 0x7FFFFFFF));
+     },
+     "", 1, kNoPicture},
+    {"BmpWithNegativeDimensions",
+     [](auto& d) {
+       Msg(d, Story({"\\/neg.bmp/x"}));
+       WriteBytes(d / "neg.bmp", Bmp(-5, INT32_MIN));
+     },
+     "", 1, kNoPicture},
+    {"PngWithAbsurdDimensions",
+     [](auto& d) {
+       Msg(d, Story({"\\/huge.png/x"}));
+       WriteBytes(d / "huge.png", Png(0x7FFFFFFF, 0x7FFFFFFF));
+     },
+     "", 1, kNoPicture},
+    {"PngOfMillionsOfPixelsEach",
+     [](auto& d) {
+       Msg(d, Story({"\\/wide.png/x"}));
+       WriteBytes(d / "wide.png", Png(60000, 60000));
+     },
+     "", 1, kNoPicture},
+    {"PictureNameIsAFolder",
+     [](auto& d) {
+       Msg(d, Story({"\\/pics/x"}));
+       fs::create_directory(d / "pics");
+     },
+     "", 1, kNoPicture},
+    {"PictureIsAFifo",
+     [](auto& d) {
+       Msg(d, Story({"\\/pipe.bmp/x"}));
+       MakeFifo(d / "pipe.bmp");
+     },
+     "", 1, kNoPicture},
+    {"PictureIsDevZero",
+     [](auto& d) {
+       Msg(d, Story({"\\/zero.bmp/x"}));
+       fs::create_symlink("/dev/zero", d / "zero.bmp");
+     },
+     "", 1, kNoPicture},
+    {"PictureIsDevZeroByAbsoluteName", [](auto& d) { Msg(d, Story({"\\/\\dev\\zero/x"})); }, "", 1,
+     kNoPicture},
+    {"SoundNameIsAFolderPlays",
+     [](auto& d) {
+       Msg(d, Story({"\\WPse/x"}));
+       fs::create_directory(d / "se");
+     },
+     "", 0, R"({"ev":"refresh","page":"x","pending":""})"},
+    {"MusicIsAFifoPlays",
+     [](auto& d) {
+       Msg(d, Story({"\\MPbgm.mid/x"}));
+       MakeFifo(d / "bgm.mid");
+     },
+     "", 0, R"({"ev":"refresh","page":"x","pending":""})"},
+    {"PictureAboveTheFolder",
+     [](auto& d) {
+       Msg(d, Story({"\\/..\\outside.bmp/x"}));
+       WriteBytes(d.parent_path() / "outside.bmp", Bmp(1, 1));
+     },
+     "", 1, kNoPicture},
+    {"PictureThroughDotDotInside",
+     [](auto& d) {
+       Msg(d, Story({"\\/sub\\..\\pic.bmp/x"}));
+       fs::create_directory(d / "sub");
+       WriteBytes(d / "pic.bmp", Bmp(1, 1));
+     },
+     "", 0, R"({"ev":"refresh","page":"x","pending":""})"},
+    {"PictureNameOf250Bytes", [](auto& d) { Msg(d, Story({"\\/" + LongName(250) + "/x"})); }, "", 1,
+     kNoPicture},
+    {"PictureNameLongerThanAFileName",
+     [](auto& d) {
+       // 120 kanji: 240 bytes in the record, 360 in a UTF-8 file name.
+       std::string kanji;
+       for (int i = 0; i < 120; ++i) kanji += "\x8A\xBF";
+       Msg(d, Story({"\\/" + kanji + "/"}));
+     },
+     "", 1, kNoPicture},
+    {"SoundNameLongerThanAFileNamePlays",
+     [](auto& d) { Msg(d, Story({"\\WP" + LongName(249) + "/x"})); }, "", 0,
+     R"({"ev":"refresh","page":"x","pending":""})"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class DamagedStory : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tsuzuri-damaged-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    fs::create_directory(root_ / "story");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  fs::path root_;
+};
+
+TEST_P(DamagedStory, PlaysOrEndsWithABox) {
+  const Case& c = GetParam();
+  fs::path dir = root_ / "story";
+  c.make(dir);
+  WriteBytes(root_ / "actions.txt", c.actions);
+  Outcome got = RunCli(dir, root_ / "actions.txt");
+  ASSERT_EQ(got.status, c.status) << got.detail;
+  ASSERT_GE(got.events.size(), 2u) << got.detail;
+  const std::string& exit_event = got.events.back();
+  if (c.status == 0) {
+    EXPECT_EQ(exit_event, kEofExit);
+  } else {
+    EXPECT_EQ(exit_event, R"({"ev":"exit","code":1,"why":"error"})");
+  }
+  const std::string& last = got.events[got.events.size() - 2];
+  EXPECT_NE(last.find(c.last_event), std::string::npos) << last;
+  if (std::getenv("TSUZURI_SHOW_EVENTS")) std::printf("%s\n", last.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStory, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
