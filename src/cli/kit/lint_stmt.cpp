@@ -59,7 +59,10 @@ class Simulator {
  public:
   StmtFacts facts;
 
-  Value Eval(TextView t, int depth) {
+  // first_unknown: t is a rewritten text whose leading number stands in for
+  // a value the variables decide.
+  Value Eval(TextView t, int depth, bool first_unknown = false) {
+    FirstUnknown scope(unknown_first_, first_unknown);
     int first = ClassAt(t, 0);
     if (first == kOther) Fail("(ER02-1)構文エラーです", t);
     Value left;
@@ -67,6 +70,7 @@ class Simulator {
       Name(t);
     } else {
       left = Number(t);
+      if (first_unknown) left.known = false;
     }
     size_t i = 1;
     while (ClassAt(t, i) > 200) ++i;
@@ -103,11 +107,33 @@ class Simulator {
   }
 
  private:
-  [[noreturn]] void Fail(std::string_view message, TextView t) { throw Failed{Quote(message, t)}; }
+  // Sets the flag for one call of Eval and puts the caller's back after it.
+  class FirstUnknown {
+   public:
+    FirstUnknown(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FirstUnknown() { flag_ = saved_; }
+    FirstUnknown(const FirstUnknown&) = delete;
+    FirstUnknown& operator=(const FirstUnknown&) = delete;
 
-  // Reading past the end is the player's invalid-call report.
-  int ClassAt(TextView t, size_t i) {
-    if (i >= t.size()) Fail("不正な呼び出しです。", t);
+   private:
+    bool& flag_;
+    bool saved_;
+  };
+
+  // A rewritten text quoted with "…" for the value that the variables decide.
+  [[noreturn]] void Fail(std::string_view message, TextView t) {
+    if (!unknown_first_) throw Failed{Quote(message, t)};
+    size_t digits = t.size() > 0 && t[0] == u'-' ? 1 : 0;
+    while (digits < t.size() && ClassOf(t[digits]) == kDigit) ++digits;
+    throw Failed{Quote(message, u"…" + Text(t.substr(digits)))};
+  }
+
+  bool unknown_first_ = false;
+
+  // Reading past the end is the player's invalid-call report, quoting the
+  // statement of the call that reads (quoted, when t is a part of it).
+  int ClassAt(TextView t, size_t i, TextView quoted = {}) {
+    if (i >= t.size()) Fail("不正な呼び出しです。", quoted.empty() ? t : quoted);
     return ClassOf(t[i]);
   }
 
@@ -189,7 +215,7 @@ class Simulator {
     Text next = ValueText(x);
     next += joiner;
     next += tail;
-    return Eval(next, depth + 1);
+    return Eval(next, depth + 1, !x.known);
   }
 
   Value WithTail(int op, Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth) {
@@ -207,18 +233,18 @@ class Simulator {
           return Truth(known, l.v > v.v);
       }
     }
-    if (op == 5) return AndTail(l, r, joiner, tail, depth);
+    if (op == 5) return AndTail(l, r, joiner, tail, t, depth);
     return Rewrite(Plain(op, l, r, t), joiner, tail, depth);
   }
 
-  Value AndTail(Value l, Value r, char16_t joiner, TextView tail, int depth) {
+  Value AndTail(Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth) {
     size_t stop = 1;
-    while (ClassAt(tail, stop) >= 100) ++stop;
+    while (ClassAt(tail, stop, t) >= 100) ++stop;
     Text first = ValueText(r);
     first += joiner;
     first += tail.substr(0, stop);
     first += u' ';
-    Value v = Eval(first, depth + 1);
+    Value v = Eval(first, depth + 1, !r.known);
     Value truth = Truth(l.known && v.known, l.v == v.v);
     Text rest = ValueText(truth);
     if (tail[stop] == u' ') {
@@ -227,7 +253,7 @@ class Simulator {
       rest += tail[stop];
     }
     rest += tail.substr(stop + 1);
-    return Eval(rest, depth + 1);
+    return Eval(rest, depth + 1, !truth.known);
   }
 };
 
@@ -236,7 +262,8 @@ class Simulator {
 StmtFacts CheckStatement(TextView stmt) {
   Simulator sim;
   try {
-    sim.Eval(stmt, 0);
+    Value v = sim.Eval(stmt, 0);
+    if (v.known) sim.facts.result = v.v;
   } catch (const Failed& failed) {
     sim.facts.failure = failed.report;
   }

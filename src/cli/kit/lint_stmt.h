@@ -3,6 +3,7 @@
 // what fails whatever they hold is a failure. Numbers written in the
 // statement are known and followed exactly, rewriting included.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ struct StmtFacts {
   bool yields_zero_by_store = false;
   std::string first_target;  // that variable's name, upper case
   bool stores = false;       // some operation of the statement stores
+  // The result, when numbers alone decide it (a store yields 0).
+  std::optional<int64_t> result;
 };
 
 // stmt as the player passes it: the text with its closing space.

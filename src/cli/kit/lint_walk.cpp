@@ -370,12 +370,17 @@ class Walker {
     Text cond = s.t.substr(i + 2, c1 - i - 2);
     StmtFacts facts;
     Condition(s, i + 2, cond, "condition", facts);
+    bool never_true = facts.yields_zero_by_store || (facts.result && *facts.result != -1);
     if (facts.yields_zero_by_store) {
       Warn(s, i + 2,
            "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
                " and is never true: its first branch never runs (compare with a "
                "number, as in " +
                facts.first_target + "?1)");
+    } else if (facts.result) {
+      Warn(s, i + 2,
+           "condition \"" + Shown(cond) + "\" is always " +
+               (never_true ? "false: its first" : "true: its second") + " branch never runs");
     }
     size_t c2 = Find(s.t, c1 + 1, u',');
     size_t c3 = c2 == kStop ? kStop : Find(s.t, c2 + 1, u',');
@@ -385,9 +390,12 @@ class Walker {
       Error(s, i, "conditional without the \",\" that ends its second branch");
     }
     std::string shown = Shown(cond);
-    if (!facts.yields_zero_by_store) Walk(s.Sub(c1 + 1, c2), Join(label, "[" + shown + "]"));
-    Walk(c2 == kStop ? s.Sub(c1 + 1, kStop) : s.Sub(c2 + 1, c3),
-         Join(label, "[not " + shown + "]"));
+    bool never_false = facts.result && *facts.result == -1;
+    if (!never_true) Walk(s.Sub(c1 + 1, c2), Join(label, "[" + shown + "]"));
+    if (!never_false) {
+      Walk(c2 == kStop ? s.Sub(c1 + 1, kStop) : s.Sub(c2 + 1, c3),
+           Join(label, "[not " + shown + "]"));
+    }
     if (c3 != kStop) NeverRuns(s, c3 + 1, "conditional");
     return kStop;
   }

@@ -1,0 +1,64 @@
+// The graph of a small story: nodes with their first words, and edges for
+// jumps, branches with their condition and choices with caption and condition.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/kit/graph_dot.h"
+#include "cli/kit/source_format.h"
+
+namespace tsuzuri::kit {
+namespace {
+
+class NoMedia : public MediaChecker {
+ public:
+  std::optional<MediaProblem> Check(MediaKind, const Text&) override { return std::nullopt; }
+};
+
+std::string Dot(const std::string& source) {
+  Story story = StoryFromSource(ParseSource(source));
+  NoMedia media;
+  LintResult shape = LintStory(story, media);
+  std::ostringstream out;
+  WriteDot(story, shape, out);
+  return out.str();
+}
+
+TEST(Graph, SmallStory) {
+  std::string dot =
+      Dot("\\/a.bmp/森の入口に立っている。\\N道は二つ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#3)@\n"
+          "\\!AB>2,\\#3,\\E,\n"
+          "小屋の中\\E\n"
+          "誰も来ない\n");
+  for (const char* line : {
+           "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\"];\n",
+           "  r2 [label=\"2: \"];\n",
+           "  r3 [label=\"3: 小屋の中\"];\n",
+           "  r4 [label=\"4: 誰も来ない\", style=dashed];\n",
+           "  end [label=\"END\", shape=doublecircle];\n",
+           "  r1 -> r2 [label=\"(1) 北へ\"];\n",
+           "  r1 -> r3 [label=\"(2) 小屋へ [AA?1]\"];\n",
+           "  r2 -> r3 [label=\"[AB>2]\"];\n",
+           "  r2 -> end [label=\"[not AB>2]\"];\n",
+           "  r3 -> end;\n",
+       }) {
+    EXPECT_NE(dot.find(line), std::string::npos) << line << "\nin\n" << dot;
+  }
+  EXPECT_EQ(dot.rfind("digraph story {\n", 0), 0u);
+}
+
+TEST(Graph, LabelsAreQuotedForDot) {
+  std::string dot = Dot("\\?%\"quoted\" \\ back@(\\#1)@\n");
+  EXPECT_NE(dot.find("r1 -> r1 [label=\"(1) \\\"quoted\\\" \\\\ back\"];"), std::string::npos)
+      << dot;
+}
+
+TEST(Graph, FirstWordsSkipCommands) {
+  EXPECT_EQ(FirstWords(u"\\MPa.mid/\\[1=A]やあ\\Nまた", 16), "やあ また");
+  EXPECT_EQ(FirstWords(u"あいうえおかきく", 4), "あいうえ…");
+  EXPECT_EQ(FirstWords(u"", 4), "");
+}
+
+}  // namespace
+}  // namespace tsuzuri::kit

@@ -1,0 +1,277 @@
+// Each lint rule on a small story that shows it, and stories with no
+// findings. Stories are written in the source format, one record a line.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/kit/lint.h"
+#include "cli/kit/lint_report.h"
+#include "cli/kit/record_image.h"
+#include "cli/kit/source_format.h"
+#include "temp_dir.h"
+
+namespace tsuzuri::kit {
+namespace {
+
+using testing::TempDir;
+
+struct Expected {
+  Severity severity;
+  int record;
+  int column;
+  std::string part;  // a part of the message
+};
+
+struct LintCase {
+  const char* name;
+  std::string source;
+  std::vector<Expected> findings;  // exactly these, in order
+};
+
+constexpr Severity E = Severity::kError;
+constexpr Severity W = Severity::kWarning;
+
+// A 1 x 1 BMP the picture loader reads.
+std::string TinyBmp() {
+  std::string s(
+      "BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+      "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\0",
+      58);
+  return s;
+}
+
+class LintRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("pic.bmp", TinyBmp());
+    dir_.Write("bad.bmp", "not a picture");
+    dir_.Write("song.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14));
+    dir_.Write("se.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+    dir_.Write("noise.wav", "just noise");
+  }
+
+  LintResult Lint(const std::string& source) {
+    ParsedSource parsed = ParseSource(source);
+    EXPECT_TRUE(parsed.errors.empty()) << parsed.errors[0].message;
+    FolderMediaChecker media(dir_.Path());
+    return LintStory(StoryFromSource(parsed), media);
+  }
+
+  void Check(const LintCase& c) {
+    SCOPED_TRACE(c.name);
+    LintResult result = Lint(c.source);
+    std::ostringstream all;
+    for (const Finding& f : result.findings) {
+      all << f.record << ':' << f.column << ' ' << (f.severity == E ? "error" : "warning") << ": "
+          << f.message << '\n';
+    }
+    ASSERT_EQ(result.findings.size(), c.findings.size()) << all.str();
+    for (size_t i = 0; i < c.findings.size(); ++i) {
+      const Finding& f = result.findings[i];
+      const Expected& x = c.findings[i];
+      EXPECT_EQ(f.severity, x.severity) << all.str();
+      EXPECT_EQ(f.record, x.record) << all.str();
+      EXPECT_EQ(f.column, x.column) << all.str();
+      EXPECT_NE(f.message.find(x.part), std::string::npos) << all.str();
+    }
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(LintRules, CleanStoriesHaveNoFindings) {
+  std::vector<LintCase> cases = {
+      {"every command, used well",
+       "\\/pic.bmp/\\MPsong.mid/\\WPse.wav/\\=\\ﾃはじめ\\N\\n\\P\\p\\c\\C\\[5=AB]\\#2\n"
+       "\\MS/\\WRx/\\MSsong.mid/\\!AB?5,\\#3,\\#4,\n"
+       "\\?%はい,AB>3%いいえ,%(x%y)@(\\#4)@((入れ子)\\?%a,%b@(\\#4)@(\\E)@)@(\\#4)@\n"
+       "\\[AB+1=AB]\\[AB*CD=EF]\\[AB?1&CD?2]\\E\n"
+       "{end}\n",
+       {}},
+      {"a value-dependent division or overflow is no error",
+       "\\[100/AB=CD]\\[AB*2147483647=CD]\\!AB/2?1,\\E,\\E,\n",
+       {}},
+      {"empty names are fine", "\\//\\MP/\\WP/\\E\n", {}},
+      {"records after the end marker are not the story's", "\\E\n{end}\nspare text\n", {}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, RecordRules) {
+  std::vector<LintCase> cases = {
+      {"undecodable bytes", "ab{x80}c{xFF}\\E\n", {{W, 1, 3, "2 byte(s)"}}},
+      {"unreachable record", "\\E\nlost\n", {{W, 2, 1, "never reached"}}},
+      {"no record 1", "", {{W, 1, 1, "no record 1"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, DamagedRecordsFromTheFile) {
+  std::string image = JoinRecords({"\\#2"}) + std::string("\x2C\x01", 2) + std::string(254, 'x') +
+                      std::string("\x09\x00", 2) + "abc";
+  dir_.Write("msg.txt", image);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  std::string msg = dir_.Path() + "/msg.txt";
+  EXPECT_NE(out.str().find(msg + ":2:1: error: record 2 is damaged: length field 300"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find(msg + ":3:1: error: record 3 is damaged: the file ends inside"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST_F(LintRules, CommandRules) {
+  std::vector<LintCase> cases = {
+      {"unknown letter", "a\\xb\\E\n", {{W, 1, 2, "\\x is not a command"}}},
+      {"letters are case-sensitive", "\\m\\E\n", {{W, 1, 1, "\\m is not a command"}}},
+      {"backslash ending the text", "ab\\\n", {{W, 1, 3, "ends the text"}}},
+      {"calculation without its bracket", "\\[5=AB\n", {{E, 1, 1, "closing \"]\""}}},
+      {"conditional without any comma", "\\!AB?1\n", {{E, 1, 1, "ends its condition"}}},
+      {"conditional without the second comma",
+       "\\!AB?1,\\E\n",
+       {{E, 1, 1, "ends its first branch"}}},
+      {"conditional without the third comma",
+       "\\!AB?1,\\E,\\E\n",
+       {{E, 1, 1, "ends its second branch"}}},
+      {"picture without its slash", "\\/pic.bmp\n", {{E, 1, 1, "closing \"/\""}}},
+      {"music without its slash", "\\MPsong.mid\n", {{E, 1, 1, "music name without"}}},
+      {"sound without its slash", "\\WSse.wav\n", {{E, 1, 1, "sound name without"}}},
+      {"music mode letter", "\\MXsong.mid/\\E\n", {{W, 1, 3, "mode letter \"X\""}}},
+      {"sound mode letter is case-sensitive", "\\Wpse.wav/\\E\n", {{W, 1, 3, "\"p\""}}},
+      {"mode letter missing", "\\M\n", {{W, 1, 1, "without its mode letter"}}},
+      {"text after the end never runs", "\\Eafter\n", {{W, 1, 3, "after the end command"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, StatementRules) {
+  std::vector<LintCase> cases = {
+      {"tail without operator (ER02-2 on the tail)",
+       "\\[AB=AB+1]\\E\n",
+       {{E, 1, 3, "(ER02-2)比較エラーです <1 >"}}},
+      {"no operator", "\\[AB]\\E\n", {{E, 1, 3, "(ER02-2)"}}},
+      {"empty statement", "\\[]\\E\n", {{E, 1, 3, "(ER02-1)"}}},
+      {"leading blank", "\\[ 5=AB]\\E\n", {{E, 1, 3, "(ER02-1)"}}},
+      {"two-character operator", "\\[AB<=3]\\E\n", {{E, 1, 3, "(ER02-3)"}}},
+      {"negative second operand", "\\[AB=-5]\\E\n", {{E, 1, 3, "(ER02-3)"}}},
+      {"nothing after the operator", "\\[5= AB]\\E\n", {{E, 1, 3, "(ER02-4)"}}},
+      {"bad second letter of a name", "\\[A,=B]\\E\n", {{E, 1, 3, "(ER01-2)"}}},
+      {"division by a literal zero", "\\[AB/0=CD]\\E\n", {{E, 1, 3, "分母が０"}}},
+      {"division by zero in a tail", "\\[AB+1/0=CD]\\E\n", {{E, 1, 3, "分母が０"}}},
+      {"literal overflow", "\\[2147483648=AB]\\E\n", {{E, 1, 3, "オーバーフロー"}}},
+      {"overflow of numbers alone", "\\[2147483647+1=AB]\\E\n", {{E, 1, 3, "オーバーフロー"}}},
+      {"and-tail that is only the space", "\\[AB&CD+]\\E\n", {{E, 1, 3, "不正な呼び出し"}}},
+      {"joiner that is no operator", "\\[AB+1,2=CD]\\E\n", {{E, 1, 3, "(ER02-2)"}}},
+      {"condition that always fails", "\\!AB=,\\E,\\E,\n", {{E, 1, 3, "(ER02-4)"}}},
+      {"choice condition that always fails",
+       "\\?AB%x@(\\E)@\n",
+       {{E, 1, 3, "condition of entry (1)"}}},
+      {"calculation that stores nothing", "\\[AB+1]\\E\n", {{W, 1, 3, "stores nothing"}}},
+      {"condition that stores",
+       "\\!3>AB,\\#2,\\E,\nnever\n",
+       {{W, 1, 3, "stores into AB"}, {W, 2, 1, "never reached"}}},
+      {"condition of numbers alone", "\\!1?2,\\E,\\E,\n", {{W, 1, 3, "always false"}}},
+      {"entry never offered",
+       "\\?3>AB%x,%y@(\\E)@(\\E)@\n",
+       {{W, 1, 3, "entry (1) is never offered"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, JumpRules) {
+  std::vector<LintCase> cases = {
+      {"jump without digits", "\\#x\n", {{E, 1, 1, "without a record number"}}},
+      {"jump to record 0", "\\#0\n", {{E, 1, 1, "records start at 1"}}},
+      {"jump to a negative record", "\\#-3\n", {{E, 1, 1, "records start at 1"}}},
+      {"jump past 32767", "\\#40000\n", {{E, 1, 1, "overflow"}}},
+      {"jump past the last record", "\\#9\n", {{W, 1, 1, "past the last record (1)"}}},
+      {"jump to an empty record",
+       "\\#3\n\\E\n{}\n",
+       {{W, 1, 1, "which is empty"}, {W, 2, 1, "never reached"}}},
+      {"jump to the end marker", "\\#2\n{end}\n", {{W, 1, 1, "end-marker record"}}},
+      {"text after a jump never runs", "\\#2 gone\n\\E\n", {{W, 1, 5, "after the jump"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, ChoiceRules) {
+  std::string sixteen = "\\?";
+  std::string bodies = "@";
+  for (int i = 1; i <= 16; ++i) {
+    sixteen += (i > 1 ? ",%" : "%") + std::to_string(i % 10);
+    bodies += "(\\E)@";
+  }
+  std::vector<LintCase> cases = {
+      {"16 entries", sixteen + bodies + "\n", {{E, 1, 48, "at most 15 entries"}}},
+      {"no closing @ of the entries", "\\?%a,%b\n", {{E, 1, 1, "closes its entries"}}},
+      {"missing body", "\\?%a,%b@(\\E)@\n", {{E, 1, 1, "entry (2) \"b\" has no body"}}},
+      {"body without its closing @", "\\?%a@(\\E)\n", {{E, 1, 6, "without its closing \"@\""}}},
+      {"unbalanced parentheses", "\\?%a@((\\E)@\n", {{E, 1, 6, "unbalanced"}}},
+      {"closing parenthesis first", "\\?%a@a)b(\\E@\n", {{E, 1, 6, "unbalanced"}}},
+      {"text after the last body", "\\?%a@(\\E)@tail\n", {{W, 1, 11, "after the choice block"}}},
+      {"findings inside a nested body point into the record",
+       "\\?%a@(\\?%b@(\\q\\E)@)@\n",
+       {{W, 1, 13, "\\q is not a command"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, MediaRules) {
+  std::vector<LintCase> cases = {
+      {"missing picture stops the player",
+       "\\/none.bmp/\\E\n",
+       {{E, 1, 3, "\"none.bmp\" does not exist"}}},
+      {"picture that cannot be loaded", "\\/bad.bmp/\\E\n", {{E, 1, 3, "cannot be loaded"}}},
+      {"picture found only by the Windows rules",
+       "\\/PIC.BMP/\\E\n",
+       {{W, 1, 3, "only through the Windows lookup rules"}}},
+      {"missing music", "\\MPnone.mid/\\E\n", {{W, 1, 4, "does not exist: nothing plays"}}},
+      {"music that is no MIDI file", "\\MPse.wav/\\E\n", {{W, 1, 4, "not a Standard MIDI File"}}},
+      {"sound that is no WAV file", "\\WPnoise.wav/\\E\n", {{W, 1, 4, "not a WAV file"}}},
+      {"pause and resume open nothing", "\\MSnone.mid/\\WRnone.wav/\\E\n", {}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
+  dir_.Write("story.src", "# comment\n\\/pic.bmp/\\[AB]\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  std::string src = dir_.Path() + "/story.src";
+  EXPECT_EQ(out.str(), src +
+                           ":2:13: error: calculation \"AB\" always stops the player: "
+                           "(ER02-2)比較エラーです <AB > [record 1]\n");
+
+  std::ostringstream json;
+  EXPECT_EQ(LintPath("", src, true, json, err), 1);
+  EXPECT_NE(json.str().find("\"errors\":1"), std::string::npos) << json.str();
+  EXPECT_NE(json.str().find("\"line\":2"), std::string::npos) << json.str();
+  EXPECT_NE(json.str().find("\"column\":13"), std::string::npos) << json.str();
+
+  std::string image = JoinRecords({"\\/pic.bmp/\\zok\\E"});
+  dir_.Write("msg.txt", image);
+  std::ostringstream plain;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, plain, err), 0);
+  EXPECT_EQ(plain.str(), dir_.Path() +
+                             "/msg.txt:1:11: warning: \\z is not a command: the "
+                             "player shows a backslash and drops \"z\"\n");
+}
+
+TEST_F(LintRules, SourceColumnsFollowEscapes) {
+  dir_.Write("story.src", "{x80}{{\\q\\E\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 0);
+  // Record column 3 (after the undecodable byte and the brace) is source column 8.
+  EXPECT_NE(out.str().find("story.src:1:8: warning: \\q"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace tsuzuri::kit
