@@ -3,11 +3,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "core/calc/eval_stmt.h"
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
+
+// Counts heap allocations, to show that evaluation makes none once warm.
+static std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -38,7 +52,10 @@ Vars StartVars() {
 void BM_EvalStmtMix(benchmark::State& state) {
   const auto& mix = Mix();
   Vars vars = StartVars();
+  for (const Text& stmt : mix) EvalStmt(stmt, vars);  // grows the reused buffers
+  vars = StartVars();
   size_t i = 0;
+  const long allocations_before = g_allocations.load();
   for (auto _ : state) {
     benchmark::DoNotOptimize(EvalStmt(mix[i], vars));
     if (++i == mix.size()) {
@@ -46,6 +63,9 @@ void BM_EvalStmtMix(benchmark::State& state) {
       vars = StartVars();  // keeps the values from drifting towards overflow
     }
   }
+  state.counters["allocs/stmt"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - allocations_before) /
+                         static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvalStmtMix);
