@@ -37,6 +37,9 @@ struct Frame {
   char16_t stop = 0;  // kBothFirst: the stop character
 };
 
+// Buffers that have held a longer text are released before the next statement.
+constexpr size_t kKeptChars = 1 << 16;
+
 class Workspace {
  public:
   int32_t Run(TextView stmt, Vars& vars);
@@ -55,6 +58,7 @@ class Workspace {
   Text scratch_;
   TextView current_;
   int current_buffer_ = -1;  // -1: the caller's text
+  bool oversized_ = false;   // a text built since Reset exceeded kKeptChars
 };
 
 int32_t Store(Vars& vars, int target, int32_t value) {
@@ -78,10 +82,10 @@ void AppendDecimal(Text& out, int32_t value) {
 
 void Workspace::Reset(TextView stmt) {
   // Let one huge statement's buffers go rather than keep them for good.
-  constexpr size_t kKeptChars = 1 << 16;
-  if (buffers_.size() > 64 || scratch_.capacity() > kKeptChars) {
+  if (oversized_ || buffers_.size() > 64) {
     buffers_.clear();
     scratch_ = Text();
+    oversized_ = false;
   }
   if (frames_.capacity() > 4096) frames_ = std::vector<Frame>();
   frames_.clear();
@@ -103,6 +107,7 @@ void Workspace::Build(int32_t head, TextView a, TextView b, TextView c) {
   scratch_.append(a);
   scratch_.append(b);
   scratch_.append(c);
+  oversized_ = oversized_ || scratch_.size() > kKeptChars;
   const int slot = Pinned() + 1;
   if (static_cast<size_t>(slot) >= buffers_.size()) buffers_.emplace_back();
   buffers_[slot].swap(scratch_);
