@@ -132,6 +132,36 @@ TEST(MidiTimingTest, DamagedFilesAreRefused) {
   EXPECT_FALSE(Read(bad, &why));
 }
 
+// Damage at random places must give a result or a reason, never a crash or
+// a read past the end (run under the sanitizers).
+TEST(MidiTimingTest, MutatedFilesNeverCrash) {
+  const int16_t q = testing::kMsDivision;
+  const Bytes base =
+      Smf(1, q,
+          {Track({{0, Tempo(400000)}, {q, Tempo(600000)}}), Track({{0, {0xC0, 5}},
+                                                                   {0, {0x90, 60, 100}},
+                                                                   {200, {64, 90}},
+                                                                   {0, {0xF0, 0x02, 0x01, 0xF7}},
+                                                                   {300, {0xFF, 0x03, 0x01, 'x'}},
+                                                                   {100, {0x80, 60, 0}}})});
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+  for (int round = 0; round < 20000; ++round) {
+    Bytes file = base;
+    int changes = 1 + next() % 4;
+    for (int i = 0; i < changes; ++i)
+      file[next() % file.size()] = static_cast<uint8_t>(next() >> 8);
+    if (round % 3 == 0) file.resize(next() % file.size());
+    std::string why;
+    std::optional<MidiTiming> timing = Read(file, &why);
+    if (timing) {
+      EXPECT_GE(timing->LengthMs(), 0);
+    } else {
+      EXPECT_FALSE(why.empty());
+    }
+  }
+}
+
 TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
   unsetenv(kSoundFontVariable);
   EXPECT_EQ(ChooseSoundFont({}), kDefaultSoundFont);
