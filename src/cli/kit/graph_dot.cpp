@@ -107,8 +107,12 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out) {
   }
   if (has_end) out << "  end [label=\"END\", shape=doublecircle];\n";
   for (const Edge& e : shape.edges) {
-    out << "  r" << e.from << " -> "
-        << (e.to == 0 ? std::string("end") : "r" + std::to_string(e.to));
+    out << "  r" << e.from << " -> ";
+    if (e.to == 0) {
+      out << "end";
+    } else {
+      out << 'r' << e.to;
+    }
     if (!e.label.empty()) out << " [label=" << DotQuoted(e.label) << "]";
     out << ";\n";
   }

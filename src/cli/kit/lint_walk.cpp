@@ -459,7 +459,9 @@ class Walker {
               const std::string& label) {
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& e = entries[k];
-      std::string entry = "(" + std::to_string(k + 1) + ")";
+      std::string entry(1, '(');
+      entry += std::to_string(k + 1);
+      entry += ')';
       if (p >= s.t.size()) {
         Error(s, i, "entry " + entry + " \"" + Shown(e.caption) + "\" has no body");
         return;

@@ -64,8 +64,13 @@ class LineParser {
   bool Put(char32_t c, size_t index) {
     std::optional<std::string> bytes = EncodeCp932Char(c);
     if (!bytes) {
-      Error(index, "'" + EncodeUtf8(c) + "' (" + CodePointName(c) +
-                       ") cannot be stored in CP932; write the bytes as {x..} if you mean them");
+      // Appended piece by piece: g++ 12 -O3 warns falsely on a chain of operator+.
+      std::string message(1, '\'');
+      message += EncodeUtf8(c);
+      message += "' (";
+      message += CodePointName(c);
+      message += ") cannot be stored in CP932; write the bytes as {x..} if you mean them";
+      Error(index, std::move(message));
       return false;
     }
     Bytes(*bytes, index);

@@ -1,0 +1,129 @@
+// The author kit on a story of 32,000 records: lint, pack and unpack, in
+// memory and through files.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "cli/kit/lint.h"
+#include "cli/kit/pack.h"
+#include "cli/kit/record_image.h"
+#include "cli/kit/source_format.h"
+#include "cli/kit/story.h"
+
+namespace {
+
+namespace kit = tsuzuri::kit;
+
+constexpr int kRecords = 32000;
+
+// A record of about 200 bytes: narration, a calculation, and a way on.
+std::string SourceLine(int n) {
+  std::string next = std::to_string(n % kRecords + 1);
+  std::string line = "\\MPbgm.mid/港の灯りが揺れている。波の音が遠くで聞こえる。\\N";
+  line += "\\[1+AB]女将は笑った。\\P";
+  switch (n % 5) {
+    case 0:
+      line += "\\?%北へ,AB>3%南へ,%戻る@(\\#" + next + ")@(\\#" + next + ")@(\\#1)@";
+      break;
+    case 1:
+      line += "\\!AB?" + std::to_string(n % 9) + ",\\#" + next + ",\\#" + next + ",";
+      break;
+    default:
+      line += "{sp}\\#" + next;
+      break;
+  }
+  return line;
+}
+
+const std::string& Source() {
+  static const std::string source = [] {
+    std::string s = "# benchmark story\n";
+    for (int n = 1; n <= kRecords; ++n) s += SourceLine(n) + "\n";
+    return s;
+  }();
+  return source;
+}
+
+const std::string& Image() {
+  static const std::string image = [] {
+    kit::ParsedSource parsed = kit::ParseSource(Source());
+    std::vector<std::string> texts;
+    for (const kit::SourceRecord& rec : parsed.records) texts.push_back(rec.bytes);
+    return kit::JoinRecords(texts);
+  }();
+  return image;
+}
+
+class NoMedia : public kit::MediaChecker {
+ public:
+  std::optional<kit::MediaProblem> Check(kit::MediaKind, const tsuzuri::Text&) override {
+    return std::nullopt;
+  }
+};
+
+void BM_LintStory(benchmark::State& state) {
+  std::vector<kit::RawRecord> raw = kit::SplitRecords(Image());
+  for (auto _ : state) {
+    kit::Story story = kit::StoryFromRecords(raw);
+    NoMedia media;
+    kit::LintResult result = kit::LintStory(story, media);
+    benchmark::DoNotOptimize(result.findings.size());
+  }
+  state.counters["records"] = kRecords;
+}
+BENCHMARK(BM_LintStory)->Unit(benchmark::kMillisecond);
+
+// With the file read and decoded each time, and the media looked up on disk.
+void BM_LintFile(benchmark::State& state) {
+  std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-lint";
+  std::filesystem::create_directories(dir);
+  std::string reason;
+  kit::WriteFileAtomically(dir + "/msg.txt", Image(), reason);
+  for (auto _ : state) {
+    std::string image;
+    kit::ReadWholeFile(dir + "/msg.txt", image, reason);
+    kit::Story story = kit::StoryFromRecords(kit::SplitRecords(image));
+    kit::FolderMediaChecker media(dir);
+    kit::LintResult result = kit::LintStory(story, media);
+    benchmark::DoNotOptimize(result.findings.size());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LintFile)->Unit(benchmark::kMillisecond);
+
+void BM_Pack(benchmark::State& state) {
+  std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-pack";
+  std::filesystem::create_directories(dir);
+  std::string reason;
+  kit::WriteFileAtomically(dir + "/story.src", Source(), reason);
+  std::ostringstream err;
+  for (auto _ : state) {
+    int status = kit::PackFile(dir + "/story.src", dir + "/msg.txt", err);
+    benchmark::DoNotOptimize(status);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Source().size()));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond);
+
+void BM_Unpack(benchmark::State& state) {
+  std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-unpack";
+  std::filesystem::create_directories(dir);
+  std::string reason;
+  kit::WriteFileAtomically(dir + "/msg.txt", Image(), reason);
+  std::ostringstream out;
+  std::ostringstream err;
+  for (auto _ : state) {
+    int status = kit::UnpackFile(dir + "/msg.txt", dir + "/story.src", out, err);
+    benchmark::DoNotOptimize(status);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Image().size()));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond);
+
+}  // namespace
