@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/kit/graph_dot.h"
@@ -58,6 +59,17 @@ TEST(Graph, FirstWordsSkipCommands) {
   EXPECT_EQ(FirstWords(u"\\MPa.mid/\\[1=A]やあ\\Nまた", 16), "やあ また");
   EXPECT_EQ(FirstWords(u"あいうえおかきく", 4), "あいうえ…");
   EXPECT_EQ(FirstWords(u"", 4), "");
+}
+
+TEST(Graph, SvgWithoutDotSaysWhatIsMissing) {
+  const char* saved = std::getenv("PATH");
+  std::string old_path = saved ? saved : "";
+  ::setenv("PATH", "/nonexistent-folder", 1);
+  std::string reason;
+  bool rendered = RenderSvg("digraph g {}\n", "/nonexistent-folder/out.svg", reason);
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_FALSE(rendered);
+  EXPECT_NE(reason.find("dot is not installed"), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -13,3 +13,24 @@ file(SHA256 "${WORK}/msg.txt" after)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "the repacked msg.txt differs from the original")
 endif()
+
+# The default names: pack writes msg.txt and unpack reads it, in the current folder.
+file(REMOVE "${WORK}/msg.txt")
+execute_process(COMMAND "${CLI}" pack story.src WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE packed)
+execute_process(COMMAND "${CLI}" unpack WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE source
+                RESULT_VARIABLE unpacked)
+file(SHA256 "${WORK}/msg.txt" after_default)
+if(NOT packed EQUAL 0 OR NOT unpacked EQUAL 0 OR NOT after_default STREQUAL before
+   OR NOT source MATCHES "^# tsuzuri story source, unpacked from msg.txt \\(")
+  message(FATAL_ERROR "default names: pack ${packed}, unpack ${unpacked}")
+endif()
+
+# A usage error is status 2; a refused source is status 1 and names its place.
+execute_process(COMMAND "${CLI}" pack RESULT_VARIABLE usage OUTPUT_QUIET ERROR_QUIET)
+file(WRITE "${WORK}/bad.src" "ok\n{nope}\n")
+execute_process(COMMAND "${CLI}" pack bad.src -o bad.txt WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE refused ERROR_VARIABLE err)
+if(NOT usage EQUAL 2 OR NOT refused EQUAL 1 OR NOT err MATCHES "^bad.src:2:1: error: unknown escape"
+   OR EXISTS "${WORK}/bad.txt")
+  message(FATAL_ERROR "usage ${usage}, refused ${refused}: ${err}")
+endif()
