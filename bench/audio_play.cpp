@@ -45,22 +45,22 @@ writers::Bytes Piece(int program) {
          writers::PutTag(track, "MTrk");
          writers::Bytes notes;
          for (int ch = 0; ch < 4; ++ch) {
-           notes.insert(notes.end(), {0x00, static_cast<uint8_t>(0xC0 | ch),
-                                      static_cast<uint8_t>(program + ch)});
+           writers::Append(
+               notes, {0x00, static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(program + ch)});
          }
          for (int i = 0; i < 240; ++i) {
            for (int ch = 0; ch < 4; ++ch) {
              uint8_t note = static_cast<uint8_t>(48 + (i * 7 + ch * 5) % 36);
-             notes.insert(notes.end(), {0x00, static_cast<uint8_t>(0x90 | ch), note, 90});
+             writers::Append(notes, {0x00, static_cast<uint8_t>(0x90 | ch), note, 90});
            }
            writers::PutVarLen(notes, 250);
-           notes.insert(notes.end(), {0x80, 48, 0});
+           writers::Append(notes, {0x80, 48, 0});
            for (int ch = 0; ch < 4; ++ch) {
              uint8_t note = static_cast<uint8_t>(48 + (i * 7 + ch * 5) % 36);
-             notes.insert(notes.end(), {0x00, static_cast<uint8_t>(0x80 | ch), note, 0});
+             writers::Append(notes, {0x00, static_cast<uint8_t>(0x80 | ch), note, 0});
            }
          }
-         notes.insert(notes.end(), {0x00, 0xFF, 0x2F, 0x00});
+         writers::Append(notes, {0x00, 0xFF, 0x2F, 0x00});
          writers::Put32(track, static_cast<uint32_t>(notes.size()));
          track.insert(track.end(), notes.begin(), notes.end());
          return track;

@@ -27,7 +27,14 @@ inline void PutLe32(Bytes& out, uint32_t v) {
   PutLe16(out, v & 0xFFFF);
   PutLe16(out, v >> 16);
 }
-inline void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+// Byte by byte: g++ 12 at -O2 misreads a range insert into an empty vector
+// as an overflow.
+inline void Append(Bytes& out, std::initializer_list<uint8_t> bytes) {
+  for (uint8_t b : bytes) out.push_back(b);
+}
+inline void PutTag(Bytes& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 inline void PutVarLen(Bytes& out, uint32_t v) {
   uint8_t groups[5];
   int n = 0;
@@ -51,7 +58,7 @@ inline Bytes Track(std::initializer_list<Event> events, bool end_marker = true) 
     PutVarLen(body, e.delta);
     body.insert(body.end(), e.bytes.begin(), e.bytes.end());
   }
-  if (end_marker) body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+  if (end_marker) Append(body, {0x00, 0xFF, 0x2F, 0x00});
   Bytes track;
   PutTag(track, "MTrk");
   Put32(track, static_cast<uint32_t>(body.size()));
