@@ -436,20 +436,34 @@ class Walker {
       Error(s, i, "choice block without the \"@\" that closes its entries");
       return kStop;
     }
+    bool one_always_offered = false;
     for (size_t k = 0; k < entries.size(); ++k) {
       Entry& e = entries[k];
-      if (e.cond.empty()) continue;
+      if (e.cond.empty()) {
+        one_always_offered = true;
+        continue;
+      }
+      std::string entry = "entry (" + std::to_string(k + 1) + ")";
       StmtFacts facts;
-      std::string what = "condition of entry (" + std::to_string(k + 1) + ")";
-      Condition(s, e.cond_at, e.cond, what, facts);
+      Condition(s, e.cond_at, e.cond, "condition of " + entry, facts);
+      std::string why;
       if (facts.yields_zero_by_store) {
+        why = "stores into " + facts.first_target + " and is never true";
+      } else if (facts.result && *facts.result != -1) {
+        why = "is always false";
+      } else if (facts.result) {
+        one_always_offered = true;
+      }
+      if (!why.empty()) {
         e.offered_maybe = false;
         Warn(s, e.cond_at,
-             "entry (" + std::to_string(k + 1) +
-                 ") is never offered: its "
-                 "condition \"" +
-                 Shown(e.cond) + "\" stores into " + facts.first_target + " and is never true");
+             entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why);
       }
+    }
+    if (!one_always_offered) {
+      Warn(s, i,
+           "every entry of the choice block has a condition: when none holds, nothing "
+           "is offered and the run stops here");
     }
     Bodies(s, i, at + 1, entries, label);
     return kStop;
