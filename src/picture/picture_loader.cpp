@@ -47,15 +47,14 @@ bool HasSuffix(const std::string& name, const char* suffix) {
   return true;
 }
 
-// Windows metafiles by their signatures (placeable WMF, plain WMF, EMF) or
-// their extension.
-bool IsMetafile(const std::vector<uint8_t>& b, const std::string& name) {
+// Windows metafiles by their signatures: placeable WMF, plain WMF, EMF.
+bool IsMetafile(const std::vector<uint8_t>& b) {
   auto at = [&](size_t i) { return i < b.size() ? b[i] : -1; };
   bool placeable = at(0) == 0xD7 && at(1) == 0xCD && at(2) == 0xC6 && at(3) == 0x9A;
   bool plain = (at(0) == 1 || at(0) == 2) && at(1) == 0 && at(2) == 9 && at(3) == 0;
   bool emf = at(0) == 1 && at(1) == 0 && at(2) == 0 && at(3) == 0 && at(40) == ' ' &&
              at(41) == 'E' && at(42) == 'M' && at(43) == 'F';
-  return placeable || plain || emf || HasSuffix(name, ".wmf") || HasSuffix(name, ".emf");
+  return placeable || plain || emf;
 }
 
 bool TooLarge(QSize size) {
@@ -101,10 +100,13 @@ Loaded LoadPicture(const Text& path) {
   store::StoryFile file = store::ReadStoryFile(name, kMaxFileBytes);
   if (file.fault != store::FileFault::kNone) return Failed(FileReason(file));
   if (file.bytes.empty()) return Failed(u"ファイルが空です。");
-  if (IsMetafile(file.bytes, name)) {
-    return Failed(Text(u"WMF/EMF（Windows のメタファイル）は読めません") + kKinds + u"。");
-  }
-  return Decode(file.bytes);
+  Text metafile = Text(u"WMF/EMF（Windows のメタファイル）は読めません") + kKinds + u"。";
+  if (IsMetafile(file.bytes)) return Failed(metafile);
+  Loaded loaded = Decode(file.bytes);
+  // A metafile without a signature we know is still named by its extension.
+  bool named_metafile = HasSuffix(name, ".wmf") || HasSuffix(name, ".emf");
+  if (loaded.error && named_metafile) return Failed(metafile);
+  return loaded;
 }
 
 }  // namespace tsuzuri::picture

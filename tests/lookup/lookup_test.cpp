@@ -116,6 +116,13 @@ TEST_F(LookupTest, ReadsOnlyRegularFilesAndNeverBlocks) {
   }
 }
 
+// "msg.txt\0x" must not open msg.txt: the name stops nowhere but its end.
+TEST_F(LookupTest, ANulInTheNameFindsNothing) {
+  const std::string name("msg.txt\0x", 9);
+  EXPECT_EQ(ResolveStoryPath(name), name);
+  EXPECT_EQ(ReadStoryFile(name, 100).fault, FileFault::kMissing);
+}
+
 TEST_F(LookupTest, VeryLongNamesFailCleanly) {
   const std::string names[] = {
       std::string(300, 'n') + ".png",

@@ -115,6 +115,7 @@ TEST_F(PictureTest, ReadsEachFormat) {
   folder_.Write("cg/title.bmp", Saved(Sample(), "BMP"));
   folder_.Write("cg/title.png", Saved(Sample(), "PNG"));
   folder_.Write("cg/title.jpg", Saved(Sample(), "JPEG"));
+  folder_.Write("cg/misnamed.wmf", Saved(Sample(), "PNG"));  // read by its contents
   struct Case {
     const char16_t* name;
     bool exact;  // JPEG is lossy
@@ -188,6 +189,7 @@ TEST_F(PictureTest, PicturesThatCannotBeLoaded) {
   folder_.Write("scene.wmf", "\xD7\xCD\xC6\x9A\x00\x00\x00\x00"s + std::string(30, '\0'));
   std::string emf = "\x01\x00\x00\x00"s + std::string(36, '\0') + " EMF" + std::string(40, '\0');
   folder_.Write("scene.dat", emf);
+  folder_.Write("plain.EMF", "no signature here, only the extension");
   folder_.MakeFolder("folder.png");
   folder_.MakeFifo("pipe.png");
   // Headers that claim absurd sizes must fail before memory is taken.
@@ -207,6 +209,7 @@ TEST_F(PictureTest, PicturesThatCannotBeLoaded) {
       {u"empty.png", "空"},
       {u"scene.wmf", "WMF/EMF"},
       {u"scene.dat", "WMF/EMF"},
+      {u"plain.EMF", "WMF/EMF"},
       {u"folder.png", "フォルダー"},
       {u"pipe.png", "通常のファイルではありません"},
       {u"..\\outside.png", "外"},

@@ -126,7 +126,8 @@ bool EscapesStoryFolder(const std::string& as_written) {
 }
 
 std::string ResolveStoryPath(const std::string& as_written) {
-  if (as_written.empty() || Exists(as_written) || EscapesStoryFolder(as_written)) {
+  bool has_nul = as_written.find('\0') != std::string::npos;
+  if (as_written.empty() || has_nul || Exists(as_written) || EscapesStoryFolder(as_written)) {
     return as_written;
   }
   fs::path dir;
@@ -143,6 +144,8 @@ std::string ResolveStoryPath(const std::string& as_written) {
 
 StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes) {
   if (as_written.empty()) return Fault(FileFault::kEmptyName);
+  // No file name holds NUL; the system call would read the name only up to it.
+  if (as_written.find('\0') != std::string::npos) return Fault(FileFault::kMissing, ENOENT);
   if (EscapesStoryFolder(as_written)) return Fault(FileFault::kEscapes);
   std::string path = ResolveStoryPath(as_written);
   // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
