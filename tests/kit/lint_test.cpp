@@ -270,6 +270,19 @@ TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
                              "player shows a backslash and drops \"z\"\n");
 }
 
+TEST_F(LintRules, SourceThatDoesNotPackIsReportedLikeFindings) {
+  dir_.Write("story.src", "ok\n{oops}\n");
+  std::string src = dir_.Path() + "/story.src";
+  std::ostringstream out;
+  std::ostringstream json;
+  std::ostringstream err;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  EXPECT_EQ(out.str().rfind(src + ":2:1: error: unknown escape {oops}", 0), 0u) << out.str();
+  EXPECT_EQ(LintPath("", src, true, json, err), 1);
+  EXPECT_NE(json.str().find("\"line\":2"), std::string::npos) << json.str();
+  EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
 TEST_F(LintRules, SourceColumnsFollowEscapes) {
   dir_.Write("story.src", "{x80}{{\\q\\E\n");
   std::ostringstream out;

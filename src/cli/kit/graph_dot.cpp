@@ -167,7 +167,10 @@ bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::st
 int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,
               std::ostream& out, std::ostream& err) {
   StoryInput in;
-  if (!LoadStoryInput(path, source_path, in, err)) return 1;
+  if (!LoadStoryInput(path, source_path, in, err)) {
+    in.WriteSourceErrors(err);
+    return 1;
+  }
   FolderMediaChecker media(in.media_dir);
   LintResult shape = LintStory(in.story, media);
   if (svg_path.empty()) {

@@ -49,10 +49,34 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
   out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
+void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out) {
+  nlohmann::json findings = nlohmann::json::array();
+  for (const SourceError& e : in.source.errors) {
+    findings.push_back({{"severity", "error"},
+                        {"record", 0},
+                        {"line", e.line},
+                        {"source_column", e.column},
+                        {"message", e.message}});
+  }
+  nlohmann::json doc = {{"file", in.file},
+                        {"source", true},
+                        {"errors", in.source.errors.size()},
+                        {"warnings", 0},
+                        {"findings", std::move(findings)}};
+  out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
 int LintPath(const std::string& path, const std::string& source_path, bool json, std::ostream& out,
              std::ostream& err) {
   StoryInput in;
-  if (!LoadStoryInput(path, source_path, in, err)) return 1;
+  if (!LoadStoryInput(path, source_path, in, err)) {
+    if (json && !in.source.errors.empty()) {
+      WriteSourceErrorsJson(in, out);
+    } else {
+      in.WriteSourceErrors(out);
+    }
+    return 1;
+  }
   FolderMediaChecker media(in.media_dir);
   LintResult result = LintStory(in.story, media);
   if (json) {

@@ -37,9 +37,6 @@ bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err) {
   in.from_source = true;
   in.file = file;
   in.source = ParseSource(text);
-  for (const SourceError& e : in.source.errors) {
-    err << file << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
-  }
   if (!in.source.errors.empty()) return false;
   in.story = StoryFromSource(in.source);
   return true;
@@ -58,6 +55,12 @@ bool LoadRecords(const std::string& file, StoryInput& in, std::ostream& err) {
 }
 
 }  // namespace
+
+void StoryInput::WriteSourceErrors(std::ostream& out) const {
+  for (const SourceError& e : source.errors) {
+    out << file << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
+  }
+}
 
 void StoryInput::SourcePosition(int record, int column, int& line, int& source_column) const {
   line = 1;

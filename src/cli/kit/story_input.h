@@ -17,13 +17,17 @@ struct StoryInput {
   bool from_source = false;
   ParsedSource source;
 
+  // What keeps the source from packing, one line each (see LoadStoryInput).
+  void WriteSourceErrors(std::ostream& out) const;
+
   // The source line and column of a character of a record (source only).
   void SourcePosition(int record, int column, int& line, int& source_column) const;
 };
 
 // path: a folder or a file ("" is the current folder); source_path, when not
-// empty, is the source to read instead of the folder's msg.txt. Problems are
-// written to err; returns false when there is nothing to check.
+// empty, is the source to read instead of the folder's msg.txt. Returns false
+// when there is nothing to check: a file that cannot be read is reported on
+// err; a source that does not pack leaves its errors in in.source.errors.
 bool LoadStoryInput(const std::string& path, const std::string& source_path, StoryInput& in,
                     std::ostream& err);
 
