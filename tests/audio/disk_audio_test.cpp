@@ -140,6 +140,19 @@ TEST_F(DiskAudio, MusicAndSoundPlayAtTheSameTime) {
   EXPECT_TRUE(SoundsWithin(mark, 200));
 }
 
+// MIDI goes through the synthesizer's hook, other music through the mixer's
+// decoders: the music channel hands over between them both ways.
+TEST_F(DiskAudio, MusicSwitchesBetweenMidiAndDecodedMusic) {
+  folder_.Write("tune.mid", testing::OrganNote(2000));
+  folder_.Write("song.wav", testing::ToneWav(2000));
+  for (const char16_t* name : {u"song.wav", u"tune.mid", u"song.wav", u"tune.mid"}) {
+    int64_t mark = disk_.Frames();
+    Command(Music(), name);
+    EXPECT_TRUE(SoundsWithin(mark, 200)) << ToUtf8(name);
+    EXPECT_EQ(Music().MediaLength(), 2000) << ToUtf8(name);
+  }
+}
+
 TEST_F(DiskAudio, FollowsTheWindowsNameRulesOnlyForTheOpen) {
   folder_.Write("se/Beep.wav", testing::ToneWav(1000));
   int64_t mark = disk_.Frames();
