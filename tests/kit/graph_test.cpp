@@ -34,7 +34,7 @@ TEST(Graph, SmallStory) {
           "誰も来ない\n");
   for (const char* line : {
            "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\"];\n",
-           "  r2 [label=\"2: \"];\n",
+           "  r2 [label=\"2: (condition)\"];\n",
            "  r3 [label=\"3: 小屋の中\"];\n",
            "  r4 [label=\"4: 誰も来ない\", style=dashed];\n",
            "  end [label=\"END\", shape=doublecircle];\n",
@@ -59,6 +59,8 @@ TEST(Graph, FirstWordsSkipCommands) {
   EXPECT_EQ(FirstWords(u"\\MPa.mid/\\[1=A]やあ\\Nまた", 16), "やあ また");
   EXPECT_EQ(FirstWords(u"あいうえおかきく", 4), "あいうえ…");
   EXPECT_EQ(FirstWords(u"", 4), "");
+  EXPECT_EQ(FirstWords(u"\u3000\u3000題\u3000\u3000名", 8), "題 名");
+  EXPECT_EQ(FirstWords(u"\\MPa.mid/\\?%a@(x)@", 8), "(choice)");
 }
 
 TEST(Graph, SvgWithoutDotSaysWhatIsMissing) {

@@ -71,10 +71,20 @@ std::string FirstWords(TextView text, size_t max_chars) {
           !words.empty() && words.back() != u' ') {
         words += u' ';
       }
+      if (words.empty() && (letter == u'?' || letter == u'!' || letter == u'#')) {
+        // A record that is all control flow is named by what it does.
+        return letter == u'?' ? "(choice)" : letter == u'!' ? "(condition)" : "(jump)";
+      }
       i = SkipCommand(text, i + 1);
       continue;
     }
-    if (c != u'\r' && c != u'\n') words += c;
+    bool blank = c == u' ' || c == u'\u3000' || c == u'\t' || c == u'\r' || c == u'\n';
+    // Runs of blanks, full-width ones included, read as one space.
+    if (!blank) {
+      words += c;
+    } else if (!words.empty() && words.back() != u' ') {
+      words += u' ';
+    }
     ++i;
   }
   while (!words.empty() && words.back() == u' ') words.pop_back();
@@ -90,7 +100,8 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out) {
   std::set<int> shown;
   for (const StoryRecord& rec : story.records) {
     bool reached = shape.reached[rec.number - 1];
-    if (!reached && rec.text.empty()) continue;
+    bool past_story = story.end_marker > 0 && rec.number >= story.end_marker;
+    if (!reached && (rec.text.empty() || past_story)) continue;
     shown.insert(rec.number);
     std::string label = std::to_string(rec.number) + ": " + FirstWords(rec.text, 16);
     out << "  r" << rec.number << " [label=" << DotQuoted(label)
