@@ -56,7 +56,11 @@ int main(int argc, char** argv) {
   shell::Player player(host, records);
   host.SetPlayer(&player);
   host.Start();
-  QTest::qWaitForWindowExposed(host.Form1());
+  if (!QTest::qWaitFor([&host] { return host.Form1()->isVisible(); }) ||
+      !QTest::qWaitForWindowExposed(host.Form1())) {
+    std::fprintf(stderr, "page_click: Form1 was never shown\n");
+    return 1;
+  }
   QTest::qWait(200);
   std::vector<double> ms;
   for (int i = 0; i < kClicks; ++i) {
@@ -66,10 +70,13 @@ int main(int argc, char** argv) {
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     QCoreApplication::processEvents();
   }
+  const double first = ms.front();  // glyphs drawn for the first time
   std::sort(ms.begin(), ms.end());
   double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
-  std::printf("page click to painted: median %.3f ms, mean %.3f ms, max %.3f ms (%d clicks, %s)\n",
-              ms[ms.size() / 2], mean, ms.back(), kClicks, qPrintable(app.platformName()));
+  std::printf(
+      "page click to painted: median %.3f ms, mean %.3f ms, max %.3f ms, first %.3f ms "
+      "(%d clicks, %s)\n",
+      ms[ms.size() / 2], mean, ms.back(), first, kClicks, qPrintable(app.platformName()));
   std::fflush(stdout);
   std::_Exit(0);
 }

@@ -11,11 +11,19 @@ class BackWindow : public QWidget {
  public:
   explicit BackWindow(WindowEvents& events);
 
+  // Before the first show: on X11 the server fills the window with its
+  // colour, so a screen-sized backdrop needs no screen-sized backing store.
+  void UseNativeBackground();
+  bool NativeBackground() const { return native_; }
+
  protected:
   bool event(QEvent* event) override;
+  QPaintEngine* paintEngine() const override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   WindowEvents& events_;
+  bool native_ = false;
 };
 
 }  // namespace tsuzuri::desktop

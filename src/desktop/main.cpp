@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
-#include "audio/audio_system.h"
 #include "cli/headless/actions.h"
 #include "cli/headless/event_log.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "desktop/deferred_audio.h"
 #include "desktop/desktop_args.h"
 #include "desktop/fonts.h"
 #include "desktop/logging_host.h"
@@ -62,8 +62,7 @@ bool OpenStreams(const desktop::DesktopArgs& args, Streams& streams) {
 int Play(const desktop::DesktopArgs& args) {
   Streams streams;
   if (!OpenStreams(args, streams)) return desktop::kUsageStatus;
-  std::unique_ptr<audio::AudioSystem> sound =
-      audio::AudioSystem::Open({.enabled = !args.no_audio, .soundfont = args.soundfont});
+  desktop::DeferredAudio sound(!args.no_audio, args.soundfont);
   if (!headless::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
 
   int qt_argc = 1;
@@ -75,7 +74,7 @@ int Play(const desktop::DesktopArgs& args) {
 
   desktop::HostOptions options;
   options.watch_timer_runs = streams.actions == nullptr;
-  desktop::QtHost host(sound->Music(), sound->Sound(), std::move(options));
+  desktop::QtHost host(sound.Music(), sound.Sound(), std::move(options));
   std::ostream null_out(nullptr);
   headless::EventLog log(streams.events ? *streams.events : null_out);
   std::optional<desktop::LoggingHost> logged;

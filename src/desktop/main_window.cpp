@@ -82,6 +82,11 @@ bool MainWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+void MainWindow::paintEvent(QPaintEvent* event) {
+  painted_ = true;
+  QWidget::paintEvent(event);
+}
+
 // The player decides; if it lets the program go on, the window stays.
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();

@@ -26,11 +26,13 @@ class MainWindow : public QWidget {
   void SetPicture(QImage image);
 
   PageLabel& Msg() { return *msg_; }
+  bool Painted() const { return painted_; }  // drawn at least once
   QPushButton& NextPage() { return *next_page_; }
 
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildDrawnControls();
@@ -41,6 +43,7 @@ class MainWindow : public QWidget {
   QLineEdit* tbuf_ = nullptr;
   PictureBox* main_cg_ = nullptr;
   QPushButton* next_page_ = nullptr;
+  bool painted_ = false;
 };
 
 }  // namespace tsuzuri::desktop

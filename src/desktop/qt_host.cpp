@@ -97,6 +97,7 @@ QtHost::~QtHost() {
 
 void QtHost::Start() {
   back_ = new BackWindow(*this);
+  back_->UseNativeBackground();
   main_ = new MainWindow(*this);
   Dispatch([](shell::Player& player) { player.OnMainLoad(); });
   if (Ended()) return;

@@ -48,8 +48,9 @@ void ScriptedPlayer::Schedule(Where where) {
 void ScriptedPlayer::Act(Where where) {
   if (host_.Ended()) return;
   // A page still running in a long loop: come back once it stops.
-  if (where == Where::kMain && host_.Busy()) {
-    QTimer::singleShot(10, this, [this, where] { Act(where); });
+  // Nor does the reader act before the first page is on the screen.
+  if (where == Where::kMain && (host_.Busy() || !host_.Form1()->Painted())) {
+    QTimer::singleShot(host_.Busy() ? 10 : 1, this, [this, where] { Act(where); });
     return;
   }
   std::optional<Action> action = NextAction();

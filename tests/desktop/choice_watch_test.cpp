@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,7 @@ class ChoiceTest : public DesktopTest {
   QStringList seen_items_;
   bool popup_open_ = false;
   QPoint choice_place_;
+  QPointer<ChoiceWindow> served_;
 };
 
 TEST_F(ChoiceTest, ListsOfferedEntriesWithTheirNumbersAndRunsTheChosenBody) {
@@ -47,6 +49,7 @@ TEST_F(ChoiceTest, ListsOfferedEntriesWithTheirNumbersAndRunsTheChosenBody) {
     seen_items_ = Items();
     popup_open_ = SelectF().view()->isVisible() && host_->SelectForm()->focusWidget() == &SelectF();
     choice_place_ = host_->SelectForm()->pos();
+    served_ = host_->SelectForm();
     Pick(1);
     Decide();
   });
@@ -58,8 +61,8 @@ TEST_F(ChoiceTest, ListsOfferedEntriesWithTheirNumbersAndRunsTheChosenBody) {
   EXPECT_EQ(choice_place_, host_->Form1()->pos() + QPoint(434 + 7, 0));
   EXPECT_EQ(host_->Form1()->Msg().Caption(), QString::fromUtf8("前森を出た。"));
   EXPECT_EQ(Find<QLineEdit>(host_->Form1(), "TBuf")->text(), QString::fromUtf8("戻った"));
-  EXPECT_EQ(host_->SelectForm(), nullptr);  // destroyed by the decision
-  // The next activation loads a fresh, empty one.
+  // Destroyed by the decision; the next activation loads a fresh, empty one.
+  EXPECT_TRUE(WaitFor([this] { return served_.isNull(); }));
   host_->Form1()->activateWindow();
   ASSERT_TRUE(WaitFor([this] { return host_->SelectForm() != nullptr; }));
   EXPECT_EQ(SelectF().count(), 0);

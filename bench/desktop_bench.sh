@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Desktop player figures, measured side by side in one run under Xvfb with
+# openbox (both started here and stopped at the end):
+#   - process start to the first page painted, against a bare Qt Widgets
+#     program showing one label (median of RUNS runs each, alternating);
+#   - peak memory of both (/usr/bin/time -v);
+#   - a page-button click to the new page painted (in-process clicks);
+#   - CPU used while idle at a page for 10 s.
+# Usage: bench/desktop_bench.sh [BUILD_DIR] [STORY_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+story=${2:-$build/examples/demo}
+runs=${RUNS:-15}
+tsuzuri=$build/src/desktop/tsuzuri
+bare=$build/src/desktop/desktop_bare_label
+clicks=$build/src/desktop/desktop_page_click
+for f in "$tsuzuri" "$bare" "$clicks" "$story/msg.txt"; do
+  [[ -e $f ]] || { echo "desktop_bench: missing $f (build first)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+  [[ -n ${openbox_pid:-} ]] && kill "$openbox_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+openbox_pid=$!
+sleep 1
+
+# One timed run: wall milliseconds and peak RSS in kB, from /usr/bin/time -v.
+timed() {
+  local out=$work/time.txt start end
+  start=$(date +%s%N)
+  /usr/bin/time -v -o "$out" "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo "$(((end - start) / 1000000)) $(awk -F': ' '/Maximum resident/ {print $2}' "$out")"
+}
+
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+: >"$work/bare" && : >"$work/player" && : >"$work/player_audio"
+"$bare" >/dev/null 2>&1 || true  # warm the caches once
+"$tsuzuri" --no-audio --actions /dev/null "$story" >/dev/null 2>&1 || true
+for _ in $(seq "$runs"); do
+  timed "$bare" >>"$work/bare"
+  # With --actions and no action, the player ends once its first page is painted.
+  timed "$tsuzuri" --no-audio --actions /dev/null "$story" >>"$work/player"
+  SDL_AUDIODRIVER=dummy timed "$tsuzuri" --actions /dev/null "$story" >>"$work/player_audio"
+done
+
+report() {
+  local name=$1 file=$2 ms kb
+  ms=$(cut -d' ' -f1 "$file" | median)
+  kb=$(cut -d' ' -f2 "$file" | median)
+  printf '%-34s start to painted %5d ms   peak RSS %7d kB\n' "$name" "$ms" "$kb"
+  eval "${3}_ms=$ms ${3}_kb=$kb"
+}
+echo "== start-up ($runs runs each, medians; Xvfb + openbox)"
+report "bare Qt label" "$work/bare" bare
+report "tsuzuri --no-audio" "$work/player" player
+report "tsuzuri (SDL dummy audio)" "$work/player_audio" audio
+awk -v b="$bare_ms" -v p="$player_ms" -v a="$audio_ms" -v bk="$bare_kb" -v pk="$player_kb" \
+  -v ak="$audio_kb" 'BEGIN {
+    printf "ratio to bare: time %.2fx (with audio %.2fx), memory %.2fx (with audio %.2fx)\n",
+      p / b, a / b, pk / bk, ak / bk }'
+
+# The window mapped, as the X server sees it: xdotool waits for a visible
+# window of the player's title.
+start=$(date +%s%N)
+"$tsuzuri" --no-audio "$story" >/dev/null 2>&1 &
+player_pid=$!
+xdotool search --sync --onlyvisible --name '^   $' >/dev/null
+end=$(date +%s%N)
+echo "tsuzuri Form1 mapped (xdotool):    $(((end - start) / 1000000)) ms"
+
+echo "== idle at a page for 10 s"
+sleep 2
+ticks() { awk '{print $14 + $15}' "/proc/$player_pid/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+echo "CPU used in 10 s idle: $(((after - before) * 1000 / hz)) ms"
+kill "$player_pid" 2>/dev/null || true
+wait "$player_pid" 2>/dev/null || true
+
+echo "== page click to new page painted"
+"$clicks" 2>/dev/null

@@ -1,0 +1,79 @@
+#include "desktop/deferred_audio.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "audio/audio_system.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+constexpr char kModuleName[] = "libtsuzuri_audio_module.so";
+constexpr char kOpenSymbol[] = "TsuzuriOpenAudio";
+
+class SilentDevice : public platform::Device {
+ public:
+  void SetFileName(const Text&) override {}
+  void SendCommand(const Text&) override {}
+  void SetFrom(int16_t) override {}
+  void SetTo(int32_t) override {}
+  void SetNotify(bool) override {}
+  int32_t MediaLength() override { return 0; }
+};
+
+// The module stands beside the player's executable.
+std::string ModulePath() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return kModuleName;
+  return (exe.parent_path() / kModuleName).string();
+}
+
+}  // namespace
+
+DeferredAudio::DeferredAudio(bool enabled, std::string soundfont)
+    : silent_music_(std::make_unique<SilentDevice>()),
+      silent_sound_(std::make_unique<SilentDevice>()) {
+  if (enabled) opener_ = std::thread([this, soundfont] { Open(soundfont); });
+}
+
+DeferredAudio::~DeferredAudio() {
+  if (opener_.joinable()) opener_.join();
+}
+
+void DeferredAudio::Open(const std::string& soundfont) {
+  const std::string path = ModulePath();
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
+    return;
+  }
+  using OpenFn = audio::AudioSystem* (*)(const char*);
+  auto open = reinterpret_cast<OpenFn>(dlsym(module, kOpenSymbol));
+  if (!open) {
+    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
+    return;
+  }
+  system_ = open(soundfont.c_str());
+}
+
+audio::AudioSystem* DeferredAudio::Ready() {
+  if (opener_.joinable()) opener_.join();
+  return system_;
+}
+
+}  // namespace tsuzuri::desktop
+
+namespace tsuzuri::desktop {
+
+platform::Device& DeferredAudio::Proxy::Target() {
+  audio::AudioSystem* system = owner_.Ready();
+  if (!system) return music_ ? *owner_.silent_music_ : *owner_.silent_sound_;
+  return music_ ? system->Music() : system->Sound();
+}
+
+}  // namespace tsuzuri::desktop
