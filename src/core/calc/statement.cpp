@@ -66,6 +66,7 @@ Statement ScanStatement(TextView text, const Vars& vars) {
 
   const size_t end_at = PassWord(text, operand_at + 1);
   if (text[end_at] != u' ') {
+    s.has_tail = true;
     s.joiner = text[end_at];
     s.tail = text.substr(end_at + 1);
   }

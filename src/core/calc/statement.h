@@ -30,10 +30,12 @@ struct Statement {
   int32_t left = 0;
   int32_t right = 0;       // read before any tail runs
   int target = kNoTarget;  // the second operand's cell, when it names one
-  char16_t joiner = 0;     // 0 when the statement ends at a space
-  TextView tail;           // the text after the joiner, to the end
+  // A NUL is a joiner like any other character, so it cannot mark "no tail".
+  bool has_tail = false;  // false when the statement ends at a space
+  char16_t joiner = 0;
+  TextView tail;  // the text after the joiner, to the end
 
-  bool HasTail() const { return joiner != 0; }
+  bool HasTail() const { return has_tail; }
 };
 
 // Reads the operands, operator and terminator of text, in that order, with
