@@ -194,8 +194,20 @@ TEST_F(LintRules, JumpRules) {
       {"jump to an empty record",
        "\\#3\n\\E\n{}\n",
        {{W, 1, 1, "which is empty"}, {W, 2, 1, "never reached"}}},
-      {"jump to the end marker", "\\#2\n{end}\n", {{W, 1, 1, "end-marker record"}}},
+      {"jump to the end marker",
+       "\\#2\n{end}\n",
+       {{W, 1, 1, "end-marker record"}, {W, 2, 35, "ends without a jump"}}},
       {"text after a jump never runs", "\\#2 gone\n\\E\n", {{W, 1, 5, "after the jump"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, WhereTheStoryStops) {
+  std::vector<LintCase> cases = {
+      {"text that ends without a way on", "abc\\P\n", {{W, 1, 5, "ends without a jump"}}},
+      {"an empty branch", "\\!AB?1,\\E,,\n", {{W, 1, 10, "nothing to run here"}}},
+      {"an empty body", "\\?%a,%b@(\\E)@@\n", {{W, 1, 14, "nothing to run here"}}},
+      {"a page break before the end still stops", "\\Pgo on\\P\\E\n", {}},
   };
   for (const LintCase& c : cases) Check(c);
 }
@@ -246,7 +258,7 @@ TEST_F(LintRules, MediaRules) {
 }
 
 TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
-  dir_.Write("story.src", "# comment\n\\/pic.bmp/\\[AB]\n");
+  dir_.Write("story.src", "# comment\n\\/pic.bmp/\\[AB]\\E\n");
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);

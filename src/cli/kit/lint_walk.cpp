@@ -170,7 +170,7 @@ class Walker {
     Span s{rec.text, {}};
     s.pos.resize(rec.text.size());
     for (size_t i = 0; i < s.pos.size(); ++i) s.pos[i] = static_cast<int>(i) + 1;
-    Walk(s, "");
+    if (!rec.text.empty()) Walk(s, "");
   }
 
   void AddEdge(int to, const std::string& label) {
@@ -180,13 +180,20 @@ class Walker {
     out_.edges.push_back(std::move(edge));
   }
 
-  void Walk(const Span& s, const std::string& label) {
+  // empty_column: where to point when s is empty (a branch or body with nothing in it).
+  void Walk(const Span& s, const std::string& label, int empty_column = 1) {
     for (size_t i = 0; i < s.t.size(); ++i) {
       if (s.t[i] != kBackslash) continue;
       size_t next = Command(s, i, label);
       if (next == kStop) return;
       i = next;
     }
+    if (!follow_) return;
+    // The run stops with nothing parked for the page button but what an
+    // earlier page break left, so the reader is stuck or sees text again.
+    Report(Severity::kWarning, record_, s.t.empty() ? empty_column : Column(s, s.t.size() - 1),
+           s.t.empty() ? "nothing to run here: the story stops (end it with \\E, or jump on)"
+                       : "the text ends without a jump, a choice or \\E: the story stops here");
   }
 
   // Carries out the command whose backslash is at i; returns the index of its
@@ -391,10 +398,10 @@ class Walker {
     }
     std::string shown = Shown(cond);
     bool never_false = facts.result && *facts.result == -1;
-    if (!never_true) Walk(s.Sub(c1 + 1, c2), Join(label, "[" + shown + "]"));
+    if (!never_true) Walk(s.Sub(c1 + 1, c2), Join(label, "[" + shown + "]"), Column(s, c1));
     if (!never_false) {
       Walk(c2 == kStop ? s.Sub(c1 + 1, kStop) : s.Sub(c2 + 1, c3),
-           Join(label, "[not " + shown + "]"));
+           Join(label, "[not " + shown + "]"), Column(s, c2 == kStop ? c1 : c2));
     }
     if (c3 != kStop) NeverRuns(s, c3 + 1, "conditional");
     return kStop;
@@ -491,7 +498,7 @@ class Walker {
       if (e.offered_maybe) {
         std::string edge = entry + " " + Shown(e.caption);
         if (!e.cond.empty()) edge += " [" + Shown(e.cond) + "]";
-        Walk(body.span, Join(label, edge));
+        Walk(body.span, Join(label, edge), Column(s, p));
       }
       p = body.next;
     }
