@@ -6,20 +6,25 @@
 #   - peak memory of both (/usr/bin/time -v);
 #   - a page-button click to the new page painted (in-process clicks);
 #   - CPU used while idle at a page for 10 s.
-# Usage: bench/desktop_bench.sh [BUILD_DIR] [STORY_DIR]
+# Usage: bench/desktop_bench.sh [BUILD_DIR]
+# The story is bench/desktop_story.txt (a full page of text), made with the
+# golden tests' story maker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-story=${2:-$build/examples/demo}
 runs=${RUNS:-15}
+make_story=$build/tests/golden/tsuzuri_make_story
 tsuzuri=$build/src/desktop/tsuzuri
 bare=$build/src/desktop/desktop_bare_label
 clicks=$build/src/desktop/desktop_page_click
-for f in "$tsuzuri" "$bare" "$clicks" "$story/msg.txt"; do
+for f in "$tsuzuri" "$bare" "$clicks" "$make_story"; do
   [[ -e $f ]] || { echo "desktop_bench: missing $f (build first)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
+story=$work/story
+mkdir "$story"
+"$make_story" bench/desktop_story.txt "$story/msg.txt"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

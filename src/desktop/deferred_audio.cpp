@@ -36,16 +36,22 @@ std::string ModulePath() {
 }  // namespace
 
 DeferredAudio::DeferredAudio(bool enabled, std::string soundfont)
-    : silent_music_(std::make_unique<SilentDevice>()),
-      silent_sound_(std::make_unique<SilentDevice>()) {
-  if (enabled) opener_ = std::thread([this, soundfont] { Open(soundfont); });
+    : enabled_(enabled),
+      soundfont_(std::move(soundfont)),
+      silent_music_(std::make_unique<SilentDevice>()),
+      silent_sound_(std::make_unique<SilentDevice>()) {}
+
+void DeferredAudio::StartOpening() {
+  if (started_ || !enabled_) return;
+  started_ = true;
+  opener_ = std::thread([this] { Open(); });
 }
 
 DeferredAudio::~DeferredAudio() {
   if (opener_.joinable()) opener_.join();
 }
 
-void DeferredAudio::Open(const std::string& soundfont) {
+void DeferredAudio::Open() {
   const std::string path = ModulePath();
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
@@ -58,10 +64,11 @@ void DeferredAudio::Open(const std::string& soundfont) {
     std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
     return;
   }
-  system_ = open(soundfont.c_str());
+  system_ = open(soundfont_.c_str());
 }
 
 audio::AudioSystem* DeferredAudio::Ready() {
+  StartOpening();
   if (opener_.joinable()) opener_.join();
   return system_;
 }

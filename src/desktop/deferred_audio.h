@@ -1,8 +1,10 @@
 #pragma once
 // The music and sound devices of the desktop player. The audio module is
-// loaded and opened on a thread of its own while the windows come up; the
-// first device call waits for it. Without audio, or when the module cannot
-// be loaded (said once on stderr), the devices are silent.
+// loaded and opened on a thread of its own once the first page is on the
+// screen (StartOpening), so it costs the start nothing; a device call before
+// that opens it at once, and one during the opening waits for it. Without
+// audio, or when the module cannot be loaded (said once on stderr), the
+// devices are silent.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@ class DeferredAudio {
   DeferredAudio(const DeferredAudio&) = delete;
   DeferredAudio& operator=(const DeferredAudio&) = delete;
 
+  void StartOpening();  // at most once; later calls do nothing
   platform::Device& Music() { return music_; }
   platform::Device& Sound() { return sound_; }
 
@@ -45,9 +48,12 @@ class DeferredAudio {
     bool music_;
   };
 
-  void Open(const std::string& soundfont);
+  void Open();
   audio::AudioSystem* Ready();
 
+  bool enabled_;
+  std::string soundfont_;
+  bool started_ = false;
   std::thread opener_;
   audio::AudioSystem* system_ = nullptr;  // owned; never freed, the devices may play to the end
   std::unique_ptr<platform::Device> silent_music_;

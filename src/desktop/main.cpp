@@ -4,6 +4,7 @@
 // as tsuzuri-cli run does.
 
 #include <QApplication>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -59,10 +60,18 @@ bool OpenStreams(const desktop::DesktopArgs& args, Streams& streams) {
   return true;
 }
 
+// Taken from where the player was started, before it enters the story folder.
+std::string SoundFontPath(const std::string& given) {
+  if (given.empty()) return given;
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(given, error);
+  return error ? given : full.string();
+}
+
 int Play(const desktop::DesktopArgs& args) {
   Streams streams;
   if (!OpenStreams(args, streams)) return desktop::kUsageStatus;
-  desktop::DeferredAudio sound(!args.no_audio, args.soundfont);
+  desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
   if (!headless::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
 
   int qt_argc = 1;
@@ -74,6 +83,7 @@ int Play(const desktop::DesktopArgs& args) {
 
   desktop::HostOptions options;
   options.watch_timer_runs = streams.actions == nullptr;
+  options.first_paint = [&sound] { sound.StartOpening(); };
   desktop::QtHost host(sound.Music(), sound.Sound(), std::move(options));
   std::ostream null_out(nullptr);
   headless::EventLog log(streams.events ? *streams.events : null_out);

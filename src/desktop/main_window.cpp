@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 
 #include "desktop/controls.h"
 #include "desktop/fonts.h"
@@ -83,8 +84,11 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
-  painted_ = true;
   QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // After this paint has reached the screen.
+  if (on_first_paint_) QTimer::singleShot(0, this, std::move(on_first_paint_));
 }
 
 // The player decides; if it lets the program go on, the window stays.

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "desktop/window_events.h"
 
@@ -27,6 +28,7 @@ class MainWindow : public QWidget {
 
   PageLabel& Msg() { return *msg_; }
   bool Painted() const { return painted_; }  // drawn at least once
+  void OnFirstPaint(std::function<void()> then) { on_first_paint_ = std::move(then); }
   QPushButton& NextPage() { return *next_page_; }
 
  protected:
@@ -44,6 +46,7 @@ class MainWindow : public QWidget {
   PictureBox* main_cg_ = nullptr;
   QPushButton* next_page_ = nullptr;
   bool painted_ = false;
+  std::function<void()> on_first_paint_;
 };
 
 }  // namespace tsuzuri::desktop

@@ -99,6 +99,7 @@ void QtHost::Start() {
   back_ = new BackWindow(*this);
   back_->UseNativeBackground();
   main_ = new MainWindow(*this);
+  if (options_.first_paint) main_->OnFirstPaint(options_.first_paint);
   Dispatch([](shell::Player& player) { player.OnMainLoad(); });
   if (Ended()) return;
   platform::Size screen = ScreenSize();

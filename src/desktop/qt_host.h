@@ -37,7 +37,8 @@ struct HostOptions {
   // Ends the process; tests give one that returns, and EndProgram then throws
   // ProgramEnded to unwind to the event boundary.
   std::function<void(platform::ExitWhy, int)> end;
-  bool watch_timer_runs = true;  // false: Timer1 ticks only when told (TickWatch)
+  bool watch_timer_runs = true;       // false: Timer1 ticks only when told (TickWatch)
+  std::function<void()> first_paint;  // once the first page is on the screen
 };
 
 // Hooks for the scripted player, which answers the waits itself.
