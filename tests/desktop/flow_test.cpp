@@ -151,3 +151,26 @@ TEST_F(FlowTest, RunawayPageLeavesForm1ClosableAndNothingElseGetsThrough) {
 
 }  // namespace
 }  // namespace tsuzuri::desktop::testing
+
+namespace tsuzuri::desktop::testing {
+namespace {
+
+// A first page that never stops would leave no window to close: after a
+// while the windows show, and closing Form1 ends the program.
+TEST_F(FlowTest, RunawayFirstPageShowsTheWindowsSoTheyCanBeClosed) {
+  bool shown_while_running = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [this, &shown_while_running] {
+    shown_while_running = host_->Form1()->isVisible() && host_->Back01()->isVisible();
+    host_->Form1()->close();
+  });
+  closer.start(2500);
+  Start({{1, u"\\#1"}}, false);
+  ASSERT_TRUE(host_->Ended());
+  EXPECT_TRUE(shown_while_running);
+  EXPECT_EQ(log_, std::vector<std::string>({"MIDIPlay close", "WavePlay CLOSE", "end close 0"}));
+}
+
+}  // namespace
+}  // namespace tsuzuri::desktop::testing
