@@ -89,6 +89,14 @@ TEST(SourceFormat, WholeFileRoundTripsWithGapsAndTrailingEmptyRecords) {
   EXPECT_EQ(JoinRecords(back), image);
 }
 
+TEST(SourceFormat, FileNameWithALineBreakStaysInTheComment) {
+  std::vector<UnpackNote> notes;
+  std::string source = UnpackToSource(SplitRecords(JoinRecords({"a"})), "x\nevil", notes);
+  ParsedSource parsed = ParseSource(source);
+  ASSERT_EQ(parsed.records.size(), 1u) << source;
+  EXPECT_EQ(parsed.records[0].bytes, "a");
+}
+
 TEST(SourceFormat, UnusedBytesAreWrittenAsZero) {
   std::string image = JoinRecords({"ab"});
   EXPECT_EQ(image.substr(0, 4), std::string("\x02\x00"

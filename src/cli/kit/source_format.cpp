@@ -263,7 +263,12 @@ std::string RecordLine(const std::string& text) {
 
 std::string UnpackToSource(const std::vector<RawRecord>& records, const std::string& file_name,
                            std::vector<UnpackNote>& notes) {
-  std::string out = "# tsuzuri story source, unpacked from " + file_name + " (" +
+  // A line break in the file's name would end the comment and start a record.
+  std::string shown_name = file_name;
+  for (char& c : shown_name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  std::string out = "# tsuzuri story source, unpacked from " + shown_name + " (" +
                     std::to_string(records.size()) + " records)\n";
   size_t i = 0;
   while (i < records.size()) {
