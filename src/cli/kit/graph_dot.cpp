@@ -139,7 +139,8 @@ bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
-  std::vector<std::string> args = {"dot", "-Tsvg", "-o", svg_path};
+  // The file name joined to its option, so no name can read as another option.
+  std::vector<std::string> args = {"dot", "-Tsvg", "-o" + svg_path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

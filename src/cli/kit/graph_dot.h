@@ -15,7 +15,7 @@ std::string FirstWords(TextView text, size_t max_chars);
 
 void WriteDot(const Story& story, const LintResult& shape, std::ostream& out);
 
-// Runs "dot -Tsvg -o svg_path" with the DOT text on its input (no shell).
+// Runs "dot -Tsvg -oSVG_PATH" with the DOT text on its input (no shell).
 // Returns false with a reason when dot is missing or fails.
 bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::string& reason);
 
