@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <sstream>
 #include <string>
@@ -52,6 +54,8 @@ class LintRules : public ::testing::Test {
     dir_.Write("song.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14));
     dir_.Write("se.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
     dir_.Write("noise.wav", "just noise");
+    std::filesystem::create_directory(dir_.Path("sub"));
+    dir_.Write("sub/pic.bmp", TinyBmp());
   }
 
   LintResult Lint(const std::string& source) {
@@ -252,6 +256,7 @@ TEST_F(LintRules, MediaRules) {
       {"missing music", "\\MPnone.mid/\\E\n", {{W, 1, 4, "does not exist: nothing plays"}}},
       {"music that is no MIDI file", "\\MPse.wav/\\E\n", {{W, 1, 4, "not a Standard MIDI File"}}},
       {"sound that is no WAV file", "\\WPnoise.wav/\\E\n", {{W, 1, 4, "not a WAV file"}}},
+      {"Windows separators", "\\/sub\\pic.bmp/\\E\n", {{W, 1, 3, "(as \"sub/pic.bmp\")"}}},
       {"pause and resume open nothing", "\\MSnone.mid/\\WRnone.wav/\\E\n", {}},
   };
   for (const LintCase& c : cases) Check(c);
@@ -302,6 +307,16 @@ TEST_F(LintRules, SourceColumnsFollowEscapes) {
   EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 0);
   // Record column 3 (after the undecodable byte and the brace) is source column 8.
   EXPECT_NE(out.str().find("story.src:1:8: warning: \\q"), std::string::npos) << out.str();
+
+  dir_.Write("story.src", "\\#5\n# the gap\n@5\n\\E\n\n\\q\\E\n");
+  std::ostringstream gap;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, gap, err), 0);
+  EXPECT_NE(
+      gap.str().find("story.src:6:1: warning: record 6 is never reached from record 1 [record 6]"),
+      std::string::npos)
+      << gap.str();
+  EXPECT_NE(gap.str().find("story.src:6:1: warning: \\q is not a command"), std::string::npos)
+      << gap.str();
 }
 
 }  // namespace
