@@ -56,8 +56,12 @@ void MainWindow::BuildDrawnControls() {
 }
 
 void MainWindow::BuildWindowedControls() {
+  // The pending text lies out of sight behind the picture: it takes neither
+  // the focus nor keys, so nothing typed can change what the next page runs.
   tbuf_ = Place<QLineEdit>(this, "TBuf", form1::kTBuf);
   tbuf_->setVisible(false);
+  tbuf_->setReadOnly(true);
+  tbuf_->setFocusPolicy(Qt::NoFocus);
   main_cg_ = Place<PictureBox>(this, "MainCG", form1::kMainCG);
   next_page_ = Place<QPushButton>(this, "NextPage", form1::kNextPage);
   next_page_->setText(QString::fromUtf8("▼"));
@@ -74,7 +78,11 @@ void MainWindow::SetPending(const QString& text) {
 
 void MainWindow::SetPendingVisible(bool visible) { tbuf_->setVisible(visible); }
 
-void MainWindow::SetNextPageVisible(bool visible) { next_page_->setVisible(visible); }
+// Hiding the button took the focus away; the keyboard gets it back with it.
+void MainWindow::SetNextPageVisible(bool visible) {
+  next_page_->setVisible(visible);
+  if (visible && !focusWidget()) next_page_->setFocus(Qt::OtherFocusReason);
+}
 
 void MainWindow::SetPicture(QImage image) { main_cg_->SetPicture(std::move(image)); }
 

@@ -38,6 +38,17 @@ TEST_F(FlowTest, NextPageRunsThePendingTextAndAppendsToThePage) {
   EXPECT_EQ(Page(), QString::fromUtf8("一二\n三"));
 }
 
+TEST_F(FlowTest, SpaceOnTheFocusedPageButtonTurnsThePageEveryTime) {
+  Start({{1, u"1\\P2\\P3"}});
+  for (const char* page : {"12", "123"}) {
+    ASSERT_TRUE(host_->Form1()->NextPage().hasFocus()) << page;
+    QTest::keyClick(&host_->Form1()->NextPage(), Qt::Key_Space);
+    EXPECT_EQ(Page(), page);
+  }
+  // Keys never reach the pending text behind the picture.
+  EXPECT_EQ(Find<QLineEdit>(host_->Form1(), "TBuf")->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(FlowTest, NextPageIsHiddenWhileItsRunWaitsInTraceBoxes) {
   Start({{1, u"a\\P\\ﾃb\\Pc"}});
   ClickNextPage();
