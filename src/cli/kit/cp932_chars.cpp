@@ -104,11 +104,10 @@ std::vector<Cp932Char> SplitCp932(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> EncodeCp932Char(char32_t ch) {
-  if (ch > 0xFFFF) return std::nullopt;
+std::string_view EncodeCp932Char(char32_t ch) {
+  if (ch > 0xFFFF) return {};
   const Stored& s = GetTables().Store(static_cast<char16_t>(ch));
-  if (s.size == 0) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(s.bytes.data()), s.size);
+  return std::string_view(reinterpret_cast<const char*>(s.bytes.data()), s.size);
 }
 
 }  // namespace tsuzuri::kit

@@ -5,7 +5,6 @@
 // the player agree byte for byte.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,7 @@ struct Cp932Char {
 std::vector<Cp932Char> SplitCp932(std::string_view bytes);
 
 // The bytes a character is stored as, when CP932 holds it and reading them
-// back gives the same character; nullopt otherwise.
-std::optional<std::string> EncodeCp932Char(char32_t ch);
+// back gives the same character; an empty view otherwise. The view stays valid.
+std::string_view EncodeCp932Char(char32_t ch);
 
 }  // namespace tsuzuri::kit

@@ -146,13 +146,11 @@ class Walker {
       Report(Severity::kError, rec.number, 1,
              "record " + std::to_string(rec.number) + " is damaged: " + rec.damage_text);
     }
-    auto bad = std::find(rec.undecodable.begin(), rec.undecodable.end(), true);
-    if (bad != rec.undecodable.end()) {
-      auto count = std::count(rec.undecodable.begin(), rec.undecodable.end(), true);
-      Report(Severity::kWarning, rec.number, static_cast<int>(bad - rec.undecodable.begin()) + 1,
-             std::to_string(count) +
-                 " byte(s) of this record do not decode in CP932: the "
-                 "player shows each as \"・\"");
+    if (!rec.undecodable.empty()) {
+      Report(Severity::kWarning, rec.number, static_cast<int>(rec.undecodable[0]) + 1,
+             std::to_string(rec.undecodable.size()) +
+                 " byte(s) of this record do not decode in CP932: the player shows each as "
+                 "\"・\"");
     }
   }
 

@@ -36,6 +36,8 @@ class LineParser {
   bool Parse(SourceRecord& rec) {
     rec.line = line_;
     rec_ = &rec;
+    rec.bytes.reserve(chars_.size() * 2);
+    rec.columns.reserve(chars_.size() * 2);
     size_t i = 0;
     bool ok = true;
     while (i < chars_.size()) {
@@ -57,13 +59,14 @@ class LineParser {
   }
 
   void Bytes(std::string_view bytes, size_t index) {
-    rec_->bytes += bytes;
-    rec_->columns.insert(rec_->columns.end(), bytes.size(), static_cast<uint32_t>(index) + 1);
+    rec_->bytes.append(bytes.data(), bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k)
+      rec_->columns.push_back(static_cast<uint32_t>(index) + 1);
   }
 
   bool Put(char32_t c, size_t index) {
-    std::optional<std::string> bytes = EncodeCp932Char(c);
-    if (!bytes) {
+    std::string_view bytes = EncodeCp932Char(c);
+    if (bytes.empty()) {
       // Appended piece by piece: g++ 12 -O3 warns falsely on a chain of operator+.
       std::string message(1, '\'');
       message += EncodeUtf8(c);
@@ -73,7 +76,7 @@ class LineParser {
       Error(index, std::move(message));
       return false;
     }
-    Bytes(*bytes, index);
+    Bytes(bytes, index);
     return true;
   }
 

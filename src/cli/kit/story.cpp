@@ -14,11 +14,10 @@ StoryRecord Decode(int number, const std::string& bytes) {
   std::vector<Cp932Char> chars = SplitCp932(bytes);
   rec.text.reserve(chars.size());
   rec.offsets.reserve(chars.size());
-  rec.undecodable.reserve(chars.size());
   for (const Cp932Char& c : chars) {
     rec.text += c.ch;
     rec.offsets.push_back(c.offset);
-    rec.undecodable.push_back(!c.decodable);
+    if (!c.decodable) rec.undecodable.push_back(static_cast<uint32_t>(rec.text.size() - 1));
   }
   return rec;
 }

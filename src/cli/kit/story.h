@@ -15,8 +15,8 @@ namespace tsuzuri::kit {
 struct StoryRecord {
   int number = 0;
   Text text;
-  std::vector<uint32_t> offsets;  // byte offset of each character of text
-  std::vector<bool> undecodable;  // per character: a byte the player shows as U+30FB
+  std::vector<uint32_t> offsets;      // byte offset of each character of text
+  std::vector<uint32_t> undecodable;  // 0-based characters the player shows as U+30FB
   Damage damage = Damage::kNone;
   std::string damage_text;
 };
