@@ -77,14 +77,40 @@ awk -v b="$bare_ms" -v p="$player_ms" -v a="$audio_ms" -v bk="$bare_kb" -v pk="$
     printf "ratio to bare: time %.2fx (with audio %.2fx), memory %.2fx (with audio %.2fx)\n",
       p / b, a / b, pk / bk, ak / bk }'
 
-# The window mapped, as the X server sees it: xdotool waits for a visible
-# window of the player's title.
-start=$(date +%s%N)
-"$tsuzuri" --no-audio "$story" >/dev/null 2>&1 &
+# The same player is then driven from outside, through the X server.
+"$tsuzuri" --no-audio --events "$work/events" "$story" >/dev/null 2>&1 &
 player_pid=$!
-xdotool search --sync --onlyvisible --name '^   $' >/dev/null
-end=$(date +%s%N)
-echo "tsuzuri Form1 mapped (xdotool):    $(((end - start) / 1000000)) ms"
+window=$(xdotool search --sync --onlyvisible --name '^   $' | head -1)
+sleep 1
+lines() { wc -l <"$work/events"; }
+echo "== page click to new page logged, through the X server (xdotool; 20 clicks)"
+# NextPage's centre in Form1's client area; the first page waits there.
+xdotool mousemove --window "$window" 216 384
+: >"$work/clicks"
+: >"$work/idle_clicks"
+for _ in $(seq 20); do
+  want=$(($(lines) + 1))
+  start=$(date +%s%N)
+  xdotool click 1
+  until (($(lines) >= want)); do :; done
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000)) >>"$work/clicks"
+  sleep 0.05
+done
+# What xdotool alone costs: a click on the frame's edge, which turns no page.
+xdotool mousemove --window "$window" 3 300
+for _ in $(seq 20); do
+  start=$(date +%s%N)
+  xdotool click 1
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000)) >>"$work/idle_clicks"
+done
+# xdotool's own start-up dwarfs the page; the difference is a rough upper
+# bound, the in-process figure below the exact one.
+click_us=$(median <"$work/clicks")
+idle_us=$(median <"$work/idle_clicks")
+printf 'click to refresh logged: median %d us; xdotool alone %d us; difference %d us\n' \
+  "$click_us" "$idle_us" "$((click_us - idle_us))"
 
 echo "== idle at a page for 10 s"
 sleep 2
