@@ -43,5 +43,37 @@ TEST(LintRegress, TheSameFaultReachedIsStillAnError) {
   EXPECT_GT(Lint({"\\#2", "\\#x"}).errors, 0);
 }
 
+// The player refuses a last record that the file holds only in part, even
+// when its text is all there; lint used to call such a record sound.
+TEST(LintRegress, APartLastRecordIsDamagedAsThePlayerSaysSo) {
+  struct Case {
+    std::string image;
+    int damaged_record;
+  } cases[] = {
+      {std::string("\x02\x00"
+                   "ab",
+                   4),
+       1},
+      {JoinRecords({"\\#2"}) + std::string("\x01\x00"
+                                           "x",
+                                           3),
+       2},
+      {JoinRecords({"\\#2"}) + std::string("\x01", 1), 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<RawRecord> raw = SplitRecords(c.image);
+    ASSERT_EQ(raw.size(), static_cast<size_t>(c.damaged_record));
+    EXPECT_EQ(raw.back().damage, Damage::kTruncated);
+    Story story = StoryFromRecords(raw);
+    NoMediaProblems media;
+    LintResult result = LintStory(story, media);
+    bool reported = false;
+    for (const Finding& f : result.findings) {
+      reported |= f.severity == Severity::kError && f.record == c.damaged_record;
+    }
+    EXPECT_TRUE(reported) << c.damaged_record;
+  }
+}
+
 }  // namespace
 }  // namespace tsuzuri::kit

@@ -29,7 +29,9 @@ std::vector<RawRecord> SplitRecords(const std::string& image) {
         image.substr(start + 2 < image.size() ? start + 2 : image.size(), std::min(wanted, room));
     if (rec.length_field > kMaxTextBytes) {
       rec.damage = Damage::kLengthPastRecord;
-    } else if (have < 2 || static_cast<size_t>(rec.length_field) > room) {
+    } else if (have < static_cast<size_t>(kRecordSize)) {
+      // The player refuses a record the file holds only in part, even when
+      // its text is all there.
       rec.damage = Damage::kTruncated;
     }
     records.push_back(std::move(rec));
