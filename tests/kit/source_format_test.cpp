@@ -179,6 +179,11 @@ TEST(RecordImage, DamagedRecordsKeepTheBytesThatAreThere) {
       {"length field past the record", past, std::string(254, 'q'), Damage::kLengthPastRecord},
       {"last record cut short", cut, "abc", Damage::kTruncated},
       {"a single byte left", std::string("\x05", 1), "", Damage::kTruncated},
+      {"text whole, unused bytes cut",
+       std::string("\x02\x00"
+                   "ab",
+                   4),
+       "ab", Damage::kTruncated},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,6 +193,7 @@ TEST(RecordImage, DamagedRecordsKeepTheBytesThatAreThere) {
     EXPECT_EQ(records[0].damage, Damage::kNone);
     EXPECT_EQ(records[1].damage, c.damage);
     EXPECT_EQ(records[1].text, c.text);
+    EXPECT_EQ(records[1].held, static_cast<int>(c.image.size()));
     std::vector<UnpackNote> notes;
     std::string source = UnpackToSource(records, "msg.txt", notes);
     ASSERT_EQ(notes.size(), 1u);

@@ -19,6 +19,7 @@ std::vector<RawRecord> SplitRecords(const std::string& image) {
     RawRecord rec;
     rec.number = static_cast<int>(records.size()) + 1;
     size_t have = std::min<size_t>(kRecordSize, image.size() - start);
+    rec.held = static_cast<int>(have);
     if (have >= 2) {
       rec.length_field =
           static_cast<uint8_t>(image[start]) | (static_cast<uint8_t>(image[start + 1]) << 8);
@@ -111,9 +112,13 @@ std::string DamageText(const RawRecord& record) {
       return "length field " + std::to_string(record.length_field) +
              " is past the 254 bytes a record holds";
     case Damage::kTruncated:
-      if (record.length_field == 0) return "the file ends inside the record's length field";
-      return "the file ends inside the record (" + std::to_string(record.text.size()) + " of " +
-             std::to_string(record.length_field) + " text bytes there)";
+      if (record.held < 2) return "the file ends inside the record's length field";
+      if (static_cast<int>(record.text.size()) < record.length_field) {
+        return "the file ends inside the record (" + std::to_string(record.text.size()) + " of " +
+               std::to_string(record.length_field) + " text bytes there)";
+      }
+      return "the file ends in the record's unused bytes (" + std::to_string(record.held) +
+             " of 256 bytes there): its text is whole, but the player refuses a partial record";
     case Damage::kNone:
       break;
   }

@@ -20,9 +20,10 @@ enum class Damage {
 };
 
 struct RawRecord {
-  int number = 0;        // 1-based
-  int length_field = 0;  // as stored (0 when the file holds less than two bytes)
-  std::string text;      // the text bytes that are really there, at most 254
+  int number = 0;          // 1-based
+  int length_field = 0;    // as stored (0 when the file holds less than two bytes)
+  std::string text;        // the text bytes that are really there, at most 254
+  int held = kRecordSize;  // bytes of the record the file holds (fewer only in the last)
   Damage damage = Damage::kNone;
 };
 
