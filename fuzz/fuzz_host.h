@@ -26,6 +26,7 @@ namespace tsuzuri::fuzz {
 struct ProgramEnded {
   platform::ExitWhy why;
   int code;
+  Text last_box;  // the text of the last message box shown, if any
 };
 
 [[noreturn]] inline void Finding(const char* what) {
@@ -132,8 +133,9 @@ class FuzzHost : public platform::Host {
   void SetBackdropEnabled(bool) override {}
   void HideBackdrop() override {}
 
-  void ShowMessageBox(const Text&) override {
+  void ShowMessageBox(const Text& text) override {
     ++boxes_;
+    last_box_ = text;
     // The watch window's timer goes on while a box waits.
     if (actions_.Peek() && (*actions_.Peek() & 7) == kTick && ++events_ <= event_budget_) {
       actions_.Next();
@@ -144,7 +146,7 @@ class FuzzHost : public platform::Host {
     if (why == platform::ExitWhy::kError && (code != 1 || boxes_ == 0)) {
       Finding("an error ended the program without its box or with a status other than 1");
     }
-    throw ProgramEnded{why, code};
+    throw ProgramEnded{why, code, last_box_};
   }
 
   void LoadChoice() override { items_ = 0; }
@@ -188,7 +190,7 @@ class FuzzHost : public platform::Host {
  private:
   // One event while the choice window waits modally.
   void ChoiceStep() {
-    if (++events_ > event_budget_) throw ProgramEnded{platform::ExitWhy::kEof, 0};
+    if (++events_ > event_budget_) throw ProgramEnded{platform::ExitWhy::kEof, 0, last_box_};
     uint8_t b = actions_.Next();
     switch (b & 7) {
       case kDecide:
@@ -229,6 +231,7 @@ class FuzzHost : public platform::Host {
   }
 
   ActionBytes actions_;
+  Text last_box_;
   int event_budget_;
   int poll_budget_;
   int events_ = 0;

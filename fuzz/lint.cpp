@@ -2,7 +2,8 @@
 // never report a stop that the player would not hit. That claim is checked
 // where it is cheap: a story without choices or conditionals has one path, so
 // when the player runs it to its end command without an error, lint must not
-// report an error that stops the player.
+// report an error that stops the player. And when the player stops on a
+// damaged record, lint must have called that record damaged.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,15 +72,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzMedia media;
   kit::LintResult result = kit::LintStory(story, media);
 
+  // The records as the store reads them, damage judged the store's way.
   tsuzuri::fuzz::MemoryRecords records;
   for (const kit::RawRecord& rec : raw) {
     records.records.push_back(tsuzuri::store::DecodeCp932(rec.text));
-    records.damaged.push_back(rec.damage != kit::Damage::kNone);
+    size_t end_of_record = static_cast<size_t>(rec.number) * tsuzuri::store::kRecLen;
+    records.damaged.push_back(end_of_record > image.size() ||
+                              rec.length_field > tsuzuri::store::kRecLen - 2);
   }
-  if (!OnePath(records.records)) return 0;
   tsuzuri::fuzz::ProgramEnded end =
-      tsuzuri::fuzz::PlayStory(records, tsuzuri::fuzz::ActionBytes(nullptr, 0), 400, 100);
-  if (end.why != tsuzuri::platform::ExitWhy::kEnd) return 0;
+      tsuzuri::fuzz::PlayStory(records, tsuzuri::fuzz::ActionBytes(data, size), 400, 100);
+  if (end.last_box.starts_with(tsuzuri::store::kDamagedRecordMessage)) {
+    bool called_damaged = false;
+    for (const kit::Finding& f : result.findings) {
+      called_damaged |=
+          f.severity == kit::Severity::kError && f.message.find("damaged") != std::string::npos;
+    }
+    if (!called_damaged) tsuzuri::fuzz::Finding("the player stops on a record lint calls sound");
+  }
+  if (!OnePath(records.records) || end.why != tsuzuri::platform::ExitWhy::kEnd) return 0;
   for (const kit::Finding& f : result.findings) {
     if (!ClaimsAStop(f, result)) continue;
     std::fprintf(stderr, "lint: record %d column %d: %s\n", f.record, f.column, f.message.c_str());
