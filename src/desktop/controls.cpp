@@ -36,9 +36,10 @@ void ShapeBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), fill_);
   if (!outline_) return;
-  painter.setPen(QPen(*outline_, 0));
+  // One design pixel wide, however many device pixels that is.
+  painter.setPen(QPen(*outline_, 1));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 StretchedImage::StretchedImage(QWidget* parent, QImage image)

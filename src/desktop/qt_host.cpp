@@ -102,8 +102,7 @@ void QtHost::Start() {
   if (options_.first_paint) main_->OnFirstPaint(options_.first_paint);
   Dispatch([](shell::Player& player) { player.OnMainLoad(); });
   if (Ended()) return;
-  platform::Size screen = ScreenSize();
-  back_->setGeometry(0, 0, ToPixels(screen.width), ToPixels(screen.height));
+  back_->setGeometry(BackdropRect());
   if (back_->isVisible()) {
     // Shown early by a long first page: its activation may have come already.
     QTimer::singleShot(0, back_, [this] { BackActivated(); });
@@ -229,13 +228,20 @@ void QtHost::ReactivateMain() {
 // them; the Activate sequence comes once the run returns.
 void QtHost::ShowEarly() {
   if (!back_ || !main_ || back_->isVisible()) return;
-  platform::Size screen = ScreenSize();
-  back_->setGeometry(0, 0, ToPixels(screen.width), ToPixels(screen.height));
+  back_->setGeometry(BackdropRect());
   back_->show();
   main_->show();
 }
 
 // --- Back01 ---
+
+// The whole primary screen, where it stands among the screens.
+QRect QtHost::BackdropRect() {
+  if (options_.screen) {
+    return {0, 0, ToPixels(options_.screen->width), ToPixels(options_.screen->height)};
+  }
+  return QGuiApplication::primaryScreen()->geometry();
+}
 
 platform::Size QtHost::ScreenSize() {
   if (options_.screen) return *options_.screen;

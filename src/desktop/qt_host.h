@@ -4,6 +4,7 @@
 // Dispatch, the one place where nothing may escape into Qt.
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -122,6 +123,7 @@ class QtHost : public platform::Host, private WindowEvents {
   // Activate comes once on every platform, window manager or none.
   void ReactivateMain();
   void ShowEarly();
+  QRect BackdropRect();
   class RunGate;
 
   platform::Device& midi_;

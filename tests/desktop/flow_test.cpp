@@ -126,8 +126,9 @@ TEST_F(FlowTest, PictureShownAtItsOwnSizeAndClearedByAnEmptyName) {
   auto* main_cg = Find<PictureBox>(host_->Form1(), "MainCG");
   EXPECT_EQ(main_cg->Picture().size(), QSize(10, 6));
   QImage shot = main_cg->grab().toImage();
-  EXPECT_EQ(shot.pixelColor(9, 5), QColor(Qt::green));
-  EXPECT_NE(shot.pixelColor(10, 6), QColor(Qt::green));  // unscaled, from the corner
+  const int dpr = qRound(shot.devicePixelRatio());  // 2 under QT_SCALE_FACTOR=2
+  EXPECT_EQ(shot.pixelColor(QPoint(9, 5) * dpr), QColor(Qt::green));
+  EXPECT_NE(shot.pixelColor(QPoint(10, 6) * dpr), QColor(Qt::green));  // unscaled, from the corner
   ClickNextPage();
   EXPECT_TRUE(main_cg->Picture().isNull());
   QFile::remove(path);

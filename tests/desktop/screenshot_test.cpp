@@ -21,7 +21,11 @@ class ScreenshotTest : public DesktopTest {};
 TEST_F(ScreenshotTest, Form1ShowsThePageOnTheWhiteFrameBetweenTheStrips) {
   Start({{1, u"森を出ると、道は二つに分かれていた。\\NABCabc123\\P続き"}});
   QImage shot = host_->Form1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(shot.size(), QSize(434, 398));
+  // In device pixels: on a HiDPI screen (QT_SCALE_FACTOR=2) each design
+  // pixel is drawn as a block of them.
+  const int dpr = qRound(shot.devicePixelRatio());
+  ASSERT_EQ(shot.size(), QSize(434, 398) * dpr);
+  auto at = [dpr](QPoint logical) { return logical * dpr; };
   if (const char* dir = std::getenv("TSUZURI_SCREENSHOT_DIR")) {
     shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("form1.png"));
   }
@@ -37,26 +41,30 @@ TEST_F(ScreenshotTest, Form1ShowsThePageOnTheWhiteFrameBetweenTheStrips) {
       {{0, 100}, qRgb(255, 0, 0), "left strip, outer end"},
       {{432, 100}, qRgb(255, 0, 0), "right strip, outer end"},
       {{10, 275}, qRgb(255, 255, 255), "message frame"},
-      {{8, 272}, qRgb(0, 0, 0), "frame outline"},
+      {{8, 330}, qRgb(0, 0, 0), "frame outline, left edge"},
+      {{200, 272}, qRgb(0, 0, 0), "frame outline, top edge"},
   };
   for (const Probe& probe : probes) {
-    EXPECT_EQ(shot.pixel(probe.at), probe.colour) << probe.what << " at " << probe.at;
+    // The right strip ends with the last device pixel of its last column.
+    QPoint device = probe.at.x() == 432 ? QPoint(433 * dpr - 1, probe.at.y() * dpr) : at(probe.at);
+    EXPECT_EQ(shot.pixel(device), probe.colour) << probe.what << " at " << probe.at;
   }
   // MainCG covers the strips' last pixel column: what shows of the inner
   // ends is nearly black.
   for (QPoint inner : {QPoint(55, 100), QPoint(377, 100)}) {
-    EXPECT_LT(qRed(shot.pixel(inner)), 16) << inner;
-    EXPECT_EQ(qGreen(shot.pixel(inner)) + qBlue(shot.pixel(inner)), 0) << inner;
+    EXPECT_LT(qRed(shot.pixel(at(inner))), 16) << inner;
+    EXPECT_EQ(qGreen(shot.pixel(at(inner))) + qBlue(shot.pixel(at(inner))), 0) << inner;
   }
   // The page text: dark pixels inside MSG's box, on both lines, none below.
-  auto dark_in = [&shot](QRect box) {
+  auto dark_in = [&shot, dpr](QRect logical) {
+    const QRect box(logical.topLeft() * dpr, logical.size() * dpr);
     int dark = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
       for (int x = box.left(); x <= box.right(); ++x) dark += Luma(shot.pixel(x, y)) < 96;
     return dark;
   };
-  EXPECT_GT(dark_in({16, 280, 401, 15}), 200);  // first line: 18 full-width characters
-  EXPECT_GT(dark_in({16, 295, 100, 15}), 50);   // second line: ABCabc123
+  EXPECT_GT(dark_in({16, 280, 401, 15}), 200 * dpr * dpr);  // 18 full-width characters
+  EXPECT_GT(dark_in({16, 295, 100, 15}), 50 * dpr * dpr);   // second line: ABCabc123
   EXPECT_EQ(dark_in({16, 320, 401, 50}), 0);
 }
 
