@@ -61,6 +61,15 @@ bool DesktopTest::WaitFor(const std::function<bool()>& pred) { return QTest::qWa
 void DesktopTest::MessageBoxShown(QWidget& box) {
   auto* message = qobject_cast<QMessageBox*>(&box);
   boxes_.push_back(message ? message->text() : QString());
+  if (message) {
+    box_looks_.push_back(
+        QStringLiteral("%1|%2|%3")
+            .arg(message->windowTitle())
+            .arg(message->icon() == QMessageBox::NoIcon ? "no icon" : "icon")
+            .arg(message->buttons().size() == 1 && message->standardButtons() == QMessageBox::Ok
+                     ? "OK"
+                     : "other buttons"));
+  }
   boxes_before_main_.push_back(!host_->Form1()->isVisible());
   next_page_at_box_.push_back(host_->Form1()->NextPage().isVisibleTo(host_->Form1()));
   QTimer::singleShot(0, &box, [&box] { box.close(); });

@@ -99,6 +99,7 @@ class DesktopTest : public ::testing::Test, public HostObserver {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<shell::Player> player_;
   QStringList boxes_;                                 // texts of the message boxes shown
+  QStringList box_looks_;                             // "title|icon|buttons" of each
   std::vector<bool> boxes_before_main_;               // whether Form1 was hidden at each box
   std::vector<bool> next_page_at_box_;                // whether NextPage was visible at each box
   std::deque<std::function<void()>> choice_answers_;  // run as each list opens

@@ -57,6 +57,7 @@ TEST_F(FlowTest, NextPageIsHiddenWhileItsRunWaitsInTraceBoxes) {
   EXPECT_EQ(boxes_,
             QStringList({QString::fromUtf8("\\ﾃb\\Pc\n"), QString::fromUtf8("\\ﾃb\\Pc\nb")}));
   EXPECT_EQ(next_page_at_box_, std::vector<bool>({false, false}));
+  EXPECT_EQ(box_looks_, QStringList(2, "tsuzuri|no icon|OK"));
   EXPECT_TRUE(host_->Form1()->NextPage().isVisible());
   ClickNextPage();  // the next run starts untraced
   EXPECT_EQ(boxes_.size(), 2u);
