@@ -210,7 +210,7 @@ void QtHost::ShowMain() {
   shown_ = true;
   main_->show();
   Raise(main_);
-  main_->activateWindow();
+  ReactivateMain();
 }
 
 void QtHost::ReactivateMain() {
@@ -219,8 +219,9 @@ void QtHost::ReactivateMain() {
     main_->activateWindow();
     return;
   }
-  // A box closed before the platform moved the focus to it: Form1 never lost
-  // it, so no Activate would come.
+  // Already active (a box closed before the platform moved the focus to it,
+  // or an activation that came while a long first page ran): no Activate
+  // would come.
   QTimer::singleShot(0, main_, [this] { MainActivated(); });
 }
 

@@ -18,8 +18,8 @@ inline constexpr int kUsageStatus = 2;
 
 class ScriptedPlayer : public QObject, public HostObserver {
  public:
-  // end ends the program through the player's host, so the transcript gets
-  // its exit line.
+  // logged is the host the player was given: the end of the actions ends the
+  // program through it, so the transcript gets its exit line.
   ScriptedPlayer(QtHost& host, platform::Host& logged, headless::EventLog& log,
                  headless::ActionStream& actions, std::string program);
 
