@@ -13,7 +13,7 @@
 #include "core/platform/host.h"
 #include "desktop/window_events.h"
 
-class QObject;
+class QWidget;
 
 namespace tsuzuri::shell {
 class Player;
