@@ -202,6 +202,31 @@ const Case kCases[] = {
      kCannotOpen},
     {"JumpPastTheEndPlaysEmpty", [](auto& d) { Msg(d, Story({"a\\#300"})); }, "", 0,
      R"({"ev":"refresh","page":"a","pending":""})"},
+    {"MsgIsASymlinkLoop", [](auto& d) { fs::create_symlink("msg.txt", d / "msg.txt"); }, "", 1,
+     kCannotOpen},
+    {"JumpToTheLastRecordOfASparseFile",
+     [](auto& d) {
+       Msg(d, Record("a\\#32767"));
+       fs::resize_file(d / "msg.txt", 32767 * 256);
+       std::fstream f(d / "msg.txt", std::ios::in | std::ios::out | std::ios::binary);
+       f.seekp(32766 * 256);
+       std::string last = Record("z");
+       f.write(last.data(), static_cast<std::streamsize>(last.size()));
+     },
+     "", 0, R"({"ev":"refresh","page":"az","pending":""})"},
+    // Qt's reader shows what there is of a picture whose pixels are cut off.
+    {"BmpWithPixelsCutOffPlays",
+     [](auto& d) {
+       Msg(d, Story({"\\/cut.bmp/x"}));
+       WriteBytes(d / "cut.bmp", Bmp(64, 64));
+     },
+     "", 0, R"({"ev":"refresh","page":"x","pending":""})"},
+    {"PictureIsABrokenLink",
+     [](auto& d) {
+       Msg(d, Story({"\\/gone.bmp/x"}));
+       fs::create_symlink("nowhere.bmp", d / "gone.bmp");
+     },
+     "", 1, kNoPicture},
     {"BmpWithAbsurdDimensions",
      [](auto& d) {
        Msg(d, Story({"\\/huge.bmp/x"}));
