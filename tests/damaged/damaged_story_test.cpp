@@ -161,8 +161,11 @@ struct Case {
   std::function<void(const fs::path& dir)> make;  // fills the story folder
   const char* actions;
   int status;
-  // Must appear in the last event before the exit event: for an error, its box.
+  // Must appear in the last event before the exit event: for an error, its
+  // box; for a usage error (status 2), in the message on stderr. nullptr: the
+  // exit is the only event.
   const char* last_event;
+  const char* exit_event = nullptr;  // nullptr: eof for status 0, error for 1
 };
 
 const char kDamaged[] = R"({"ev":"box","text":"ファイルが壊れています。)";
@@ -227,6 +230,17 @@ const Case kCases[] = {
        fs::create_symlink("nowhere.bmp", d / "gone.bmp");
      },
      "", 1, kNoPicture},
+    // A run that never stops takes the next action inside the run, where only
+    // the close applies.
+    {"RunThatNeverStopsEndsWithTheActions", [](auto& d) { Msg(d, Record("\\#1")); }, "", 0,
+     nullptr},
+    {"RunThatNeverStopsAndGrowsEndsWithTheActions", [](auto& d) { Msg(d, Record("a\\#1")); }, "", 0,
+     nullptr},
+    {"RunThatNeverStopsIsClosed", [](auto& d) { Msg(d, Record("\\#1")); }, "close\n", 0,
+     R"({"ev":"device","device":"waveaudio","cmd":"CLOSE"})",
+     R"({"ev":"exit","code":0,"why":"close"})"},
+    {"RunThatNeverStopsRefusesThePageButton", [](auto& d) { Msg(d, Record("x\\#1")); }, "next\n", 2,
+     "only close applies"},
     {"BmpWithAbsurdDimensions",
      [](auto& d) {
        Msg(d, Story({"\\/huge.bmp/x"}));
@@ -335,13 +349,20 @@ TEST_P(DamagedStory, PlaysOrEndsWithABox) {
   WriteBytes(root_ / "actions.txt", c.actions);
   Outcome got = RunCli(dir, root_ / "actions.txt");
   ASSERT_EQ(got.status, c.status) << got.detail;
-  ASSERT_GE(got.events.size(), 2u) << got.detail;
+  if (c.status == 2) {
+    EXPECT_NE(got.detail.find(c.last_event), std::string::npos) << got.detail;
+    return;
+  }
+  ASSERT_GE(got.events.size(), c.last_event ? 2u : 1u) << got.detail;
   const std::string& exit_event = got.events.back();
-  if (c.status == 0) {
+  if (c.exit_event) {
+    EXPECT_EQ(exit_event, c.exit_event);
+  } else if (c.status == 0) {
     EXPECT_EQ(exit_event, kEofExit);
   } else {
     EXPECT_EQ(exit_event, R"({"ev":"exit","code":1,"why":"error"})");
   }
+  if (!c.last_event) return;
   const std::string& last = got.events[got.events.size() - 2];
   EXPECT_NE(last.find(c.last_event), std::string::npos) << last;
   if (std::getenv("TSUZURI_SHOW_EVENTS")) std::printf("%s\n", last.c_str());

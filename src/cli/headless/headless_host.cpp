@@ -30,6 +30,7 @@ void HeadlessHost::Run(shell::Player& player) {
 }
 
 Action HeadlessHost::NextAction() {
+  polls_since_action_ = 0;
   std::optional<Action> action;
   try {
     action = actions_.Next();
@@ -109,7 +110,18 @@ void HeadlessHost::UsageError(const ActionError& error) {
   std::exit(kUsageStatus);
 }
 
+void HeadlessHost::Poll() {
+  if (++polls_since_action_ < kRunawayPolls) return;
+  Action action = NextAction();
+  if (action.kind != ActionKind::kClose) {
+    UsageError(
+        ActionError(action.line, "the run never stops: only close applies while it goes on"));
+  }
+  player_->OnMainUnload();
+}
+
 void HeadlessHost::Refresh(const Text& caption, const Text& pending) {
+  polls_since_action_ = 0;
   log_.Refresh(caption, pending);
 }
 

@@ -17,6 +17,9 @@ namespace tsuzuri::headless {
 // Exit status of an action that cannot apply or cannot be read.
 inline constexpr int kUsageStatus = 2;
 
+// About half a million steps of the runner (it polls every 4096).
+inline constexpr int kRunawayPolls = 128;
+
 class HeadlessHost : public platform::Host {
  public:
   // program names the command in usage messages ("tsuzuri-cli run").
@@ -59,6 +62,11 @@ class HeadlessHost : public platform::Host {
   platform::Device& WavePlay() override { return wave_; }
   std::optional<Text> LoadPicture(const Text& path) override;
 
+  // A run that has gone on for kRunawayPolls polls without stopping never
+  // will: the next action is then taken inside the run, and only the close
+  // (or the end of the actions) applies there.
+  void Poll() override;
+
  private:
   // The next action; at the end of the actions the program ends (eof).
   Action NextAction();
@@ -86,6 +94,7 @@ class HeadlessHost : public platform::Host {
   bool watch_shown_ = false;
   std::array<Text, kProbeCount> name_boxes_;
   std::array<Text, kProbeCount> value_boxes_;
+  int polls_since_action_ = 0;
 };
 
 }  // namespace tsuzuri::headless
