@@ -22,6 +22,8 @@ Text CharAt(TextView text, int64_t pos);
 Text TextFrom(TextView text, int64_t from);
 
 std::string ToUtf8(TextView text);
+// Appends one code point (up to U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, uint32_t code_point);
 // Invalid UTF-8 sequences become U+FFFD.
 Text FromUtf8(std::string_view utf8);
 

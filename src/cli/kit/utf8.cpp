@@ -1,5 +1,7 @@
 #include "cli/kit/utf8.h"
 
+#include "core/text.h"
+
 namespace tsuzuri::kit {
 
 bool DecodeUtf8(std::string_view bytes, std::vector<char32_t>& out, size_t& bad_index) {
@@ -30,27 +32,13 @@ bool DecodeUtf8(std::string_view bytes, std::vector<char32_t>& out, size_t& bad_
 
 std::string EncodeUtf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(out, c);
   return out;
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
   std::string out;
-  for (char32_t c : text) out += EncodeUtf8(c);
+  for (char32_t c : text) AppendUtf8(out, c);
   return out;
 }
 
