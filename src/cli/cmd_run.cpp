@@ -37,6 +37,7 @@ Exit status: the exit event's code; 2 for an action that cannot apply.)";
 struct RunArgs {
   headless::PlayerArgs player;
   std::string actions;  // empty: none
+  double runaway_seconds = headless::kDefaultRunawaySeconds;
 };
 
 [[noreturn]] void Run(const RunArgs& args) {
@@ -57,6 +58,7 @@ struct RunArgs {
   headless::EventLog log(std::cout);
   headless::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
+  host.SetRunawaySeconds(args.runaway_seconds);
   store::FileRecords records;
   shell::Player player(host, records, headless::MakeStartOptions(args.player));
   host.Run(player);
@@ -68,6 +70,10 @@ void AddRunCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<RunArgs>();
   auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
   cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)");
+  cmd->add_option("--runaway-after", args->runaway_seconds,
+                  "Seconds a run may go on without stopping before the next action is taken "
+                  "inside it, where only close applies (default 10; 0: never)")
+      ->check(CLI::NonNegativeNumber);
   headless::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {

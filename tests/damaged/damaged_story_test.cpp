@@ -127,8 +127,9 @@ Outcome RunCli(const fs::path& dir, const fs::path& actions) {
     if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
       ::_exit(127);
     }
-    ::execl(TSUZURI_CLI, TSUZURI_CLI, "run", "--actions", actions.c_str(), dir.c_str(),
-            static_cast<char*>(nullptr));
+    // A short runaway time keeps the cases of runs that never stop quick.
+    ::execl(TSUZURI_CLI, TSUZURI_CLI, "run", "--runaway-after", "0.5", "--actions", actions.c_str(),
+            dir.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   Outcome result;

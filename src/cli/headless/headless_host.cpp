@@ -30,7 +30,7 @@ void HeadlessHost::Run(shell::Player& player) {
 }
 
 Action HeadlessHost::NextAction() {
-  polls_since_action_ = 0;
+  last_stop_ = std::chrono::steady_clock::now();
   std::optional<Action> action;
   try {
     action = actions_.Next();
@@ -111,7 +111,9 @@ void HeadlessHost::UsageError(const ActionError& error) {
 }
 
 void HeadlessHost::Poll() {
-  if (++polls_since_action_ < kRunawayPolls) return;
+  if (runaway_seconds_ <= 0) return;
+  std::chrono::duration<double> running = std::chrono::steady_clock::now() - last_stop_;
+  if (running.count() < runaway_seconds_) return;
   Action action = NextAction();
   if (action.kind != ActionKind::kClose) {
     UsageError(
@@ -121,7 +123,7 @@ void HeadlessHost::Poll() {
 }
 
 void HeadlessHost::Refresh(const Text& caption, const Text& pending) {
-  polls_since_action_ = 0;
+  last_stop_ = std::chrono::steady_clock::now();
   log_.Refresh(caption, pending);
 }
 

@@ -4,6 +4,7 @@
 // event goes into the event log; the reader's part comes from an action stream.
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "cli/headless/actions.h"
@@ -17,13 +18,18 @@ namespace tsuzuri::headless {
 // Exit status of an action that cannot apply or cannot be read.
 inline constexpr int kUsageStatus = 2;
 
-// About half a million steps of the runner (it polls every 4096).
-inline constexpr int kRunawayPolls = 128;
+// A run that has gone on this long without stopping is taken for one that
+// never stops. Long enough that a story's real loops finish first.
+inline constexpr double kDefaultRunawaySeconds = 10.0;
 
 class HeadlessHost : public platform::Host {
  public:
   // program names the command in usage messages ("tsuzuri-cli run").
   HeadlessHost(EventLog& log, ActionStream& actions, std::string program);
+
+  // Seconds after which a run that has not stopped takes the next action
+  // (see Poll); 0 never does, so such a run goes on until it is killed.
+  void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
 
   // Start-up, then the actions one by one until the program ends: by the
   // script, a reported error, the close action, the end of the actions, or a
@@ -62,9 +68,10 @@ class HeadlessHost : public platform::Host {
   platform::Device& WavePlay() override { return wave_; }
   std::optional<Text> LoadPicture(const Text& path) override;
 
-  // A run that has gone on for kRunawayPolls polls without stopping never
-  // will: the next action is then taken inside the run, and only the close
-  // (or the end of the actions) applies there.
+  // A run that has gone on for the runaway time without stopping is taken
+  // for one that never will: the next action is then taken inside the run,
+  // and only the close (or the end of the actions) applies there, as in a
+  // window where the reader can do nothing else.
   void Poll() override;
 
  private:
@@ -94,7 +101,8 @@ class HeadlessHost : public platform::Host {
   bool watch_shown_ = false;
   std::array<Text, kProbeCount> name_boxes_;
   std::array<Text, kProbeCount> value_boxes_;
-  int polls_since_action_ = 0;
+  double runaway_seconds_ = kDefaultRunawaySeconds;
+  std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace tsuzuri::headless
