@@ -52,7 +52,7 @@ int16_t ToS16(float sample) {
 
 }  // namespace
 
-std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, OutputSpec spec,
+std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, MixerOutput output,
                                                  std::string* why) {
   if (auto problem = SoundFontProblem(soundfont)) {
     *why = "SoundFont \"" + soundfont + "\": " + *problem;
@@ -60,9 +60,9 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, O
   }
   QuietFluidLog();
   std::unique_ptr<FluidEngine> engine(new FluidEngine());
-  engine->spec_ = spec;
+  engine->output_ = output;
   engine->settings_ = new_fluid_settings();
-  fluid_settings_setnum(engine->settings_, "synth.sample-rate", spec.rate);
+  fluid_settings_setnum(engine->settings_, "synth.sample-rate", output.rate);
   fluid_settings_setnum(engine->settings_, "synth.gain", kGain);
   fluid_settings_setint(engine->settings_, "synth.cpu-cores", 1);
   fluid_settings_setstr(engine->settings_, "player.timing-source", "sample");
@@ -130,7 +130,7 @@ void FluidEngine::Play(std::optional<int32_t> from_ms, std::optional<int32_t> to
   int32_t from = std::max<int32_t>(from_ms.value_or(0), 0);
   if (from > 0) fluid_player_seek(player_, static_cast<int>(timing_.TickAt(from)));
   frames_left_.reset();
-  if (to_ms) frames_left_ = std::max<int64_t>(*to_ms - from, 0) * spec_.rate / 1000;
+  if (to_ms) frames_left_ = std::max<int64_t>(*to_ms - from, 0) * output_.rate / 1000;
   state_ = State::kPlaying;
   paused_ = false;
 }
@@ -164,7 +164,7 @@ void SDLCALL FluidEngine::Mix(void* self, Uint8* stream, int len) {
 void FluidEngine::RenderLocked(Uint8* stream, int len) {
   bool sounding = state_ == State::kPlaying || state_ == State::kEnding;
   if (!sounding || paused_) return;
-  int frame_bytes = SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels;
+  int frame_bytes = SDL_AUDIO_BITSIZE(output_.format) / 8 * output_.channels;
   int frames = len / frame_bytes;
   if (static_cast<size_t>(frames) > left_.size()) {
     left_.resize(frames);
@@ -176,10 +176,10 @@ void FluidEngine::RenderLocked(Uint8* stream, int len) {
 }
 
 void FluidEngine::WriteLocked(Uint8* stream, int frames) const {
-  int channels = spec_.channels;
+  int channels = output_.channels;
   for (int i = 0; i < frames; ++i) {
     float left = channels == 1 ? (left_[i] + right_[i]) / 2 : left_[i];
-    if (spec_.format == AUDIO_F32SYS) {
+    if (output_.format == AUDIO_F32SYS) {
       auto* out = reinterpret_cast<float*>(stream) + i * channels;
       out[0] = left;
       if (channels > 1) out[1] = right_[i];
@@ -203,7 +203,7 @@ void FluidEngine::AdvanceLocked(int frames) {
     }
     if (at_to || fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
       state_ = State::kEnding;
-      tail_frames_ = int64_t{kTailSeconds} * spec_.rate;
+      tail_frames_ = int64_t{kTailSeconds} * output_.rate;
     }
     return;
   }

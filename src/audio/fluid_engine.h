@@ -22,7 +22,7 @@
 
 namespace tsuzuri::audio {
 
-struct OutputSpec {
+struct MixerOutput {
   int rate = 44100;
   SDL_AudioFormat format = AUDIO_S16SYS;
   int channels = 2;
@@ -32,7 +32,7 @@ class FluidEngine {
  public:
   // Loads the SoundFont (tens of milliseconds). nullptr, with the reason in
   // *why, when it cannot be loaded.
-  static std::unique_ptr<FluidEngine> Create(const std::string& soundfont, OutputSpec spec,
+  static std::unique_ptr<FluidEngine> Create(const std::string& soundfont, MixerOutput output,
                                              std::string* why);
   ~FluidEngine();
   FluidEngine(const FluidEngine&) = delete;
@@ -63,7 +63,7 @@ class FluidEngine {
   void AdvanceLocked(int frames);
   void DeletePlayerLocked();
 
-  OutputSpec spec_;
+  MixerOutput output_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   bool attached_ = false;

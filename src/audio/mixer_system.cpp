@@ -45,16 +45,16 @@ class MixerSession {
     Mix_AllocateChannels(2);
     Mix_ReserveChannels(1);
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&spec_.rate, &format, &spec_.channels);
-    spec_.format = format;
+    Mix_QuerySpec(&output_.rate, &format, &output_.channels);
+    output_.format = format;
     return std::nullopt;
   }
-  OutputSpec Spec() const { return spec_; }
+  MixerOutput Output() const { return output_; }
 
  private:
   bool sdl_open_ = false;
   bool mixer_open_ = false;
-  OutputSpec spec_;
+  MixerOutput output_;
 };
 
 class MixerSystem : public AudioSystem {
@@ -64,7 +64,7 @@ class MixerSystem : public AudioSystem {
       : session_(std::move(session)),
         engine_(std::move(engine)),
         music_(engine_.get(), std::move(midi_problem)),
-        sound_(kSoundChannel, session_->Spec()) {}
+        sound_(kSoundChannel, session_->Output()) {}
   platform::Device& Music() override { return music_; }
   platform::Device& Sound() override { return sound_; }
 
@@ -87,7 +87,7 @@ std::unique_ptr<AudioSystem> OpenMixer(const Options& options) {
   }
   std::string midi_problem;
   std::unique_ptr<FluidEngine> engine =
-      FluidEngine::Create(soundfont, session->Spec(), &midi_problem);
+      FluidEngine::Create(soundfont, session->Output(), &midi_problem);
   if (!engine) {
     Warn("sequencer", "MIDI disabled: " + midi_problem);
     midi_problem = "no SoundFont (" + midi_problem + ")";

@@ -4,12 +4,14 @@
 
 namespace tsuzuri::audio {
 
-SoundDevice::SoundDevice(int channel, OutputSpec spec)
-    : MediaDevice("WaveAudio"), channel_(channel), spec_(spec) {}
+SoundDevice::SoundDevice(int channel, MixerOutput output)
+    : MediaDevice("WaveAudio"), channel_(channel), output_(output) {}
 
 SoundDevice::~SoundDevice() { CloseMedia(); }
 
-int SoundDevice::FrameBytes() const { return SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels; }
+int SoundDevice::FrameBytes() const {
+  return SDL_AUDIO_BITSIZE(output_.format) / 8 * output_.channels;
+}
 
 std::optional<std::string> SoundDevice::OpenMedia(std::vector<uint8_t> bytes, int32_t* length_ms) {
   // The chunk is decoded whole into the output format, so bytes may go.
@@ -17,7 +19,7 @@ std::optional<std::string> SoundDevice::OpenMedia(std::vector<uint8_t> bytes, in
   chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk_) return std::string(Mix_GetError());
   int64_t frames = chunk_->alen / FrameBytes();
-  *length_ms = static_cast<int32_t>(frames * 1000 / spec_.rate);
+  *length_ms = static_cast<int32_t>(frames * 1000 / output_.rate);
   return std::nullopt;
 }
 
@@ -44,10 +46,10 @@ void SoundDevice::PlayMedia(std::optional<int32_t> from_ms, std::optional<int32_
   FreePart();
   int64_t frames = chunk_->alen / FrameBytes();
   auto to_frame = [&](int32_t ms) {
-    return std::clamp<int64_t>(int64_t{ms} * spec_.rate / 1000, 0, frames);
+    return std::clamp<int64_t>(int64_t{ms} * output_.rate / 1000, 0, frames);
   };
   int64_t first = to_frame(from_ms.value_or(0));
-  bool to_end = !to_ms || int64_t{*to_ms} >= frames * 1000 / spec_.rate;
+  bool to_end = !to_ms || int64_t{*to_ms} >= frames * 1000 / output_.rate;
   int64_t last = to_end ? frames : to_frame(*to_ms);
   Mix_Chunk* play = chunk_;
   if (first > 0 || last < frames) {

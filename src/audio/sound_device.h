@@ -12,7 +12,7 @@ namespace tsuzuri::audio {
 class SoundDevice : public MediaDevice {
  public:
   // channel: the mixer channel reserved for sound effects.
-  SoundDevice(int channel, OutputSpec spec);
+  SoundDevice(int channel, MixerOutput output);
   ~SoundDevice() override;
 
  protected:
@@ -28,7 +28,7 @@ class SoundDevice : public MediaDevice {
   void FreePart();
 
   int channel_;
-  OutputSpec spec_;
+  MixerOutput output_;
   Mix_Chunk* chunk_ = nullptr;
   Mix_Chunk* part_ = nullptr;  // a stretch of chunk_ between From and To
 };
