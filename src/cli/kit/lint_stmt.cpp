@@ -3,43 +3,21 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/calc/messages.h"
+#include "core/calc/scan.h"
+#include "core/error.h"
+
 namespace tsuzuri::kit {
 
 namespace {
 
-constexpr int kLetter = 999;
-constexpr int kDigit = 998;
-constexpr int kOther = -1;
+using calc::CharClassOf;
+constexpr int kLetter = calc::kClassLetter;
+constexpr int kDigit = calc::kClassDigit;
+constexpr int kOther = calc::kClassOther;
 
-int ClassOf(char16_t c) {
-  switch (c) {
-    case u'=':
-      return 0;
-    case u'!':
-      return 1;
-    case u'<':
-      return 2;
-    case u'>':
-      return 3;
-    case u'?':
-      return 4;
-    case u'&':
-      return 5;
-    case u'+':
-      return 100;
-    case u'-':
-      return 101;
-    case u'*':
-      return 102;
-    case u'/':
-      return 103;
-    default:
-      break;
-  }
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return kLetter;
-  if (c >= u'0' && c <= u'9') return kDigit;
-  return kOther;
-}
+// The name errors' texts end in the "<" that opens their quote; Quote adds its own.
+TextView WithoutOpenQuote(TextView message) { return message.substr(0, message.size() - 1); }
 
 // A value the statement computes: known when it comes from numbers alone.
 struct Value {
@@ -51,8 +29,8 @@ struct Failed {
   std::string report;
 };
 
-std::string Quote(std::string_view message, TextView text) {
-  return std::string(message) + " <" + ToUtf8(text) + ">";
+std::string Quote(TextView message, TextView text) {
+  return ToUtf8(message) + " <" + ToUtf8(text) + ">";
 }
 
 class Simulator {
@@ -64,7 +42,7 @@ class Simulator {
   Value Eval(TextView t, int depth, bool first_unknown = false) {
     FirstUnknown scope(unknown_first_, first_unknown);
     int first = ClassAt(t, 0);
-    if (first == kOther) Fail("(ER02-1)構文エラーです", t);
+    if (first == kOther) Fail(calc::kBadStart, t);
     Value left;
     if (first == kLetter) {
       Name(t);
@@ -75,11 +53,11 @@ class Simulator {
     size_t i = 1;
     while (ClassAt(t, i) > 200) ++i;
     int op = ClassAt(t, i);
-    if (op == kOther) Fail("(ER02-2)比較エラーです", t);
+    if (op == kOther) Fail(calc::kNoOperator, t);
     size_t j = i + 1;
     int after = ClassAt(t, j);
-    if (after >= 0 && after <= 200) Fail("(ER02-3)比較重複エラーです", t);
-    if (after == kOther) Fail("(ER02-4)構文エラーです", t);
+    if (after >= 0 && after <= 200) Fail(calc::kDoubleOperator, t);
+    if (after == kOther) Fail(calc::kBadOperand, t);
     TextView second = t.substr(j);
     Value right;
     bool target = after == kLetter;
@@ -94,7 +72,7 @@ class Simulator {
     bool has_tail = t[k] != u' ';
     char16_t joiner = t[k];
     TextView tail = has_tail ? t.substr(k + 1) : TextView();
-    if (op == 103 && right.known && right.v == 0) Fail("分母が０で除算はできません。", t);
+    if (op == 103 && right.known && right.v == 0) Fail(calc::kDivisionByZero, t);
     Value result =
         has_tail ? WithTail(op, left, right, joiner, tail, t, depth) : Plain(op, left, right, t);
     if (!target) return result;
@@ -121,10 +99,10 @@ class Simulator {
   };
 
   // A rewritten text quoted with "…" for the value that the variables decide.
-  [[noreturn]] void Fail(std::string_view message, TextView t) {
+  [[noreturn]] void Fail(TextView message, TextView t) {
     if (!unknown_first_) throw Failed{Quote(message, t)};
     size_t digits = t.size() > 0 && t[0] == u'-' ? 1 : 0;
-    while (digits < t.size() && ClassOf(t[digits]) == kDigit) ++digits;
+    while (digits < t.size() && CharClassOf(t[digits]) == kDigit) ++digits;
     throw Failed{Quote(message, u"…" + Text(t.substr(digits)))};
   }
 
@@ -133,33 +111,33 @@ class Simulator {
   // Reading past the end is the player's invalid-call report, quoting the
   // statement of the call that reads (quoted, when t is a part of it).
   int ClassAt(TextView t, size_t i, TextView quoted = {}) {
-    if (i >= t.size()) Fail("不正な呼び出しです。", quoted.empty() ? t : quoted);
-    return ClassOf(t[i]);
+    if (i >= t.size()) Fail(kInvalidCallMessage, quoted.empty() ? t : quoted);
+    return CharClassOf(t[i]);
   }
 
   // The upper-case name at the start of t, or the player's name error.
   std::string Name(TextView t) {
     std::string name(1, static_cast<char>(t[0] & ~0x20));
     if (t.size() < 2 || t[1] == u' ') return name;
-    int second = ClassOf(t[1]);
+    int second = CharClassOf(t[1]);
     if (second == kLetter) return name + static_cast<char>(t[1] & ~0x20);
-    if (second == kOther) Fail("(ER01-2)変数の値が間違っています。", t);
+    if (second == kOther) Fail(WithoutOpenQuote(calc::kBadNameSecond), t);
     return name;
   }
 
   Value Number(TextView t) {
     size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
     int64_t v = 0;
-    for (; i < t.size() && ClassOf(t[i]) == kDigit; ++i) {
+    for (; i < t.size() && CharClassOf(t[i]) == kDigit; ++i) {
       v = v * 10 + (t[i] - u'0');
-      if (v > std::numeric_limits<int32_t>::max()) Fail("オーバーフローしました。", t);
+      if (v > std::numeric_limits<int32_t>::max()) Fail(kOverflowMessage, t);
     }
     return Value{true, !t.empty() && t[0] == u'-' ? -v : v};
   }
 
   Value Checked(int64_t v, TextView t) {
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-      Fail("オーバーフローしました。", t);
+      Fail(kOverflowMessage, t);
     }
     return Value{true, v};
   }
