@@ -11,14 +11,16 @@
 #include <filesystem>
 #include <string>
 
-#include "core/platform/host.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "quiet_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace tsuzuri;
+using bench::Ended;
+using bench::QuietHost;
 
 constexpr int kIterations = 100000;
 constexpr char16_t kLoopRecord[] = u"\\[1+AA]\\!AA?100000,\\E,\\#1,";
@@ -54,52 +56,6 @@ void ReadRec(benchmark::State& state) {
   }
 }
 BENCHMARK(ReadRec)->Unit(benchmark::kMillisecond);
-
-struct Ended {};
-
-class NullDevice : public platform::Device {
- public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-};
-
-// Shows nothing; the end of the program comes back to the benchmark as Ended.
-class QuietHost : public platform::Host {
- public:
-  void ShowPage(const Text&) override {}
-  void Refresh(const Text&, const Text&) override {}
-  void SetPendingVisible(bool) override {}
-  void SetNextPageVisible(bool) override {}
-  platform::Place MainPlace() override { return {}; }
-  void PlaceMain(platform::Place) override {}
-  void ShowMain() override {}
-  platform::Size ScreenSize() override { return {12000, 9000}; }
-  void SetBackdropEnabled(bool) override {}
-  void HideBackdrop() override {}
-  void ShowMessageBox(const Text&) override {}
-  [[noreturn]] void EndProgram(platform::ExitWhy, int) override { throw Ended{}; }
-  void LoadChoice() override {}
-  void AddChoiceItem(const Text&) override {}
-  void ShowChoiceModal() override {}
-  int ChoiceSelectedIndex() override { return -1; }
-  void OpenChoiceList() override {}
-  void FocusDecide() override {}
-  void PlaceChoice(platform::Place) override {}
-  void CloseChoice() override {}
-  void ShowWatch() override {}
-  Text NameBox(int) override { return {}; }
-  void SetValueBox(int, const Text&) override {}
-  platform::Device& MidiPlay() override { return device_; }
-  platform::Device& WavePlay() override { return device_; }
-  std::optional<Text> LoadPicture(const Text&) override { return std::nullopt; }
-
- private:
-  NullDevice device_;
-};
 
 // The player's own loop, in process: what the process adds is start-up.
 void LoopStory(benchmark::State& state) {

@@ -3,56 +3,11 @@
 
 #include "core/runner/env.h"
 #include "core/runner/run_text.h"
+#include "quiet_host.h"
 
 namespace {
 
 using namespace tsuzuri;
-
-class NullDevice : public platform::Device {
- public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-};
-
-// Draws nothing; the runner's own work is what is measured.
-class NullHost : public platform::Host {
- public:
-  void ShowPage(const Text&) override {}
-  void Refresh(const Text& caption, const Text&) override {
-    benchmark::DoNotOptimize(caption.data());
-  }
-  void SetPendingVisible(bool) override {}
-  void SetNextPageVisible(bool) override {}
-  platform::Place MainPlace() override { return {}; }
-  void PlaceMain(platform::Place) override {}
-  void ShowMain() override {}
-  platform::Size ScreenSize() override { return {}; }
-  void SetBackdropEnabled(bool) override {}
-  void HideBackdrop() override {}
-  void ShowMessageBox(const Text&) override {}
-  [[noreturn]] void EndProgram(platform::ExitWhy, int) override { std::abort(); }
-  void LoadChoice() override {}
-  void AddChoiceItem(const Text&) override {}
-  void ShowChoiceModal() override {}
-  int ChoiceSelectedIndex() override { return -1; }
-  void OpenChoiceList() override {}
-  void FocusDecide() override {}
-  void PlaceChoice(platform::Place) override {}
-  void CloseChoice() override {}
-  void ShowWatch() override {}
-  Text NameBox(int) override { return {}; }
-  void SetValueBox(int, const Text&) override {}
-  platform::Device& MidiPlay() override { return device_; }
-  platform::Device& WavePlay() override { return device_; }
-  std::optional<Text> LoadPicture(const Text&) override { return std::nullopt; }
-
- private:
-  NullDevice device_;
-};
 
 class NoRecords : public store::RecordSource {
  public:
@@ -60,7 +15,7 @@ class NoRecords : public store::RecordSource {
 };
 
 struct Core {
-  NullHost host;
+  bench::QuietHost host;
   NoRecords records;
   shell::Globals globals;
   runner::Page page;

@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/platform/host.h"
+#include "core/platform/silent_device.h"
 #include "core/shell/player.h"
 #include "core/store/codepage.h"
 #include "core/store/record_file.h"
@@ -51,13 +52,8 @@ class MemoryRecords : public store::RecordSource {
   }
 };
 
-class NullDevice : public platform::Device {
+class NullDevice : public platform::SilentDevice {
  public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
   int32_t MediaLength() override { return 4321; }
 };
 

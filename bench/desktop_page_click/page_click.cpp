@@ -12,6 +12,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/platform/silent_device.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/fonts.h"
@@ -23,16 +24,6 @@ namespace {
 using namespace tsuzuri;
 
 constexpr int kClicks = 200;
-
-class NullDevice : public platform::Device {
- public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-};
 
 // Record 1: a page of text that clears, fills four lines and waits, then
 // jumps back to itself, so every click shows a full new page.
@@ -49,8 +40,8 @@ class LoopRecords : public store::RecordSource {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   desktop::InstallFontSubstitutes();
-  NullDevice midi;
-  NullDevice wave;
+  platform::SilentDevice midi;
+  platform::SilentDevice wave;
   desktop::QtHost host(midi, wave);
   LoopRecords records;
   shell::Player player(host, records);

@@ -1,17 +1,9 @@
 #include "audio/silent_system.h"
 
+#include "core/platform/silent_device.h"
+
 namespace tsuzuri::audio {
 namespace {
-
-class SilentDevice : public platform::Device {
- public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-};
 
 class SilentSystem : public AudioSystem {
  public:
@@ -19,8 +11,8 @@ class SilentSystem : public AudioSystem {
   platform::Device& Sound() override { return sound_; }
 
  private:
-  SilentDevice music_;
-  SilentDevice sound_;
+  platform::SilentDevice music_;
+  platform::SilentDevice sound_;
 };
 
 }  // namespace

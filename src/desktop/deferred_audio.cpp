@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "audio/audio_system.h"
+#include "core/platform/silent_device.h"
 
 namespace tsuzuri::desktop {
 
@@ -14,16 +15,6 @@ namespace {
 
 constexpr char kModuleName[] = "libtsuzuri_audio_module.so";
 constexpr char kOpenSymbol[] = "TsuzuriOpenAudio";
-
-class SilentDevice : public platform::Device {
- public:
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text&) override {}
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-};
 
 // The module stands beside the player's executable.
 std::string ModulePath() {
@@ -38,8 +29,8 @@ std::string ModulePath() {
 DeferredAudio::DeferredAudio(bool enabled, std::string soundfont)
     : enabled_(enabled),
       soundfont_(std::move(soundfont)),
-      silent_music_(std::make_unique<SilentDevice>()),
-      silent_sound_(std::make_unique<SilentDevice>()) {}
+      silent_music_(std::make_unique<platform::SilentDevice>()),
+      silent_sound_(std::make_unique<platform::SilentDevice>()) {}
 
 void DeferredAudio::StartOpening() {
   if (started_ || !enabled_) return;
