@@ -11,30 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/store/record_file.h"
+#include "story_dir_test.h"
 
 namespace tsuzuri {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class PlayCommandTest : public ::testing::Test {
+class PlayCommandTest : public testing::StoryDirTest {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "tsuzuri-play-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Story(const std::vector<Text>& records) {
-    for (size_t i = 0; i < records.size(); ++i) {
-      store::WriteRec((dir_ / "msg.txt").string(), records[i], static_cast<int16_t>(i + 1));
-    }
-  }
-
   // Plays with these lines as input; the output lands in out_.
   int Play(const std::string& input, const std::string& options = "") {
     std::ofstream(dir_ / "in") << input;
@@ -42,14 +28,10 @@ class PlayCommandTest : public ::testing::Test {
                           " '" + dir_.string() + "' <'" + (dir_ / "in").string() + "' >'" +
                           (dir_ / "out").string() + "' 2>/dev/null";
     int raw = std::system(command.c_str());
-    std::ifstream in(dir_ / "out", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    out_ = text.str();
+    out_ = testing::ReadFile(dir_ / "out");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
-  fs::path dir_;
   std::string out_;
 };
 

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/store/record_file.h"
+#include "story_dir_test.h"
 
 namespace tsuzuri {
 namespace {
 
-namespace fs = std::filesystem;
 
 struct Result {
   int status = -1;
@@ -24,28 +23,10 @@ struct Result {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
-class RunCommandTest : public ::testing::Test {
+class RunCommandTest : public testing::StoryDirTest {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "tsuzuri-hosts-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Story(const std::vector<Text>& records) {
-    for (size_t i = 0; i < records.size(); ++i) {
-      store::WriteRec((dir_ / "msg.txt").string(), records[i], static_cast<int16_t>(i + 1));
-    }
-  }
-
   // Runs tsuzuri-cli run with these options and the actions on a file.
   Result Run(const std::string& actions, const std::string& options = "") {
     std::ofstream(dir_ / "actions") << actions;
@@ -59,8 +40,6 @@ class RunCommandTest : public ::testing::Test {
     result.err = ReadFile(dir_ / "err");
     return result;
   }
-
-  fs::path dir_;
 };
 
 constexpr char16_t kChoiceStory[] = u"\\?%はい,%いいえ,AA?1%秘密@(A)@(B)@(C)@";
