@@ -4,21 +4,13 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/report_fatal.h"
 #include "core/error.h"
 #include "core/store/record_file.h"
 
 namespace tsuzuri::cli {
 
 namespace {
-
-// The box text for a terminal: UTF-8, each carriage return a line break.
-void ReportFatal(const FatalError& error) {
-  std::string text = ToUtf8(error.BoxText());
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
-  }
-  std::cerr << text << '\n';
-}
 
 struct QueryArgs {
   int32_t n = 0;

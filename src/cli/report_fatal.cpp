@@ -1,0 +1,16 @@
+#include "cli/report_fatal.h"
+
+#include <iostream>
+#include <string>
+
+namespace tsuzuri::cli {
+
+void ReportFatal(const FatalError& error) {
+  std::string text = ToUtf8(error.BoxText());
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  std::cerr << text << '\n';
+}
+
+}  // namespace tsuzuri::cli
