@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "cli/kit/lint.h"
-#include "cli/kit/pack.h"
-#include "cli/kit/record_image.h"
-#include "cli/kit/source_format.h"
-#include "cli/kit/story.h"
+#include "kit/lint.h"
+#include "kit/pack.h"
+#include "kit/record_image.h"
+#include "kit/source_format.h"
+#include "kit/story.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/kit/record_image.h"
-#include "cli/kit/source_format.h"
+#include "kit/record_image.h"
+#include "kit/source_format.h"
 
 namespace {
 

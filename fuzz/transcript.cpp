@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/headless/actions.h"
-#include "cli/headless/event_log.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 #include "core/store/codepage.h"
 #include "core/text.h"
 
@@ -31,15 +31,15 @@ void ParseLines(std::string_view input) {
     size_t end = input.find('\n', pos);
     if (end == std::string_view::npos) end = input.size();
     try {
-      tsuzuri::headless::ParseAction(input.substr(pos, end - pos), ++line_number);
-    } catch (const tsuzuri::headless::ActionError&) {
+      tsuzuri::script::ParseAction(input.substr(pos, end - pos), ++line_number);
+    } catch (const tsuzuri::script::ActionError&) {
     }
     pos = end + 1;
   }
 }
 
 void CheckJson(const Text& text) {
-  std::string literal = tsuzuri::headless::JsonString(text);
+  std::string literal = tsuzuri::script::JsonString(text);
   nlohmann::json parsed = nlohmann::json::parse(literal, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_string()) Finding("JsonString is not a JSON string");
   if (parsed.get<std::string>() != tsuzuri::ToUtf8(text))

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/set_option.h"
+#include "script/set_option.h"
 #include "core/calc/eval_stmt.h"
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
@@ -32,7 +32,7 @@ std::string Dump(const nlohmann::ordered_json& json) {
 int RunEval(const EvalArgs& args, std::ostream& out) {
   calc::Vars vars;
   for (const std::string& set : args.sets) {
-    const auto [name, value] = ParseSetOption(set);
+    const auto [name, value] = script::ParseSetOption(set);
     vars[calc::VarIndex(name)] = value;
   }
   const calc::Vars before = vars;
@@ -61,7 +61,7 @@ void AddEvalCommand(CLI::App& app, int& status) {
   cmd->add_option("--set", args->sets, "Set a variable before evaluating (repeatable)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
-      ->check(SetOptionValidator());
+      ->check(script::SetOptionValidator());
   cmd->add_option("statement", args->statement,
                   "The statement, after -- (the closing space is appended)")
       ->required();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/kit/graph_dot.h"
+#include "kit/graph_dot.h"
 
 namespace tsuzuri::cli {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/kit/lint_report.h"
+#include "kit/lint_report.h"
 
 namespace tsuzuri::cli {
 

@@ -13,7 +13,7 @@
 
 #include "audio/audio_system.h"
 #include "cli/commands.h"
-#include "cli/headless/player_args.h"
+#include "script/player_args.h"
 #include "cli/terminal/terminal_host.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
@@ -35,7 +35,7 @@ While the watch window is open, every line read is one tick of its timer and
 the seven boxes are printed. The page wraps to the terminal's width.)";
 
 struct PlayArgs {
-  headless::PlayerArgs player;
+  script::PlayerArgs player;
   bool no_audio = false;
   std::string soundfont;
 };
@@ -56,7 +56,7 @@ int TerminalWidth() {
 [[noreturn]] void Play(PlayArgs args) {
   // The SoundFont is named from where the command was given, not the story folder.
   if (!args.soundfont.empty()) args.soundfont = std::filesystem::absolute(args.soundfont).string();
-  if (!headless::EnterStoryDir(args.player, kProgram)) std::exit(2);
+  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(2);
   terminal::TerminalOptions options;
   options.width = TerminalWidth();
   options.clear_screen = ::isatty(STDOUT_FILENO) != 0;
@@ -67,7 +67,7 @@ int TerminalWidth() {
   terminal::TerminalHost host(std::cin, std::cout, audio::AudioSystem::Open(audio_options),
                               options);
   store::FileRecords records;
-  shell::Player player(host, records, headless::MakeStartOptions(args.player));
+  shell::Player player(host, records, script::MakeStartOptions(args.player));
   host.Run(player);
 }
 
@@ -76,7 +76,7 @@ int TerminalWidth() {
 void AddPlayCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<PlayArgs>();
   auto* cmd = app.add_subcommand("play", "Play a story on the terminal, with sound");
-  headless::AddPlayerOptions(*cmd, args->player);
+  script::AddPlayerOptions(*cmd, args->player);
   cmd->add_flag("--no-audio", args->no_audio, "Play no music or sound");
   cmd->add_option("--soundfont", args->soundfont, "SoundFont for MIDI music")
       ->check(CLI::ExistingFile);

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/headless/actions.h"
-#include "cli/headless/event_log.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 #include "cli/headless/headless_host.h"
-#include "cli/headless/player_args.h"
+#include "script/player_args.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 
@@ -35,7 +35,7 @@ watch, probes, and last exit ({"ev":"exit","code":N,"why":end|close|error|eof}).
 Exit status: the exit event's code; 2 for an action that cannot apply.)";
 
 struct RunArgs {
-  headless::PlayerArgs player;
+  script::PlayerArgs player;
   std::string actions;  // empty: none
   double runaway_seconds = headless::kDefaultRunawaySeconds;
 };
@@ -54,13 +54,13 @@ struct RunArgs {
     }
     in = &file;
   }
-  if (!headless::EnterStoryDir(args.player, kProgram)) std::exit(headless::kUsageStatus);
-  headless::EventLog log(std::cout);
-  headless::ActionStream actions(*in);
+  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(headless::kUsageStatus);
+  script::EventLog log(std::cout);
+  script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   store::FileRecords records;
-  shell::Player player(host, records, headless::MakeStartOptions(args.player));
+  shell::Player player(host, records, script::MakeStartOptions(args.player));
   host.Run(player);
 }
 
@@ -74,7 +74,7 @@ void AddRunCommand(CLI::App& app, int& status) {
                   "Seconds a run may go on without stopping before the next action is taken "
                   "inside it, where only close applies (default 10; 0: never)")
       ->check(CLI::NonNegativeNumber);
-  headless::AddPlayerOptions(*cmd, args->player);
+  script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {
     status = 0;

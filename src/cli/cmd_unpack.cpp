@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/kit/pack.h"
+#include "kit/pack.h"
 
 namespace tsuzuri::cli {
 

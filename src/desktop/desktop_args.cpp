@@ -3,7 +3,7 @@
 namespace tsuzuri::desktop {
 
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
-  headless::AddPlayerOptions(app, args.player);
+  script::AddPlayerOptions(app, args.player);
   app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
   app.add_option("--soundfont", args.soundfont, "SoundFont for MIDI music")
       ->check(CLI::ExistingFile);

@@ -4,12 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "cli/headless/player_args.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::desktop {
 
 struct DesktopArgs {
-  headless::PlayerArgs player;  // --start, --set, DIR
+  script::PlayerArgs player;  // --start, --set, DIR
   bool no_audio = false;
   std::string soundfont;
   std::string events;   // empty: none; "-": standard output

@@ -19,11 +19,11 @@ void LoggingDevice::SendCommand(const Text& word) {
   device_.SendCommand(word);
 }
 
-LoggingHost::LoggingHost(QtHost& host, headless::EventLog& log)
+LoggingHost::LoggingHost(QtHost& host, script::EventLog& log)
     : host_(host),
       log_(log),
-      midi_(log, headless::kSequencer, host.MidiPlay()),
-      wave_(log, headless::kWaveAudio, host.WavePlay()) {}
+      midi_(log, script::kSequencer, host.MidiPlay()),
+      wave_(log, script::kWaveAudio, host.WavePlay()) {}
 
 void LoggingHost::ShowPage(const Text& caption) { host_.ShowPage(caption); }
 

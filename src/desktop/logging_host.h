@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/headless/event_log.h"
+#include "script/event_log.h"
 #include "core/platform/host.h"
 
 namespace tsuzuri::desktop {
@@ -15,7 +15,7 @@ class QtHost;
 // A device control that logs each command word, then passes it on.
 class LoggingDevice : public platform::Device {
  public:
-  LoggingDevice(headless::EventLog& log, std::string name, platform::Device& device)
+  LoggingDevice(script::EventLog& log, std::string name, platform::Device& device)
       : log_(log), name_(std::move(name)), device_(device) {}
 
   void SetFileName(const Text& path) override;
@@ -26,7 +26,7 @@ class LoggingDevice : public platform::Device {
   int32_t MediaLength() override { return device_.MediaLength(); }
 
  private:
-  headless::EventLog& log_;
+  script::EventLog& log_;
   std::string name_;
   platform::Device& device_;
   Text file_;
@@ -34,7 +34,7 @@ class LoggingDevice : public platform::Device {
 
 class LoggingHost : public platform::Host {
  public:
-  LoggingHost(QtHost& host, headless::EventLog& log);
+  LoggingHost(QtHost& host, script::EventLog& log);
 
   void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
@@ -66,7 +66,7 @@ class LoggingHost : public platform::Host {
 
  private:
   QtHost& host_;
-  headless::EventLog& log_;
+  script::EventLog& log_;
   LoggingDevice midi_;
   LoggingDevice wave_;
 };

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "cli/headless/actions.h"
-#include "cli/headless/event_log.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/deferred_audio.h"
@@ -72,7 +72,7 @@ int Play(const desktop::DesktopArgs& args) {
   Streams streams;
   if (!OpenStreams(args, streams)) return desktop::kUsageStatus;
   desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
-  if (!headless::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
+  if (!script::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
 
   int qt_argc = 1;
   char qt_name[] = "tsuzuri";
@@ -86,15 +86,15 @@ int Play(const desktop::DesktopArgs& args) {
   options.first_paint = [&sound] { sound.StartOpening(); };
   desktop::QtHost host(sound.Music(), sound.Sound(), std::move(options));
   std::ostream null_out(nullptr);
-  headless::EventLog log(streams.events ? *streams.events : null_out);
+  script::EventLog log(streams.events ? *streams.events : null_out);
   std::optional<desktop::LoggingHost> logged;
   if (streams.events || streams.actions) logged.emplace(host, log);
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
   store::FileRecords records;
-  shell::Player player(player_host, records, headless::MakeStartOptions(args.player));
+  shell::Player player(player_host, records, script::MakeStartOptions(args.player));
   host.SetPlayer(&player);
-  std::optional<headless::ActionStream> actions;
+  std::optional<script::ActionStream> actions;
   std::optional<desktop::ScriptedPlayer> reader;
   if (streams.actions) {
     actions.emplace(*streams.actions);

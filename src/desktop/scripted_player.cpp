@@ -20,12 +20,12 @@
 
 namespace tsuzuri::desktop {
 
-using headless::Action;
-using headless::ActionError;
-using headless::ActionKind;
+using script::Action;
+using script::ActionError;
+using script::ActionKind;
 
-ScriptedPlayer::ScriptedPlayer(QtHost& host, platform::Host& logged, headless::EventLog& log,
-                               headless::ActionStream& actions, std::string program)
+ScriptedPlayer::ScriptedPlayer(QtHost& host, platform::Host& logged, script::EventLog& log,
+                               script::ActionStream& actions, std::string program)
     : host_(host), logged_(logged), log_(log), actions_(actions), program_(std::move(program)) {}
 
 void ScriptedPlayer::MessageBoxShown(QWidget& box) {
@@ -166,8 +166,8 @@ void ScriptedPlayer::Tick(Where where) {
   auto connection = std::make_shared<QMetaObject::Connection>();
   *connection = QObject::connect(&timer, &QTimer::timeout, this, [this, where, connection] {
     QObject::disconnect(*connection);
-    std::array<Text, headless::kProbeCount> values;
-    for (int i = 0; i < headless::kProbeCount; ++i)
+    std::array<Text, script::kProbeCount> values;
+    for (int i = 0; i < script::kProbeCount; ++i)
       values[i] = FromQString(host_.DebugForm()->ValueBox(i));
     if (host_.Ended()) return;
     log_.Probes(values);

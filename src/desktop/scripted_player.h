@@ -7,8 +7,8 @@
 #include <QObject>
 #include <string>
 
-#include "cli/headless/actions.h"
-#include "cli/headless/event_log.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 #include "desktop/qt_host.h"
 
 namespace tsuzuri::desktop {
@@ -20,8 +20,8 @@ class ScriptedPlayer : public QObject, public HostObserver {
  public:
   // logged is the host the player was given: the end of the actions ends the
   // program through it, so the transcript gets its exit line.
-  ScriptedPlayer(QtHost& host, platform::Host& logged, headless::EventLog& log,
-                 headless::ActionStream& actions, std::string program);
+  ScriptedPlayer(QtHost& host, platform::Host& logged, script::EventLog& log,
+                 script::ActionStream& actions, std::string program);
 
   void MessageBoxShown(QWidget& box) override;
   void ChoiceListOpened() override;
@@ -31,20 +31,20 @@ class ScriptedPlayer : public QObject, public HostObserver {
   enum class Where { kMain, kChoice };
   void Schedule(Where where);
   void Act(Where where);
-  std::optional<headless::Action> NextAction();
-  void OnMain(const headless::Action& action);
-  void InChoice(const headless::Action& action);
-  bool WatchAction(const headless::Action& action, Where where);
-  void Choose(const headless::Action& action);
+  std::optional<script::Action> NextAction();
+  void OnMain(const script::Action& action);
+  void InChoice(const script::Action& action);
+  bool WatchAction(const script::Action& action, Where where);
+  void Choose(const script::Action& action);
   void Decide();
-  void Type(const headless::Action& action);
+  void Type(const script::Action& action);
   void Tick(Where where);
-  [[noreturn]] void UsageError(const headless::ActionError& error);
+  [[noreturn]] void UsageError(const script::ActionError& error);
 
   QtHost& host_;
   platform::Host& logged_;
-  headless::EventLog& log_;
-  headless::ActionStream& actions_;
+  script::EventLog& log_;
+  script::ActionStream& actions_;
   std::string program_;
   bool started_ = false;
 };

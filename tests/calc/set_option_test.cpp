@@ -1,10 +1,10 @@
-#include "cli/set_option.h"
+#include "script/set_option.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace tsuzuri::cli {
+namespace tsuzuri::script {
 namespace {
 
 struct GoodCase {
@@ -68,4 +68,4 @@ TEST(SetOptionValidator, TurnsBadValuesIntoUsageErrors) {
 }
 
 }  // namespace
-}  // namespace tsuzuri::cli
+}  // namespace tsuzuri::script

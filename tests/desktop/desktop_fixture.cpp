@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "cli/headless/event_log.h"
+#include "script/event_log.h"
 #include "desktop/main_window.h"
 
 namespace tsuzuri::desktop::testing {
@@ -23,7 +23,7 @@ void DesktopTest::Start(std::map<int16_t, Text> records, bool wait) {
   HostOptions options;
   options.screen = platform::Size{12000, 9000};
   options.end = [this](platform::ExitWhy why, int code) {
-    log_.push_back("end " + std::string(headless::ExitWhyWord(why)) + " " + std::to_string(code));
+    log_.push_back("end " + std::string(script::ExitWhyWord(why)) + " " + std::to_string(code));
   };
   host_ = std::make_unique<QtHost>(midi_, wave_, std::move(options));
   player_ = std::make_unique<shell::Player>(*host_, *records_);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "cli/kit/graph_dot.h"
-#include "cli/kit/source_format.h"
+#include "kit/graph_dot.h"
+#include "kit/source_format.h"
 
 namespace tsuzuri::kit {
 namespace {

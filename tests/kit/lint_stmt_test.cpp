@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit/lint_stmt.h"
+#include "kit/lint_stmt.h"
 #include "core/calc/eval_stmt.h"
 #include "core/error.h"
 

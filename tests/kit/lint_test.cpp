@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit/lint.h"
-#include "cli/kit/lint_report.h"
-#include "cli/kit/record_image.h"
-#include "cli/kit/source_format.h"
+#include "kit/lint.h"
+#include "kit/lint_report.h"
+#include "kit/record_image.h"
+#include "kit/source_format.h"
 #include "temp_dir.h"
 
 namespace tsuzuri::kit {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/kit/pack.h"
-#include "cli/kit/record_image.h"
+#include "kit/pack.h"
+#include "kit/record_image.h"
 #include "temp_dir.h"
 
 namespace tsuzuri::kit {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit/record_image.h"
-#include "cli/kit/source_format.h"
+#include "kit/record_image.h"
+#include "kit/source_format.h"
 
 namespace tsuzuri::kit {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/kit/lint.h"
-#include "cli/kit/record_image.h"
-#include "cli/kit/story.h"
+#include "kit/lint.h"
+#include "kit/record_image.h"
+#include "kit/story.h"
 
 namespace tsuzuri::kit {
 namespace {

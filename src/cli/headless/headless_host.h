@@ -7,13 +7,16 @@
 #include <chrono>
 #include <vector>
 
-#include "cli/headless/actions.h"
-#include "cli/headless/event_log.h"
-#include "cli/headless/recording_device.h"
+#include "script/actions.h"
+#include "script/event_log.h"
+#include "script/recording_device.h"
 #include "core/platform/host.h"
 #include "core/shell/player.h"
 
 namespace tsuzuri::headless {
+
+// The host is the scripted side's main user: its names read as its own.
+using namespace script;
 
 // Exit status of an action that cannot apply or cannot be read.
 inline constexpr int kUsageStatus = 2;

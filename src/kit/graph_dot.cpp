@@ -1,0 +1,202 @@
+#include "kit/graph_dot.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "kit/story_input.h"
+
+extern char** environ;
+
+namespace tsuzuri::kit {
+
+namespace {
+
+std::string DotQuoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n' || c == '\r') {
+      out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// Index past the argument of the command whose letter is at i.
+size_t SkipCommand(TextView t, size_t i) {
+  auto past = [&](size_t from, char16_t c) {
+    size_t at = t.find(c, from);
+    return at == TextView::npos ? t.size() : at + 1;
+  };
+  switch (t[i]) {
+    case u'/':
+      return past(i + 1, u'/');
+    case u'M':
+    case u'W':
+      return past(i + 1, u'/');
+    case u'[':
+      return past(i + 1, u']');
+    case u'#':
+    case u'!':
+    case u'?':
+    case u'E':
+    case u'e':
+      return t.size();
+    default:
+      return i + 1;
+  }
+}
+
+}  // namespace
+
+std::string FirstWords(TextView text, size_t max_chars) {
+  Text words;
+  size_t i = 0;
+  while (i < text.size() && words.size() < max_chars) {
+    char16_t c = text[i];
+    if (c == kBackslash && i + 1 < text.size()) {
+      char16_t letter = text[i + 1];
+      if ((letter == u'N' || letter == u'n' || letter == u'P' || letter == u'p') &&
+          !words.empty() && words.back() != u' ') {
+        words += u' ';
+      }
+      if (words.empty() && (letter == u'?' || letter == u'!' || letter == u'#')) {
+        // A record that is all control flow is named by what it does.
+        return letter == u'?' ? "(choice)" : letter == u'!' ? "(condition)" : "(jump)";
+      }
+      i = SkipCommand(text, i + 1);
+      continue;
+    }
+    bool blank = c == u' ' || c == u'\u3000' || c == u'\t' || c == u'\r' || c == u'\n';
+    // Runs of blanks, full-width ones included, read as one space.
+    if (!blank) {
+      words += c;
+    } else if (!words.empty() && words.back() != u' ') {
+      words += u' ';
+    }
+    ++i;
+  }
+  while (!words.empty() && words.back() == u' ') words.pop_back();
+  std::string out = ToUtf8(words);
+  if (i < text.size()) out += "…";
+  return out;
+}
+
+void WriteDot(const Story& story, const LintResult& shape, std::ostream& out) {
+  out << "digraph story {\n"
+         "  node [shape=box, fontname=\"IPAGothic\"];\n"
+         "  edge [fontname=\"IPAGothic\", fontsize=10];\n";
+  std::set<int> shown;
+  for (const StoryRecord& rec : story.records) {
+    bool reached = shape.reached[rec.number - 1];
+    bool past_story = story.end_marker > 0 && rec.number >= story.end_marker;
+    if (!reached && (rec.text.empty() || past_story)) continue;
+    shown.insert(rec.number);
+    std::string label = std::to_string(rec.number) + ": " + FirstWords(rec.text, 16);
+    out << "  r" << rec.number << " [label=" << DotQuoted(label)
+        << (reached ? "" : ", style=dashed") << "];\n";
+  }
+  bool has_end = false;
+  for (const Edge& e : shape.edges) {
+    if (e.to == 0) has_end = true;
+    if (e.to > 0 && !shown.count(e.to)) {
+      out << "  r" << e.to << " [label=" << DotQuoted(std::to_string(e.to) + ": (empty)")
+          << ", style=dotted];\n";
+      shown.insert(e.to);
+    }
+  }
+  if (has_end) out << "  end [label=\"END\", shape=doublecircle];\n";
+  for (const Edge& e : shape.edges) {
+    out << "  r" << e.from << " -> ";
+    if (e.to == 0) {
+      out << "end";
+    } else {
+      out << 'r' << e.to;
+    }
+    if (!e.label.empty()) out << " [label=" << DotQuoted(e.label) << "]";
+    out << ";\n";
+  }
+  out << "}\n";
+}
+
+bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::string& reason) {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  // The file name joined to its option, so no name can read as another option.
+  std::vector<std::string> args = {"dot", "-Tsvg", "-o" + svg_path};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "dot", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[0]);
+  if (rc != 0) {
+    ::close(pipe_fds[1]);
+    reason = rc == ENOENT ? "Graphviz's dot is not installed (apt-get install graphviz)"
+                          : std::strerror(rc);
+    return false;
+  }
+  // dot may stop reading early; a broken pipe must not end this program.
+  std::signal(SIGPIPE, SIG_IGN);
+  size_t done = 0;
+  while (done < dot_text.size()) {
+    ssize_t w = ::write(pipe_fds[1], dot_text.data() + done, dot_text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) break;
+    done += static_cast<size_t>(w);
+  }
+  ::close(pipe_fds[1]);
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) return true;
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127) {
+    reason = "Graphviz's dot could not be run";
+  } else {
+    reason = "dot failed (exit status " + std::to_string(WEXITSTATUS(wstatus)) + ")";
+  }
+  return false;
+}
+
+int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,
+              std::ostream& out, std::ostream& err) {
+  StoryInput in;
+  if (!LoadStoryInput(path, source_path, in, err)) {
+    in.WriteSourceErrors(err);
+    return 1;
+  }
+  FolderMediaChecker media(in.media_dir);
+  LintResult shape = LintStory(in.story, media);
+  if (svg_path.empty()) {
+    WriteDot(in.story, shape, out);
+    return 0;
+  }
+  std::ostringstream dot;
+  WriteDot(in.story, shape, dot);
+  std::string reason;
+  if (!RenderSvg(dot.str(), svg_path, reason)) {
+    err << "tsuzuri-cli graph: cannot write " << svg_path << ": " << reason << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tsuzuri::kit

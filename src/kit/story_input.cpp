@@ -1,0 +1,99 @@
+#include "kit/story_input.h"
+
+#include <filesystem>
+
+namespace tsuzuri::kit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSourceName(const fs::path& p) { return p.extension() == ".src"; }
+
+std::string FolderOf(const std::string& file) {
+  fs::path parent = fs::path(file).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+// The single *.src file of a folder, or "" when there is none or several.
+std::string OnlySource(const fs::path& dir) {
+  std::string found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
+    if (!found.empty()) return "";
+    found = entry.path().string();
+  }
+  return found;
+}
+
+bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err) {
+  std::string text;
+  std::string reason;
+  if (!ReadWholeFile(file, text, reason)) {
+    err << file << ": error: cannot read: " << reason << '\n';
+    return false;
+  }
+  in.from_source = true;
+  in.file = file;
+  in.source = ParseSource(text);
+  if (!in.source.errors.empty()) return false;
+  in.story = StoryFromSource(in.source);
+  return true;
+}
+
+bool LoadRecords(const std::string& file, StoryInput& in, std::ostream& err) {
+  std::string image;
+  std::string reason;
+  if (!ReadWholeFile(file, image, reason)) {
+    err << file << ": error: cannot read: " << reason << '\n';
+    return false;
+  }
+  in.file = file;
+  in.story = StoryFromRecords(SplitRecords(image));
+  return true;
+}
+
+}  // namespace
+
+void StoryInput::WriteSourceErrors(std::ostream& out) const {
+  for (const SourceError& e : source.errors) {
+    out << file << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
+  }
+}
+
+void StoryInput::SourcePosition(int record, int column, int& line, int& source_column) const {
+  line = 1;
+  source_column = 1;
+  if (record < 1 || record > static_cast<int>(source.records.size())) return;
+  const SourceRecord& rec = source.records[record - 1];
+  if (rec.line > 0) line = rec.line;
+  const StoryRecord& decoded = story.records[record - 1];
+  if (column < 1 || column > static_cast<int>(decoded.offsets.size())) return;
+  uint32_t offset = decoded.offsets[column - 1];
+  if (offset < rec.columns.size()) source_column = static_cast<int>(rec.columns[offset]);
+}
+
+bool LoadStoryInput(const std::string& path, const std::string& source_path, StoryInput& in,
+                    std::ostream& err) {
+  std::string target = path.empty() ? "." : path;
+  std::error_code ec;
+  bool is_dir = fs::is_directory(target, ec);
+  if (!source_path.empty()) {
+    in.media_dir = path.empty() ? FolderOf(source_path) : (is_dir ? target : FolderOf(target));
+    return LoadSource(source_path, in, err);
+  }
+  if (!is_dir) {
+    in.media_dir = FolderOf(target);
+    return IsSourceName(target) ? LoadSource(target, in, err) : LoadRecords(target, in, err);
+  }
+  in.media_dir = target;
+  fs::path msg = fs::path(target) / "msg.txt";
+  if (fs::exists(msg, ec)) return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err);
+  std::string src = OnlySource(target);
+  if (!src.empty()) return LoadSource(src, in, err);
+  err << target << ": error: no msg.txt here, nor a single story source (*.src)\n";
+  return false;
+}
+
+}  // namespace tsuzuri::kit

@@ -1,0 +1,77 @@
+#include "script/actions.h"
+
+#include <charconv>
+
+namespace tsuzuri::script {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view TrimRight(std::string_view s) {
+  size_t end = s.find_last_not_of(kBlanks);
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+// A decimal number of 1 to 9 digits, nothing else.
+std::optional<int> ParseCount(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
+  int value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+Action ParseChoose(std::string_view args, int line) {
+  std::optional<int> n = ParseCount(TrimRight(args));
+  if (!n || *n < 1) throw ActionError(line, "choose needs an entry number (1 or more)");
+  return Action{ActionKind::kChoose, line, *n, {}};
+}
+
+// args is verbatim: the text keeps its spaces.
+Action ParseType(std::string_view args, int line) {
+  if (args.empty() || args[0] < '0' || args[0] > '6' || (args.size() > 1 && args[1] != ' ')) {
+    throw ActionError(line, "type needs a name box 0 to 6, then one space and the text");
+  }
+  Text text = args.size() > 2 ? FromUtf8(args.substr(2)) : Text{};
+  return Action{ActionKind::kType, line, args[0] - '0', std::move(text)};
+}
+
+Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, int line) {
+  if (!TrimRight(args).empty())
+    throw ActionError(line, std::string(word) + " takes nothing after it");
+  return Action{kind, line, 0, {}};
+}
+
+}  // namespace
+
+ActionError::ActionError(int line, const std::string& reason)
+    : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
+
+std::optional<Action> ParseAction(std::string_view line, int line_number) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t start = line.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos || line[start] == '#') return std::nullopt;
+  line.remove_prefix(start);
+  size_t space = line.find(' ');
+  std::string_view word = line.substr(0, space);
+  std::string_view args =
+      space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+  if (word == "type") return ParseType(args, line_number);
+  word = TrimRight(word);
+  if (word == "choose") return ParseChoose(args, line_number);
+  if (word == "next") return ParseBare(ActionKind::kNext, word, args, line_number);
+  if (word == "decide") return ParseBare(ActionKind::kDecide, word, args, line_number);
+  if (word == "tick") return ParseBare(ActionKind::kTick, word, args, line_number);
+  if (word == "close") return ParseBare(ActionKind::kClose, word, args, line_number);
+  throw ActionError(line_number, "unknown action \"" + std::string(TrimRight(line)) + "\"");
+}
+
+std::optional<Action> ActionStream::Next() {
+  std::string line;
+  while (std::getline(in_, line)) {
+    if (std::optional<Action> action = ParseAction(line, ++line_)) return action;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tsuzuri::script

@@ -1,0 +1,58 @@
+#pragma once
+// The event transcript of a player run, as JSON Lines: one event per line in
+// the order the events happen, keys in a fixed order, UTF-8, each line flushed
+// at once. Stories are tested against these lines, so their form stays stable;
+// every player that writes a transcript goes through this class.
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform/host.h"
+#include "core/text.h"
+
+namespace tsuzuri::script {
+
+// The device names of the transcript: MIDIPlay and WavePlay.
+inline constexpr char kSequencer[] = "sequencer";
+inline constexpr char kWaveAudio[] = "waveaudio";
+
+inline constexpr int kProbeCount = 7;
+
+class EventLog {
+ public:
+  explicit EventLog(std::ostream& out) : out_(out) {}
+
+  // Form1 refreshed at a stop of a run: the caption of MSG and the text of TBuf.
+  void Refresh(TextView page, TextView pending);
+  // A message box shown: trace box, script error or platform report.
+  void Box(TextView text);
+  // The choice window shown, or its list opened again: the items of SelectF.
+  void Choices(const std::vector<Text>& items);
+  // One command word sent to a device, as sent. file is written for "open"
+  // (in any letter case): the FileName set before it.
+  void Device(std::string_view device, TextView command, TextView file);
+  // A picture handed to the loader for MainCG.
+  void Picture(TextView file);
+  // The watch window shown (each watch command).
+  void Watch();
+  // The seven value boxes after a tick of the watch window's timer.
+  void Probes(const std::array<Text, kProbeCount>& values);
+  // The last line of a transcript.
+  void Exit(int code, platform::ExitWhy why);
+
+ private:
+  void Line(const std::string& line);
+  std::ostream& out_;
+};
+
+// "end", "close", "error" or "eof".
+std::string_view ExitWhyWord(platform::ExitWhy why);
+
+// text as a JSON string literal, quotes included: UTF-8, with ", \ and the
+// control characters escaped (\r, \n, \t, \b, \f by name, others as \u00XX).
+std::string JsonString(TextView text);
+
+}  // namespace tsuzuri::script

@@ -1,0 +1,29 @@
+#pragma once
+// The command-line options every player of tsuzuri-cli shares: the author's
+// start options and the story folder.
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "core/shell/player.h"
+
+namespace tsuzuri::script {
+
+struct PlayerArgs {
+  int start = 1;
+  std::vector<std::string> sets;  // NAME=VALUE
+  std::string dir = ".";
+};
+
+// --start N, --set NAME=VALUE (repeatable) and the optional DIR.
+void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args);
+
+// Call only on arguments the options have checked.
+shell::StartOptions MakeStartOptions(const PlayerArgs& args);
+
+// Makes DIR the working directory, where the story's files are looked up.
+// False, with a message on stderr naming program, when it cannot.
+bool EnterStoryDir(const PlayerArgs& args, const std::string& program);
+
+}  // namespace tsuzuri::script

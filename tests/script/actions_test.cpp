@@ -1,0 +1,124 @@
+#include "script/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tsuzuri::script {
+namespace {
+
+struct GoodLine {
+  const char* line;
+  ActionKind kind;
+  int number;
+  const char16_t* text;
+};
+
+const GoodLine kGoodLines[] = {
+    {"next", ActionKind::kNext, 0, u""},
+    {"next  \t", ActionKind::kNext, 0, u""},
+    {"  next", ActionKind::kNext, 0, u""},
+    {"next\r", ActionKind::kNext, 0, u""},
+    {"decide", ActionKind::kDecide, 0, u""},
+    {"tick", ActionKind::kTick, 0, u""},
+    {"close", ActionKind::kClose, 0, u""},
+    {"choose 3", ActionKind::kChoose, 3, u""},
+    {"choose 15 ", ActionKind::kChoose, 15, u""},
+    {"choose 0012", ActionKind::kChoose, 12, u""},
+    {"type 0 AA", ActionKind::kType, 0, u"AA"},
+    {"type 6 zz", ActionKind::kType, 6, u"zz"},
+    // The text is the rest of the line after one space, spaces kept.
+    {"type 2  A B ", ActionKind::kType, 2, u" A B "},
+    {"type 3 ", ActionKind::kType, 3, u""},
+    {"type 3", ActionKind::kType, 3, u""},
+    {"type 1 あい", ActionKind::kType, 1, u"あい"},
+    {"type 1 AB\r", ActionKind::kType, 1, u"AB"},
+};
+
+TEST(ParseActionTest, ReadsEveryAction) {
+  for (const GoodLine& c : kGoodLines) {
+    SCOPED_TRACE(c.line);
+    std::optional<Action> action = ParseAction(c.line, 7);
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(action->kind, c.kind);
+    EXPECT_EQ(action->line, 7);
+    EXPECT_EQ(action->number, c.number);
+    EXPECT_EQ(action->text, c.text);
+  }
+}
+
+TEST(ParseActionTest, SkipsBlankAndCommentLines) {
+  for (const char* line : {"", "   ", "\t", "\r", "# next", "#", "  # choose 1"}) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(ParseAction(line, 1).has_value());
+  }
+}
+
+TEST(ParseActionTest, RefusesMalformedLinesNamingTheLine) {
+  const char* const kBad[] = {
+      "nxt",        "Next",
+      "next 1",     "tick x",
+      "close now",  "decide 2",
+      "choose",     "choose ",
+      "choose 0",   "choose -1",
+      "choose x",   "choose 1 2",
+      "choose  1",  "choose 1x",
+      "type",       "type ",
+      "type 7 AA",  "type x AA",
+      "type 12 AA", "type 0AA",
+      "type -1 A",  "choose 9999999999",
+  };
+  for (const char* line : kBad) {
+    SCOPED_TRACE(line);
+    try {
+      ParseAction(line, 12);
+      ADD_FAILURE() << "accepted";
+    } catch (const ActionError& error) {
+      EXPECT_EQ(error.Line(), 12);
+      EXPECT_EQ(std::string(error.what()).rfind("line 12: ", 0), 0u) << error.what();
+    }
+  }
+}
+
+TEST(ActionStreamTest, CountsEveryLineIncludingSkippedOnes) {
+  std::istringstream in("# a story test\n\nnext\r\n  \nchoose 2\ntype 0 AB\n");
+  ActionStream actions(in);
+  std::optional<Action> a = actions.Next();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, ActionKind::kNext);
+  EXPECT_EQ(a->line, 3);
+  a = actions.Next();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, ActionKind::kChoose);
+  EXPECT_EQ(a->line, 5);
+  a = actions.Next();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->line, 6);
+  EXPECT_FALSE(actions.Next());
+  EXPECT_FALSE(actions.Next());
+}
+
+TEST(ActionStreamTest, LastLineWithoutNewlineIsRead) {
+  std::istringstream in("next\ntick");
+  ActionStream actions(in);
+  ASSERT_TRUE(actions.Next());
+  std::optional<Action> a = actions.Next();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->kind, ActionKind::kTick);
+  EXPECT_EQ(a->line, 2);
+}
+
+TEST(ActionStreamTest, MalformedLineThrowsWhenReached) {
+  std::istringstream in("next\n\njump 3\nnext\n");
+  ActionStream actions(in);
+  ASSERT_TRUE(actions.Next());
+  try {
+    actions.Next();
+    ADD_FAILURE() << "accepted";
+  } catch (const ActionError& error) {
+    EXPECT_EQ(error.Line(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace tsuzuri::script
