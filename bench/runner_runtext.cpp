@@ -17,7 +17,7 @@ class NoRecords : public store::RecordSource {
 struct Core {
   bench::QuietHost host;
   NoRecords records;
-  shell::Globals globals;
+  Globals globals;
   runner::Page page;
   calc::Vars vars;
   choice::ChoiceState choice;

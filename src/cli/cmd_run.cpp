@@ -50,11 +50,11 @@ struct RunArgs {
     file.open(args.actions);
     if (!file) {
       std::cerr << kProgram << ": cannot read actions " << args.actions << '\n';
-      std::exit(headless::kUsageStatus);
+      std::exit(script::kUsageStatus);
     }
     in = &file;
   }
-  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(headless::kUsageStatus);
+  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);

@@ -29,8 +29,8 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
       events_(events) {
   setObjectName("SelectForm");
   setWindowTitle("   ");
-  setFixedSize(ToPixels(kChoiceClientWidth, kChoiceClientHeight));
-  move(ToPixels(3225), ToPixels(1710));
+  setFixedSize(ToPixels(kChoiceClient));
+  move(ToPixels(kChoiceDesignPlace));
   Colour(this, QPalette::Window, kChoiceBack);
   setAutoFillBackground(true);
 

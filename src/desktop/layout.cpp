@@ -18,4 +18,8 @@ QSize ToPixels(int width_twips, int height_twips) {
   return {ToPixels(width_twips), ToPixels(height_twips)};
 }
 
+QSize ToPixels(platform::Size size) { return ToPixels(size.width, size.height); }
+
+QPoint ToPixels(platform::Place place) { return {ToPixels(place.left), ToPixels(place.top)}; }
+
 }  // namespace tsuzuri::desktop

@@ -11,6 +11,9 @@
 #include <QSize>
 #include <array>
 
+#include "core/debug/watch.h"
+#include "core/platform/window_sizes.h"
+
 namespace tsuzuri::desktop {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -26,14 +29,14 @@ int ToPixels(int twips);
 int ToTwips(int pixels);
 QRect ToPixels(const TwipRect& rect);
 QSize ToPixels(int width_twips, int height_twips);
+QSize ToPixels(platform::Size size);
+QPoint ToPixels(platform::Place place);
 
 // --- Back01 and Form1 ---
 inline constexpr QColor kDarkBlue{0, 0, 128};
 inline constexpr QColor kOlive{128, 128, 0};
-inline constexpr int kMainClientWidth = 6510;
-inline constexpr int kMainClientHeight = 5970;
-inline constexpr int kMainDesignLeft = 2100;  // until the first Activate places it
-inline constexpr int kMainDesignTop = 1710;
+using platform::kMainClient;
+using platform::kMainDesignPlace;
 
 namespace form1 {
 inline constexpr TwipRect kNextPage{120, 5640, 6255, 255};
@@ -49,8 +52,8 @@ inline constexpr TwipRect kImage1{0, 0, 855, 3975};
 // --- SelectForm ---
 inline constexpr QColor kChoiceBack{128, 128, 255};
 inline constexpr QColor kChoiceListBack{255, 255, 192};
-inline constexpr int kChoiceClientWidth = 3630;
-inline constexpr int kChoiceClientHeight = 4365;
+using platform::kChoiceClient;
+using platform::kChoiceDesignPlace;
 
 namespace select_form {
 inline constexpr TwipRect kLabel1{0, 120, 3615, 495};
@@ -59,9 +62,8 @@ inline constexpr TwipRect kCommand1{360, 3600, 2895, 735};
 }  // namespace select_form
 
 // --- DebugForm ---
-inline constexpr int kWatchWidth = 11880;
-inline constexpr int kWatchHeight = 1410;
-inline constexpr int kProbes = 7;
+using platform::kWatchClient;
+using debug::kProbes;
 
 namespace debug_form {
 struct Probe {

@@ -70,9 +70,9 @@ std::string SoundFontPath(const std::string& given) {
 
 int Play(const desktop::DesktopArgs& args) {
   Streams streams;
-  if (!OpenStreams(args, streams)) return desktop::kUsageStatus;
+  if (!OpenStreams(args, streams)) return script::kUsageStatus;
   desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
-  if (!script::EnterStoryDir(args.player, kProgram)) return desktop::kUsageStatus;
+  if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
 
   int qt_argc = 1;
   char qt_name[] = "tsuzuri";
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
-    return code == 0 ? 0 : desktop::kUsageStatus;
+    return code == 0 ? 0 : script::kUsageStatus;
   }
   return Play(args);
 }

@@ -32,8 +32,8 @@ MainWindow::MainWindow(WindowEvents& events)
       events_(events) {
   setObjectName("Form1");
   setWindowTitle("   ");
-  setFixedSize(ToPixels(kMainClientWidth, kMainClientHeight));
-  move(ToPixels(kMainDesignLeft), ToPixels(kMainDesignTop));
+  setFixedSize(ToPixels(kMainClient));
+  move(ToPixels(kMainDesignPlace));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kDarkBlue);
   setPalette(colours);

@@ -166,8 +166,8 @@ void ScriptedPlayer::Tick(Where where) {
   auto connection = std::make_shared<QMetaObject::Connection>();
   *connection = QObject::connect(&timer, &QTimer::timeout, this, [this, where, connection] {
     QObject::disconnect(*connection);
-    std::array<Text, script::kProbeCount> values;
-    for (int i = 0; i < script::kProbeCount; ++i)
+    std::array<Text, debug::kProbes> values;
+    for (int i = 0; i < debug::kProbes; ++i)
       values[i] = FromQString(host_.DebugForm()->ValueBox(i));
     if (host_.Ended()) return;
     log_.Probes(values);
@@ -179,7 +179,7 @@ void ScriptedPlayer::UsageError(const ActionError& error) {
   std::cout.flush();
   std::cerr << program_ << ": actions " << error.what() << '\n';
   std::fflush(nullptr);
-  std::_Exit(kUsageStatus);
+  std::_Exit(script::kUsageStatus);
 }
 
 }  // namespace tsuzuri::desktop

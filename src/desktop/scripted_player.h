@@ -8,13 +8,11 @@
 #include <string>
 
 #include "script/actions.h"
+#include "script/player_args.h"
 #include "script/event_log.h"
 #include "desktop/qt_host.h"
 
 namespace tsuzuri::desktop {
-
-// Exit status of an action that cannot apply or cannot be read.
-inline constexpr int kUsageStatus = 2;
 
 class ScriptedPlayer : public QObject, public HostObserver {
  public:

@@ -26,7 +26,7 @@ WatchWindow::WatchWindow(WindowEvents& events)
       events_(events) {
   setObjectName("DebugForm");
   setWindowTitle(QString());
-  setFixedSize(ToPixels(kWatchWidth, kWatchHeight));
+  setFixedSize(ToPixels(kWatchClient));
   setAttribute(Qt::WA_ShowWithoutActivating);
   for (int probe = 0; probe < kProbes; ++probe) BuildProbe(probe);
   for (int probe = 0; probe < kProbes; ++probe) {

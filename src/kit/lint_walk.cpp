@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/choice/choice_state.h"
 #include "kit/lint.h"
 #include "kit/lint_stmt.h"
 
@@ -13,7 +14,7 @@ namespace tsuzuri::kit {
 namespace {
 
 constexpr size_t kStop = std::string::npos;
-constexpr int kMaxEntries = 15;
+using choice::kMaxEntries;
 
 // A text the player may run, with each character's column in its record.
 struct Span {

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/store/record_file.h"
+
 namespace tsuzuri::kit {
 
-inline constexpr int kRecordSize = 256;
-inline constexpr int kMaxTextBytes = 254;
-inline constexpr int kMaxRecords = 32767;
+inline constexpr int kRecordSize = store::kRecLen;
+using store::kMaxRecords;
+using store::kMaxTextBytes;
 
 enum class Damage {
   kNone,

@@ -112,9 +112,9 @@ void EventLog::Picture(TextView file) {
 
 void EventLog::Watch() { Line("{\"ev\":\"watch\"}"); }
 
-void EventLog::Probes(const std::array<Text, kProbeCount>& values) {
+void EventLog::Probes(const std::array<Text, debug::kProbes>& values) {
   std::string line = "{\"ev\":\"probes\",\"values\":[";
-  for (int i = 0; i < kProbeCount; ++i) {
+  for (int i = 0; i < debug::kProbes; ++i) {
     if (i > 0) line += ',';
     line += JsonString(values[i]);
   }

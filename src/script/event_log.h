@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/debug/watch.h"
 #include "core/platform/host.h"
 #include "core/text.h"
 
@@ -18,8 +19,6 @@ namespace tsuzuri::script {
 // The device names of the transcript: MIDIPlay and WavePlay.
 inline constexpr char kSequencer[] = "sequencer";
 inline constexpr char kWaveAudio[] = "waveaudio";
-
-inline constexpr int kProbeCount = 7;
 
 class EventLog {
  public:
@@ -39,7 +38,7 @@ class EventLog {
   // The watch window shown (each watch command).
   void Watch();
   // The seven value boxes after a tick of the watch window's timer.
-  void Probes(const std::array<Text, kProbeCount>& values);
+  void Probes(const std::array<Text, debug::kProbes>& values);
   // The last line of a transcript.
   void Exit(int code, platform::ExitWhy why);
 

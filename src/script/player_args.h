@@ -10,6 +10,9 @@
 
 namespace tsuzuri::script {
 
+// Exit status of a command line, or an action, that cannot apply or be read.
+inline constexpr int kUsageStatus = 2;
+
 struct PlayerArgs {
   int start = 1;
   std::vector<std::string> sets;  // NAME=VALUE

@@ -10,7 +10,6 @@ namespace tsuzuri::headless {
 namespace {
 
 // An 800 x 600 pixel screen.
-constexpr platform::Size kScreen{12000, 9000};
 
 }  // namespace
 
@@ -127,7 +126,7 @@ void HeadlessHost::Refresh(const Text& caption, const Text& pending) {
   log_.Refresh(caption, pending);
 }
 
-platform::Size HeadlessHost::ScreenSize() { return kScreen; }
+platform::Size HeadlessHost::ScreenSize() { return platform::kStandInScreen; }
 
 void HeadlessHost::ShowMessageBox(const Text& text) {
   log_.Box(text);

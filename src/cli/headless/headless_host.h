@@ -9,17 +9,16 @@
 
 #include "script/actions.h"
 #include "script/event_log.h"
+#include "script/player_args.h"
 #include "script/recording_device.h"
 #include "core/platform/host.h"
+#include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
 
 namespace tsuzuri::headless {
 
 // The host is the scripted side's main user: its names read as its own.
 using namespace script;
-
-// Exit status of an action that cannot apply or cannot be read.
-inline constexpr int kUsageStatus = 2;
 
 // A run that has gone on this long without stopping is taken for one that
 // never stops. Long enough that a story's real loops finish first.
@@ -96,14 +95,14 @@ class HeadlessHost : public platform::Host {
   shell::Player* player_ = nullptr;
   RecordingDevice midi_;
   RecordingDevice wave_;
-  platform::Place main_place_{2100, 1710};
+  platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;  // SelectF
   int selected_ = -1;
   bool choice_open_ = false;
   bool watch_shown_ = false;
-  std::array<Text, kProbeCount> name_boxes_;
-  std::array<Text, kProbeCount> value_boxes_;
+  std::array<Text, debug::kProbes> name_boxes_;
+  std::array<Text, debug::kProbes> value_boxes_;
   double runaway_seconds_ = kDefaultRunawaySeconds;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
 };

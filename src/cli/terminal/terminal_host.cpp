@@ -11,7 +11,6 @@ namespace tsuzuri::terminal {
 namespace {
 
 // An 800 x 600 pixel screen.
-constexpr platform::Size kScreen{12000, 9000};
 
 constexpr char kHelp[] = "(Enter: next page   q: quit   :w I NAME: watch variable NAME in box I)";
 
@@ -82,10 +81,10 @@ void TerminalHost::Tick() {
 
 void TerminalHost::PrintProbes() {
   // Three probes a line, as the watch window stands them.
-  for (int i = 0; i < kProbeCount; ++i) {
+  for (int i = 0; i < debug::kProbes; ++i) {
     out_ << (i % 3 == 0 ? "watch " : "  ") << "Debug" << (i + 1) << ": " << ToUtf8(value_boxes_[i]);
     if (!name_boxes_[i].empty()) out_ << " (" << ToUtf8(name_boxes_[i]) << ')';
-    if (i % 3 == 2 || i == kProbeCount - 1) out_ << '\n';
+    if (i % 3 == 2 || i == debug::kProbes - 1) out_ << '\n';
   }
 }
 
@@ -124,7 +123,7 @@ void TerminalHost::DrawPage(const Text& caption) {
   out_ << std::flush;
 }
 
-platform::Size TerminalHost::ScreenSize() { return kScreen; }
+platform::Size TerminalHost::ScreenSize() { return platform::kStandInScreen; }
 
 void TerminalHost::ShowMessageBox(const Text& text) {
   out_ << "+--\n";

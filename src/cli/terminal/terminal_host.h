@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "audio/audio_system.h"
+#include "core/debug/watch.h"
 #include "core/platform/host.h"
+#include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
 
 namespace tsuzuri::terminal {
-
-inline constexpr int kProbeCount = 7;
 
 struct TerminalOptions {
   int width = 80;             // columns the page wraps to
@@ -89,7 +89,7 @@ class TerminalHost : public platform::Host {
   std::unique_ptr<audio::AudioSystem> audio_;
   TerminalOptions options_;
   shell::Player* player_ = nullptr;
-  platform::Place main_place_{2100, 1710};
+  platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;
   int selected_ = -1;
@@ -99,8 +99,8 @@ class TerminalHost : public platform::Host {
   bool closing_ = false;
   Text picture_;               // the file shown in MainCG, empty for none
   std::optional<Text> drawn_;  // the page as last drawn
-  std::array<Text, kProbeCount> name_boxes_;
-  std::array<Text, kProbeCount> value_boxes_;
+  std::array<Text, debug::kProbes> name_boxes_;
+  std::array<Text, debug::kProbes> value_boxes_;
 };
 
 }  // namespace tsuzuri::terminal

@@ -9,8 +9,10 @@
 
 namespace tsuzuri::choice {
 
-// Cells 1..15 hold entries; cell 0 is never filled.
-inline constexpr int kChoiceCells = 16;
+// A choice block offers at most this many entries.
+inline constexpr int kMaxEntries = 15;
+// Cells 1..kMaxEntries hold entries; cell 0 is never filled.
+inline constexpr int kChoiceCells = kMaxEntries + 1;
 
 struct ChoiceWindow {
   bool loaded = false;       // created (hidden or shown)

@@ -40,11 +40,11 @@ void PlayChannel(platform::Device& device, Text& last_name, TextView cg_path, Te
   last_name = Text(name);
 }
 
-void PlayMidi(platform::Host& host, shell::Globals& globals, TextView name, int16_t mode) {
+void PlayMidi(platform::Host& host, Globals& globals, TextView name, int16_t mode) {
   PlayChannel(host.MidiPlay(), globals.CurMidi, globals.CGPath, name, mode);
 }
 
-void PlayWave(platform::Host& host, shell::Globals& globals, TextView name, int16_t mode) {
+void PlayWave(platform::Host& host, Globals& globals, TextView name, int16_t mode) {
   PlayChannel(host.WavePlay(), globals.CurWave, globals.CGPath, name, mode);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/platform/host.h"
-#include "core/shell/globals.h"
+#include "core/globals.h"
 #include "core/text.h"
 
 namespace tsuzuri::media {
@@ -22,8 +22,8 @@ void PlayChannel(platform::Device& device, Text& last_name, TextView cg_path, Te
                  int16_t mode);
 
 // The music channel: MIDIPlay and CurMidi.
-void PlayMidi(platform::Host& host, shell::Globals& globals, TextView name, int16_t mode);
+void PlayMidi(platform::Host& host, Globals& globals, TextView name, int16_t mode);
 // The sound channel: WavePlay and CurWave.
-void PlayWave(platform::Host& host, shell::Globals& globals, TextView name, int16_t mode);
+void PlayWave(platform::Host& host, Globals& globals, TextView name, int16_t mode);
 
 }  // namespace tsuzuri::media

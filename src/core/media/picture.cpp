@@ -4,7 +4,7 @@
 
 namespace tsuzuri::media {
 
-void ShowPicture(platform::Host& host, const shell::Globals& globals, TextView name) {
+void ShowPicture(platform::Host& host, const Globals& globals, TextView name) {
   Text path = globals.CGPath;
   path += name;
   std::optional<Text> failure = host.LoadPicture(path);

@@ -2,7 +2,7 @@
 // The scene picture in MainCG.
 
 #include "core/platform/host.h"
-#include "core/shell/globals.h"
+#include "core/globals.h"
 #include "core/text.h"
 
 namespace tsuzuri::media {
@@ -13,6 +13,6 @@ inline constexpr char16_t kPictureLoadMessage[] = u"画像ファイルを読み�
 
 // Loads CGPath followed by name into MainCG; throws FatalError naming the
 // file and the loader's reason when it cannot be loaded.
-void ShowPicture(platform::Host& host, const shell::Globals& globals, TextView name);
+void ShowPicture(platform::Host& host, const Globals& globals, TextView name);
 
 }  // namespace tsuzuri::media

@@ -50,7 +50,7 @@ int16_t ModeOf(int32_t letter) {
   }
 }
 
-using ChannelFn = void (*)(platform::Host&, shell::Globals&, TextView, int16_t);
+using ChannelFn = void (*)(platform::Host&, Globals&, TextView, int16_t);
 
 // An unknown mode letter is consumed and nothing is called: the name that
 // follows then runs as ordinary text.

@@ -5,7 +5,7 @@
 #include "core/choice/choice_state.h"
 #include "core/platform/host.h"
 #include "core/runner/page.h"
-#include "core/shell/globals.h"
+#include "core/globals.h"
 #include "core/store/record_file.h"
 
 namespace tsuzuri::runner {
@@ -13,7 +13,7 @@ namespace tsuzuri::runner {
 struct Env {
   platform::Host& host;
   store::RecordSource& records;
-  shell::Globals& globals;
+  Globals& globals;
   Page& page;
   calc::Vars& vars;
   choice::ChoiceState& choice;

@@ -1,19 +1,9 @@
 #pragma once
-// The settings every subsystem reads, fixed once by InitGlobals before any
-// script text runs.
+// Start-up values of the settings every subsystem reads.
 
-#include <string>
-
-#include "core/text.h"
+#include "core/globals.h"
 
 namespace tsuzuri::shell {
-
-struct Globals {
-  Text CGPath;          // put before every picture, music and sound file name
-  Text CurMidi;         // the name last given to the music channel
-  Text CurWave;         // the name last given to the sound channel
-  std::string MsgPath;  // the script record file, relative to the working folder
-};
 
 void InitGlobals(Globals& globals);
 

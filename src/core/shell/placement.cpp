@@ -1,8 +1,11 @@
 #include "core/shell/placement.h"
 
-#include "core/shell/player.h"
+#include "core/platform/window_sizes.h"
 
 namespace tsuzuri::shell {
+
+using platform::kChoiceClient;
+using platform::kMainClient;
 
 namespace {
 

@@ -23,10 +23,6 @@ struct StartOptions {
   std::vector<std::pair<Text, int32_t>> sets;  // NAME=VALUE, set before the first run
 };
 
-// The client sizes of the window design, in twips.
-inline constexpr platform::Size kMainClient{6510, 5970};
-inline constexpr platform::Size kChoiceClient{3630, 4365};
-
 class Player {
  public:
   Player(platform::Host& host, store::RecordSource& records, StartOptions options = {});

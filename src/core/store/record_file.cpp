@@ -18,9 +18,8 @@ namespace tsuzuri::store {
 
 namespace {
 
-constexpr int kLengthBytes = 2;
 constexpr int kMaxRecLen = kRecLen > kQueryRecLen ? kRecLen : kQueryRecLen;
-constexpr int64_t kLastCountable = 32767;  // CountRecs counts in 16 bits
+constexpr int64_t kLastCountable = kMaxRecords;  // CountRecs counts in 16 bits
 
 Text Name(const std::string& path) { return FromUtf8(path); }
 

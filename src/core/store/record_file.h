@@ -13,6 +13,9 @@ namespace tsuzuri::store {
 inline constexpr char kDefaultMsgPath[] = "msg.txt";
 inline constexpr char kQueryPath[] = "クエリー.txt";  // UTF-8 file name on Linux
 inline constexpr int kRecLen = 256;
+inline constexpr int kLengthBytes = 2;  // a record starts with its text length, little-endian
+inline constexpr int kMaxTextBytes = kRecLen - kLengthBytes;
+inline constexpr int kMaxRecords = 32767;  // record numbers are 16-bit
 inline constexpr int kQueryRecLen = 9999;
 inline constexpr char16_t kEndMarker[] = u"--- This End Of REC. --- By Q-VORN!";
 

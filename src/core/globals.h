@@ -1,0 +1,18 @@
+#pragma once
+// The settings every subsystem reads, fixed once by shell::InitGlobals before
+// any script text runs.
+
+#include <string>
+
+#include "core/text.h"
+
+namespace tsuzuri {
+
+struct Globals {
+  Text CGPath;          // put before every picture, music and sound file name
+  Text CurMidi;         // the name last given to the music channel
+  Text CurWave;         // the name last given to the sound channel
+  std::string MsgPath;  // the script record file, relative to the working folder
+};
+
+}  // namespace tsuzuri
