@@ -1,5 +1,5 @@
 #pragma once
-// CP932 (the Japanese Windows code page) through glibc iconv.
+// CP932 (the Japanese Windows code page), exactly as glibc's converter maps it.
 
 #include <optional>
 #include <string>
