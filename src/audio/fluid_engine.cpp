@@ -65,6 +65,10 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, M
   fluid_settings_setnum(engine->settings_, "synth.sample-rate", output.rate);
   fluid_settings_setnum(engine->settings_, "synth.gain", kGain);
   fluid_settings_setint(engine->settings_, "synth.cpu-cores", 1);
+  // A preset's samples load when a channel selects it: memory grows with the
+  // instruments a story plays, and loading the SoundFont runs no OpenMP
+  // region, whose worker threads would spin through the opening.
+  fluid_settings_setint(engine->settings_, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(engine->settings_, "player.timing-source", "sample");
   engine->synth_ = new_fluid_synth(engine->settings_);
   if (!engine->synth_ || fluid_synth_sfload(engine->synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
