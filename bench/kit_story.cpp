@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "kit/file_io.h"
 #include "kit/lint.h"
 #include "kit/pack.h"
 #include "kit/record_image.h"
@@ -82,10 +84,10 @@ void BM_LintFile(benchmark::State& state) {
   std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-lint";
   std::filesystem::create_directories(dir);
   std::string reason;
-  kit::WriteFileAtomically(dir + "/msg.txt", Image(), reason);
+  kit::WriteOutput(dir + "/msg.txt", Image(), std::cout, reason);
   for (auto _ : state) {
     std::string image;
-    kit::ReadWholeFile(dir + "/msg.txt", image, reason);
+    kit::ReadWholeFile(dir + "/msg.txt", kit::InputKind::kRecordFile, image, reason);
     kit::Story story = kit::StoryFromRecords(kit::SplitRecords(image));
     kit::FolderMediaChecker media(dir);
     kit::LintResult result = kit::LintStory(story, media);
@@ -99,10 +101,10 @@ void BM_Pack(benchmark::State& state) {
   std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-pack";
   std::filesystem::create_directories(dir);
   std::string reason;
-  kit::WriteFileAtomically(dir + "/story.src", Source(), reason);
+  kit::WriteOutput(dir + "/story.src", Source(), std::cout, reason);
   std::ostringstream err;
   for (auto _ : state) {
-    int status = kit::PackFile(dir + "/story.src", dir + "/msg.txt", err);
+    int status = kit::PackFile(dir + "/story.src", dir + "/msg.txt", std::cout, err);
     benchmark::DoNotOptimize(status);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Source().size()));
@@ -114,7 +116,7 @@ void BM_Unpack(benchmark::State& state) {
   std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-unpack";
   std::filesystem::create_directories(dir);
   std::string reason;
-  kit::WriteFileAtomically(dir + "/msg.txt", Image(), reason);
+  kit::WriteOutput(dir + "/msg.txt", Image(), std::cout, reason);
   std::ostringstream out;
   std::ostringstream err;
   for (auto _ : state) {

@@ -15,7 +15,7 @@ void AddPackCommand(CLI::App& app, int& status) {
   auto out = std::make_shared<std::string>("msg.txt");
   cmd->add_option("SOURCE", *source, "Story source file")->required();
   cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt)");
-  cmd->callback([&status, source, out] { status = kit::PackFile(*source, *out, std::cerr); });
+  cmd->callback([&status, source, out] { status = kit::PackFile(*source, *out, std::cout, std::cerr); });
 }
 
 }  // namespace tsuzuri::cli

@@ -47,9 +47,9 @@ struct RunArgs {
   if (args.actions == "-") {
     in = &std::cin;
   } else if (!args.actions.empty()) {
-    file.open(args.actions);
-    if (!file) {
-      std::cerr << kProgram << ": cannot read actions " << args.actions << '\n';
+    std::string reason;
+    if (!script::OpenActionFile(args.actions, file, reason)) {
+      std::cerr << kProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
       std::exit(script::kUsageStatus);
     }
     in = &file;

@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
+#include "cli/checked_output.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
+  tsuzuri::cli::CheckStandardOutputAtExit();
   CLI::App app{"tsuzuri-cli: play, test and build tsuzuri stories"};
   app.require_subcommand(1);
   int status = 0;

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
 #include "desktop/choice_window.h"
 #include "desktop/qt_host.h"
@@ -48,6 +50,11 @@ void LoggingHost::ShowMessageBox(const Text& text) {
 
 void LoggingHost::EndProgram(platform::ExitWhy why, int code) {
   log_.Exit(code, why);
+  // A transcript cut short must not pass for a whole one.
+  if (std::string error = log_.WriteError(); !error.empty()) {
+    std::cerr << "tsuzuri: cannot write " << log_.Name() << ": " << error << '\n';
+    code = 1;
+  }
   host_.EndProgram(why, code);
   std::abort();  // not reached: the host ends the program or throws
 }

@@ -50,9 +50,9 @@ bool OpenStreams(const desktop::DesktopArgs& args, Streams& streams) {
   if (args.actions == "-") {
     streams.actions = &std::cin;
   } else if (!args.actions.empty()) {
-    streams.actions_file.open(args.actions);
-    if (!streams.actions_file) {
-      std::cerr << kProgram << ": cannot read actions " << args.actions << '\n';
+    std::string reason;
+    if (!script::OpenActionFile(args.actions, streams.actions_file, reason)) {
+      std::cerr << kProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
       return false;
     }
     streams.actions = &streams.actions_file;
@@ -86,7 +86,8 @@ int Play(const desktop::DesktopArgs& args) {
   options.first_paint = [&sound] { sound.StartOpening(); };
   desktop::QtHost host(sound.Music(), sound.Sound(), std::move(options));
   std::ostream null_out(nullptr);
-  script::EventLog log(streams.events ? *streams.events : null_out);
+  script::EventLog log(streams.events ? *streams.events : null_out,
+                       args.events == "-" ? "standard output" : args.events);
   std::optional<desktop::LoggingHost> logged;
   if (streams.events || streams.actions) logged.emplace(host, log);
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;

@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "kit/file_io.h"
 #include "kit/story_input.h"
 
 extern char** environ;
@@ -20,15 +23,21 @@ namespace tsuzuri::kit {
 
 namespace {
 
+// Line breaks read as spaces; other control bytes, which dot refuses or
+// passes into SVG where XML forbids them, as their Control Pictures (U+2400).
 std::string DotQuoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
+    auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') out += '\\';
     if (c == '\n' || c == '\r') {
       out += ' ';
-      continue;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char16_t picture = byte == 0x7F ? u'\u2421' : static_cast<char16_t>(0x2400 + byte);
+      out += ToUtf8(Text(1, picture));
+    } else {
+      out += c;
     }
-    out += c;
   }
   return out + "\"";
 }
@@ -130,7 +139,10 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out) {
   out << "}\n";
 }
 
-bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::string& reason) {
+namespace {
+
+// Runs "dot -Tsvg -oOUT" with the DOT text on its input (no shell).
+bool RunDot(const std::string& dot_text, const std::string& out_path, std::string& reason) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
     reason = std::strerror(errno);
@@ -140,7 +152,7 @@ bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
   // The file name joined to its option, so no name can read as another option.
-  std::vector<std::string> args = {"dot", "-Tsvg", "-o" + svg_path};
+  std::vector<std::string> args = {"dot", "-Tsvg", "-o" + out_path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -176,6 +188,42 @@ bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::st
   return false;
 }
 
+// A scratch file of this program's own, removed when it goes out of scope.
+struct ScratchFile {
+  std::string path;
+  ~ScratchFile() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+  bool Create(std::string& reason) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tsuzuri-svg-XXXXXX").string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    ::close(fd);
+    path = pattern;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::ostream& out,
+               std::string& reason) {
+  ScratchFile scratch;
+  if (!scratch.Create(reason) || !RunDot(dot_text, scratch.path, reason)) return false;
+  std::string svg;
+  std::ifstream in(scratch.path, std::ios::binary);
+  svg.assign(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) {
+    reason = "cannot read dot's output";
+    return false;
+  }
+  return WriteOutput(svg_path, svg, out, reason);
+}
+
 int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,
               std::ostream& out, std::ostream& err) {
   StoryInput in;
@@ -192,8 +240,9 @@ int GraphPath(const std::string& path, const std::string& source_path, const std
   std::ostringstream dot;
   WriteDot(in.story, shape, dot);
   std::string reason;
-  if (!RenderSvg(dot.str(), svg_path, reason)) {
-    err << "tsuzuri-cli graph: cannot write " << svg_path << ": " << reason << '\n';
+  if (!RenderSvg(dot.str(), svg_path, out, reason)) {
+    if (svg_path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
+    err << "tsuzuri-cli graph: cannot write " << OutputName(svg_path) << ": " << reason << '\n';
     return 1;
   }
   return 0;

@@ -15,9 +15,12 @@ std::string FirstWords(TextView text, size_t max_chars);
 
 void WriteDot(const Story& story, const LintResult& shape, std::ostream& out);
 
-// Runs "dot -Tsvg -oSVG_PATH" with the DOT text on its input (no shell).
-// Returns false with a reason when dot is missing or fails.
-bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::string& reason);
+// Renders the DOT text with Graphviz's dot (no shell) into a scratch file, and
+// only when dot succeeded writes it to svg_path as the kit writes its outputs
+// ("-": out). Returns false with a reason when dot is missing or fails; the
+// old SVG is then left as it was.
+bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::ostream& out,
+               std::string& reason);
 
 // The graph command: loads, walks, writes DOT to out or SVG to svg_path.
 int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,

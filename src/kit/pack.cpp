@@ -5,10 +5,34 @@
 
 namespace tsuzuri::kit {
 
-int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& err) {
+namespace {
+
+// Reading a file while replacing it would lose it: refused before reading.
+bool OutputIsInput(const std::string& in_path, const std::string& out_path, std::ostream& err) {
+  if (!SameFile(in_path, out_path)) return false;
+  err << out_path << ": error: the output is the input file " << in_path
+      << "; name another output\n";
+  return true;
+}
+
+int Write(const std::string& out_path, const std::string& contents, std::ostream& out,
+          std::ostream& err) {
+  std::string reason;
+  if (WriteOutput(out_path, contents, out, reason)) return 0;
+  if (out_path != kStandardOutput) {
+    err << out_path << ": error: cannot write: " << reason << '\n';
+  }
+  return 1;
+}
+
+}  // namespace
+
+int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& out,
+             std::ostream& err, const InputLimit& limit) {
+  if (OutputIsInput(source_path, out_path, err)) return 1;
   std::string source;
   std::string reason;
-  if (!ReadWholeFile(source_path, source, reason)) {
+  if (!ReadWholeFile(source_path, InputKind::kSource, source, reason, limit)) {
     err << source_path << ": error: cannot read: " << reason << '\n';
     return 1;
   }
@@ -20,18 +44,15 @@ int PackFile(const std::string& source_path, const std::string& out_path, std::o
   std::vector<std::string> texts;
   texts.reserve(parsed.records.size());
   for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
-  if (!WriteFileAtomically(out_path, JoinRecords(texts), reason)) {
-    err << out_path << ": error: cannot write: " << reason << '\n';
-    return 1;
-  }
-  return 0;
+  return Write(out_path, JoinRecords(texts), out, err);
 }
 
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const InputLimit& limit) {
+  if (OutputIsInput(msg_path, out_path, err)) return 1;
   std::string image;
   std::string reason;
-  if (!ReadWholeFile(msg_path, image, reason)) {
+  if (!ReadWholeFile(msg_path, InputKind::kRecordFile, image, reason, limit)) {
     err << msg_path << ": error: cannot read: " << reason << '\n';
     return 1;
   }
@@ -41,15 +62,7 @@ int UnpackFile(const std::string& msg_path, const std::string& out_path, std::os
     err << msg_path << ':' << note.record << ": warning: record is damaged: " << note.message
         << "; unpacked the bytes that are there\n";
   }
-  if (out_path == "-") {
-    out << source;
-    return 0;
-  }
-  if (!WriteFileAtomically(out_path, source, reason)) {
-    err << out_path << ": error: cannot write: " << reason << '\n';
-    return 1;
-  }
-  return 0;
+  return Write(out_path, source, out, err);
 }
 
 }  // namespace tsuzuri::kit

@@ -4,15 +4,19 @@
 #include <ostream>
 #include <string>
 
+#include "kit/file_io.h"
+
 namespace tsuzuri::kit {
 
-// Packs the source file into the record file; errors go to err as
-// "SOURCE:LINE:COLUMN: error: ...". Nothing is written unless all is well.
-// Returns the exit status: 0, or 1 on any error.
-int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& err);
+// Packs the source file into the record file ("-" for out); errors go to err
+// as "SOURCE:LINE:COLUMN: error: ...". Nothing is written unless all is well.
+// Returns the exit status: 0, or 1 on any error. A failed write to out is
+// left to out's owner to report.
+int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& out,
+             std::ostream& err, const InputLimit& limit = {});
 
-// Unpacks the record file into the source file ("-" for standard output).
+// Unpacks the record file into the source file ("-" for out).
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, const InputLimit& limit = {});
 
 }  // namespace tsuzuri::kit

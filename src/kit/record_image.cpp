@@ -1,14 +1,7 @@
 #include "kit/record_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace tsuzuri::kit {
 
@@ -50,60 +43,6 @@ std::string JoinRecords(const std::vector<std::string>& texts) {
     std::memcpy(rec + 2, t.data(), std::min<size_t>(t.size(), kMaxTextBytes));
   }
   return image;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    reason = "not a regular file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    reason = "read error";
-    return false;
-  }
-  contents = std::move(buf).str();
-  return true;
-}
-
-namespace {
-
-bool WriteAll(int fd, const std::string& contents) {
-  size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t w = ::write(fd, contents.data() + done, contents.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
-
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& contents,
-                         std::string& reason) {
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-  int saved = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ::chmod(temp.c_str(), 0644);
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  reason = std::strerror(ok ? errno : saved);
-  ::unlink(temp.c_str());
-  return false;
 }
 
 std::string DamageText(const RawRecord& record) {

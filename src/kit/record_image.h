@@ -35,13 +35,6 @@ std::vector<RawRecord> SplitRecords(const std::string& image);
 // The file image of the given texts (record i + 1 at index i), unused bytes zero.
 std::string JoinRecords(const std::vector<std::string>& texts);
 
-// Whole file contents; false with a reason when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason);
-
-// Writes through a temporary file in the same folder, renamed into place, so a
-// failure never leaves a half-written file behind.
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& reason);
-
 // A one-line description of a damaged record, for reports.
 std::string DamageText(const RawRecord& record);
 

@@ -15,10 +15,10 @@ std::string FolderOf(const std::string& file) {
   return parent.empty() ? "." : parent.string();
 }
 
-// The single *.src file of a folder, or "" when there is none or several.
-std::string OnlySource(const fs::path& dir) {
+// The single *.src file of a folder, or "" when there is none or several (or
+// the folder cannot be listed: ec says why).
+std::string OnlySource(const fs::path& dir, std::error_code& ec) {
   std::string found;
-  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
     if (!found.empty()) return "";
@@ -27,10 +27,11 @@ std::string OnlySource(const fs::path& dir) {
   return found;
 }
 
-bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err) {
+bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err,
+                const InputLimit& limit) {
   std::string text;
   std::string reason;
-  if (!ReadWholeFile(file, text, reason)) {
+  if (!ReadWholeFile(file, InputKind::kSource, text, reason, limit)) {
     err << file << ": error: cannot read: " << reason << '\n';
     return false;
   }
@@ -42,16 +43,22 @@ bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err) {
   return true;
 }
 
-bool LoadRecords(const std::string& file, StoryInput& in, std::ostream& err) {
+bool LoadRecords(const std::string& file, StoryInput& in, std::ostream& err,
+                 const InputLimit& limit) {
   std::string image;
   std::string reason;
-  if (!ReadWholeFile(file, image, reason)) {
+  if (!ReadWholeFile(file, InputKind::kRecordFile, image, reason, limit)) {
     err << file << ": error: cannot read: " << reason << '\n';
     return false;
   }
   in.file = file;
   in.story = StoryFromRecords(SplitRecords(image));
   return true;
+}
+
+bool CannotRead(const std::string& target, const std::error_code& ec, std::ostream& err) {
+  err << target << ": error: cannot read: " << ec.message() << '\n';
+  return false;
 }
 
 }  // namespace
@@ -75,23 +82,27 @@ void StoryInput::SourcePosition(int record, int column, int& line, int& source_c
 }
 
 bool LoadStoryInput(const std::string& path, const std::string& source_path, StoryInput& in,
-                    std::ostream& err) {
+                    std::ostream& err, const InputLimit& limit) {
   std::string target = path.empty() ? "." : path;
   std::error_code ec;
   bool is_dir = fs::is_directory(target, ec);
   if (!source_path.empty()) {
     in.media_dir = path.empty() ? FolderOf(source_path) : (is_dir ? target : FolderOf(target));
-    return LoadSource(source_path, in, err);
+    return LoadSource(source_path, in, err, limit);
   }
   if (!is_dir) {
     in.media_dir = FolderOf(target);
-    return IsSourceName(target) ? LoadSource(target, in, err) : LoadRecords(target, in, err);
+    return IsSourceName(target) ? LoadSource(target, in, err, limit)
+                                : LoadRecords(target, in, err, limit);
   }
   in.media_dir = target;
   fs::path msg = fs::path(target) / "msg.txt";
-  if (fs::exists(msg, ec)) return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err);
-  std::string src = OnlySource(target);
-  if (!src.empty()) return LoadSource(src, in, err);
+  bool has_msg = fs::exists(msg, ec);
+  if (ec) return CannotRead(target, ec, err);
+  if (has_msg) return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err, limit);
+  std::string src = OnlySource(target, ec);
+  if (ec) return CannotRead(target, ec, err);
+  if (!src.empty()) return LoadSource(src, in, err, limit);
   err << target << ": error: no msg.txt here, nor a single story source (*.src)\n";
   return false;
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "kit/file_io.h"
 #include "kit/source_format.h"
 #include "kit/story.h"
 
@@ -27,8 +28,9 @@ struct StoryInput {
 // path: a folder or a file ("" is the current folder); source_path, when not
 // empty, is the source to read instead of the folder's msg.txt. Returns false
 // when there is nothing to check: a file that cannot be read is reported on
-// err; a source that does not pack leaves its errors in in.source.errors.
+// err, as is a folder that cannot be listed; a source that does not pack leaves
+// its errors in in.source.errors. Inputs larger than limit are refused unread.
 bool LoadStoryInput(const std::string& path, const std::string& source_path, StoryInput& in,
-                    std::ostream& err);
+                    std::ostream& err, const InputLimit& limit = {});
 
 }  // namespace tsuzuri::kit

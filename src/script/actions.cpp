@@ -1,6 +1,9 @@
 #include "script/actions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 
 namespace tsuzuri::script {
 namespace {
@@ -66,12 +69,47 @@ std::optional<Action> ParseAction(std::string_view line, int line_number) {
   throw ActionError(line_number, "unknown action \"" + std::string(TrimRight(line)) + "\"");
 }
 
+LineRead ReadActionLine(std::istream& in, std::string& line, size_t max_bytes) {
+  line.clear();
+  std::istream::sentry ready(in, true);
+  if (!ready) return LineRead::kEnd;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+      return line.empty() ? LineRead::kEnd : LineRead::kLine;
+    }
+    if (c == '\n') return LineRead::kLine;
+    if (line.size() == max_bytes) return LineRead::kTooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+bool OpenActionFile(const std::string& path, std::ifstream& file, std::string& reason) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    reason = "is a folder";
+    return false;
+  }
+  file.open(path, std::ios::binary);
+  if (file) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
 std::optional<Action> ActionStream::Next() {
   std::string line;
-  while (std::getline(in_, line)) {
-    if (std::optional<Action> action = ParseAction(line, ++line_)) return action;
+  for (;;) {
+    LineRead read = ReadActionLine(in_, line);
+    ++line_;
+    if (read == LineRead::kEnd) return std::nullopt;
+    if (read == LineRead::kTooLong) {
+      throw ActionError(line_, "the line is longer than " + std::to_string(kMaxActionLine) +
+                                   " bytes (1 MB), the most an action line may be");
+    }
+    if (std::optional<Action> action = ParseAction(line, line_)) return action;
   }
-  return std::nullopt;
 }
 
 }  // namespace tsuzuri::script

@@ -10,6 +10,7 @@
 // Blank lines and lines whose first non-blank character is "#" are skipped; a
 // carriage return ending a line is dropped, so files saved with CRLF read alike.
 
+#include <fstream>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -44,12 +45,25 @@ class ActionError : public std::runtime_error {
 // ActionError for a malformed line.
 std::optional<Action> ParseAction(std::string_view line, int line_number);
 
+// The longest action line read: a longer one is an error, not memory spent.
+inline constexpr size_t kMaxActionLine = size_t{1} << 20;
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// One line of in, without its line feed; the last line needs none. A line
+// longer than max_bytes is read no further than that (kTooLong).
+LineRead ReadActionLine(std::istream& in, std::string& line, size_t max_bytes = kMaxActionLine);
+
+// Opens an action file for reading; false with a reason, a folder included.
+bool OpenActionFile(const std::string& path, std::ifstream& file, std::string& reason);
+
 // The actions of a stream, read one line at a time as they are asked for, so a
 // driving program may write actions in answer to the events it reads.
 class ActionStream {
  public:
   explicit ActionStream(std::istream& in) : in_(in) {}
-  // The next action; nullopt once the input is used up. Throws ActionError.
+  // The next action; nullopt once the input is used up. Throws ActionError,
+  // for a line longer than kMaxActionLine too.
   std::optional<Action> Next();
 
  private:

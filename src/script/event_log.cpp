@@ -1,6 +1,8 @@
 #include "script/event_log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tsuzuri::script {
 namespace {
@@ -78,8 +80,15 @@ std::string_view ExitWhyWord(platform::ExitWhy why) {
 }
 
 void EventLog::Line(const std::string& line) {
+  errno = 0;
   out_ << line << '\n';
   out_.flush();
+  // A stream with no buffer is the log of a run that keeps none.
+  if (!out_ && out_.rdbuf() != nullptr && write_errno_ == 0) write_errno_ = errno ? errno : EIO;
+}
+
+std::string EventLog::WriteError() const {
+  return write_errno_ == 0 ? std::string() : std::strerror(write_errno_);
 }
 
 void EventLog::Refresh(TextView page, TextView pending) {

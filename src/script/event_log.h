@@ -22,7 +22,9 @@ inline constexpr char kWaveAudio[] = "waveaudio";
 
 class EventLog {
  public:
-  explicit EventLog(std::ostream& out) : out_(out) {}
+  // name: how messages call out ("standard output" or the file's name).
+  explicit EventLog(std::ostream& out, std::string name = "standard output")
+      : out_(out), name_(std::move(name)) {}
 
   // Form1 refreshed at a stop of a run: the caption of MSG and the text of TBuf.
   void Refresh(TextView page, TextView pending);
@@ -42,9 +44,15 @@ class EventLog {
   // The last line of a transcript.
   void Exit(int code, platform::ExitWhy why);
 
+  // Why the first line that could not be written failed; "" while all went out.
+  std::string WriteError() const;
+  const std::string& Name() const { return name_; }
+
  private:
   void Line(const std::string& line);
   std::ostream& out_;
+  std::string name_;
+  int write_errno_ = 0;
 };
 
 // "end", "close", "error" or "eof".

@@ -58,5 +58,38 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"Malformed", "next\nfly\n", "line 2"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
+// A transcript that could not be written is no transcript: status 1, and why.
+TEST(ScriptedPlayerEvents, AFailedWriteEndsWithStatus1) {
+  struct Case {
+    const char* events;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"/dev/full", "tsuzuri: cannot write /dev/full: No space left on device"},
+      {"-", "tsuzuri: cannot write standard output: No space left on device"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  store::WriteRec(QDir(dir.path()).filePath("msg.txt").toStdString(), u"一\\P二\\E", 1);
+  const QString actions = QDir(dir.path()).filePath("actions");
+  QFile file(actions);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("next\n");
+  file.close();
+  for (const Case& c : kCases) {
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    player.setProcessEnvironment(env);
+    player.setStandardOutputFile("/dev/full");
+    player.start(TSUZURI_DESKTOP_BINARY,
+                 {"--no-audio", "--events", c.events, "--actions", actions, dir.path()});
+    ASSERT_TRUE(player.waitForFinished(20000));
+    EXPECT_EQ(player.exitCode(), 1) << c.events;
+    QString err = QString::fromUtf8(player.readAllStandardError());
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tsuzuri::desktop::testing

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "kit/graph_dot.h"
 #include "kit/source_format.h"
+#include "temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {
@@ -68,10 +73,50 @@ TEST(Graph, SvgWithoutDotSaysWhatIsMissing) {
   std::string old_path = saved ? saved : "";
   ::setenv("PATH", "/nonexistent-folder", 1);
   std::string reason;
-  bool rendered = RenderSvg("digraph g {}\n", "/nonexistent-folder/out.svg", reason);
+  std::ostringstream out;
+  bool rendered = RenderSvg("digraph g {}\n", "/nonexistent-folder/out.svg", out, reason);
   ::setenv("PATH", old_path.c_str(), 1);
   EXPECT_FALSE(rendered);
   EXPECT_NE(reason.find("dot is not installed"), std::string::npos) << reason;
+}
+
+bool HaveDot() { return std::system("dot -V >/dev/null 2>&1") == 0; }
+
+// Every control byte a record may hold, as the raw-byte escape writes it.
+TEST(Graph, ControlBytesInRecordsStayOutOfTheDotText) {
+  std::string raw;
+  for (int b = 0; b < 0x20; ++b) {
+    if (b == '\n' || b == '\r') continue;
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", b);
+    raw += std::string(raw.empty() ? "" : " ") + hex;
+  }
+  std::string dot = Dot("a{x" + raw + " 7F}b\\?%c{x00}d@(\\#1)@\n");
+  for (char c : dot) {
+    auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << "byte " << int(byte) << " in\n"
+                                                             << dot;
+  }
+  EXPECT_NE(dot.find("1: a\u2400\u2401"), std::string::npos) << dot;
+  EXPECT_NE(dot.find("[label=\"(1) c\u2400d\"]"), std::string::npos) << dot;
+  if (!HaveDot()) GTEST_SKIP() << "Graphviz's dot is not installed";
+  testing::TempDir dir;
+  std::ostringstream out;
+  std::string reason;
+  EXPECT_TRUE(RenderSvg(dot, dir.Path("story.svg"), out, reason)) << reason;
+  EXPECT_NE(dir.Read("story.svg").find("<svg"), std::string::npos);
+}
+
+TEST(Graph, FailedDotLeavesTheOldSvg) {
+  if (!HaveDot()) GTEST_SKIP() << "Graphviz's dot is not installed";
+  testing::TempDir dir;
+  dir.Write("story.svg", "old");
+  std::ostringstream out;
+  std::string reason;
+  EXPECT_FALSE(RenderSvg("digraph {", dir.Path("story.svg"), out, reason));
+  EXPECT_NE(reason.find("dot failed"), std::string::npos) << reason;
+  EXPECT_EQ(dir.Read("story.svg"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ int FilesIn(const TempDir& dir) {
 TEST(PackFile, WritesRecordsAndUnpacksBack) {
   TempDir dir;
   dir.Write("story.src", "\\Nはじめ\\P\\#3\n@3\n終わり\\E\n");
+  std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), err), 0) << err.str();
+  ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), out, err), 0) << err.str();
   std::string image = dir.Read("msg.txt");
   ASSERT_EQ(image.size(), 3u * 256);
   std::vector<RawRecord> records = SplitRecords(image);
@@ -36,9 +37,8 @@ TEST(PackFile, WritesRecordsAndUnpacksBack) {
   EXPECT_EQ(records[1].text, "");
   EXPECT_EQ(records[2].length_field, 8);
 
-  std::ostringstream out;
   ASSERT_EQ(UnpackFile(dir.Path("msg.txt"), dir.Path("back.src"), out, err), 0);
-  ASSERT_EQ(PackFile(dir.Path("back.src"), dir.Path("again.txt"), err), 0);
+  ASSERT_EQ(PackFile(dir.Path("back.src"), dir.Path("again.txt"), out, err), 0);
   EXPECT_EQ(dir.Read("again.txt"), image);
 }
 
@@ -46,8 +46,9 @@ TEST(PackFile, FailedPackLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
   dir.Write("msg.txt", "old contents");
   dir.Write("story.src", "fine\n" + std::string(255, 'x') + "\nbad😀\n");
+  std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), err), 1);
+  EXPECT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), out, err), 1);
   EXPECT_EQ(dir.Read("msg.txt"), "old contents");
   EXPECT_EQ(FilesIn(dir), 2);
   std::string src = dir.Path("story.src");
@@ -60,8 +61,9 @@ TEST(PackFile, ReplacesTheOldFileWhole) {
   TempDir dir;
   dir.Write("msg.txt", std::string(10 * 256, 'o'));
   dir.Write("story.src", "new\n");
+  std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), err), 0);
+  ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), out, err), 0);
   EXPECT_EQ(dir.Read("msg.txt"), JoinRecords({"new"}));
   EXPECT_EQ(FilesIn(dir), 2);
 }
@@ -82,7 +84,7 @@ TEST(PackFile, MissingInputsAreReported) {
   TempDir dir;
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(PackFile(dir.Path("none.src"), dir.Path("msg.txt"), err), 1);
+  EXPECT_EQ(PackFile(dir.Path("none.src"), dir.Path("msg.txt"), out, err), 1);
   EXPECT_EQ(UnpackFile(dir.Path("none.txt"), "-", out, err), 1);
   EXPECT_NE(err.str().find("cannot read"), std::string::npos);
 }

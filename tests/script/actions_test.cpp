@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tsuzuri::script {
 namespace {
@@ -117,6 +120,46 @@ TEST(ActionStreamTest, MalformedLineThrowsWhenReached) {
     ADD_FAILURE() << "accepted";
   } catch (const ActionError& error) {
     EXPECT_EQ(error.Line(), 3);
+  }
+}
+
+TEST(ActionStreamTest, ALineLongerThanTheCapIsAnErrorNamingIt) {
+  std::string text = "next\ntype 0 " + std::string(kMaxActionLine - 7, 'x') + "\n";  // at the cap
+  text += "type 0 " + std::string(kMaxActionLine, 'x');                             // past it
+  std::istringstream in(text);
+  ActionStream actions(in);
+  ASSERT_TRUE(actions.Next());
+  std::optional<Action> full = actions.Next();
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->text.size(), kMaxActionLine - 7);
+  try {
+    actions.Next();
+    ADD_FAILURE() << "accepted";
+  } catch (const ActionError& error) {
+    EXPECT_EQ(error.Line(), 3);
+    EXPECT_NE(std::string(error.what()).find("1 MB"), std::string::npos) << error.what();
+  }
+}
+
+TEST(ReadActionLineTest, SplitsLinesWithinTheirCap) {
+  struct Case {
+    const char* text;
+    std::vector<std::pair<LineRead, std::string>> reads;
+  };
+  using enum LineRead;
+  const Case kCases[] = {
+      {"", {{kEnd, ""}}},
+      {"ab\n\ncd", {{kLine, "ab"}, {kLine, ""}, {kLine, "cd"}, {kEnd, ""}}},
+      {"abcd\n", {{kLine, "abcd"}, {kEnd, ""}}},
+      {"abcde\n", {{kTooLong, "abcd"}}},
+  };
+  for (const Case& c : kCases) {
+    std::istringstream in(c.text);
+    for (const auto& [read, line] : c.reads) {
+      std::string got;
+      EXPECT_EQ(ReadActionLine(in, got, 4), read) << c.text;
+      EXPECT_EQ(got, line) << c.text;
+    }
   }
 }
 

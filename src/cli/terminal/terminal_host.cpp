@@ -5,6 +5,7 @@
 
 #include "cli/terminal/page_layout.h"
 #include "picture/picture_loader.h"
+#include "script/actions.h"
 
 namespace tsuzuri::terminal {
 
@@ -50,7 +51,13 @@ void TerminalHost::Run(shell::Player& player) {
 std::optional<std::string> TerminalHost::ReadLine(const char* prompt) {
   out_ << prompt << std::flush;
   std::string line;
-  if (!std::getline(in_, line)) {
+  script::LineRead read = script::ReadActionLine(in_, line);
+  if (read == script::LineRead::kTooLong) {
+    std::cerr << "\ntsuzuri-cli play: an input line is longer than " << script::kMaxActionLine
+              << " bytes (1 MB), the most a line may be\n";
+    Exit(2);  // a usage error, as for the other commands
+  }
+  if (read == script::LineRead::kEnd) {
     out_ << '\n';
     return std::nullopt;
   }
