@@ -6,6 +6,7 @@
 #include "cli/terminal/page_layout.h"
 #include "picture/picture_loader.h"
 #include "script/actions.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::terminal {
 
@@ -55,7 +56,7 @@ std::optional<std::string> TerminalHost::ReadLine(const char* prompt) {
   if (read == script::LineRead::kTooLong) {
     std::cerr << "\ntsuzuri-cli play: an input line is longer than " << script::kMaxActionLine
               << " bytes (1 MB), the most a line may be\n";
-    Exit(2);  // a usage error, as for the other commands
+    Exit(script::kUsageStatus);
   }
   if (read == script::LineRead::kEnd) {
     out_ << '\n';
