@@ -37,6 +37,17 @@ TEST_F(PlayerTest, StartOptionsSetVariablesAndTheRecord) {
   EXPECT_EQ(records_.reads, std::vector<std::string>{"msg.txt#3"});
 }
 
+TEST_F(PlayerTest, RecordIsTheOneWhoseTextRuns) {
+  records_.records[4] = u"four\\P\\#2/";
+  records_.records[2] = u"two\\P";
+  shell::StartOptions options;
+  options.start_record = 4;
+  ASSERT_FALSE(Start(u"four\\P\\#2/", options));
+  EXPECT_EQ(player_->Record(), 4);  // the page break stops before the jump
+  ASSERT_FALSE(ClickPage());
+  EXPECT_EQ(player_->Record(), 2);
+}
+
 TEST_F(PlayerTest, ErrorAtStartUpShowsItsBoxAndEnds) {
   shell::StartOptions options;
   options.start_record = 0;

@@ -11,13 +11,32 @@
 
 namespace tsuzuri::shell {
 
+namespace {
+
+// Remembers the record last read for the run: the one whose text is running.
+class TrackedRecords : public store::RecordSource {
+ public:
+  TrackedRecords(store::RecordSource& inner, int16_t first) : inner_(inner), last_(first) {}
+  Text ReadRec(const std::string& msg_path, int16_t n) override {
+    last_ = n;
+    return inner_.ReadRec(msg_path, n);
+  }
+  int16_t Last() const { return last_; }
+
+ private:
+  store::RecordSource& inner_;
+  int16_t last_;
+};
+
+}  // namespace
+
 struct Player::State {
   State(platform::Host& h, store::RecordSource& r, StartOptions o)
-      : host(h), records(r), options(std::move(o)) {}
+      : host(h), options(std::move(o)), records(r, options.start_record) {}
 
   platform::Host& host;
-  store::RecordSource& records;
   StartOptions options;
+  TrackedRecords records;
   Globals globals;
   runner::Page page;
   calc::Vars vars;
@@ -118,6 +137,7 @@ void Player::OnWatchTick() {
 }
 
 const Text& Player::Page() const { return state_->page.MSG; }
+int16_t Player::Record() const { return state_->records.Last(); }
 const Text& Player::Pending() const { return state_->page.TBuf; }
 bool Player::PendingVisible() const { return state_->page.tbuf_visible; }
 bool Player::NextPageVisible() const { return state_->next_page_visible; }

@@ -50,6 +50,8 @@ class Player {
   const std::vector<Text>& ChoiceItems() const;  // the items of SelectF
   const std::vector<Text>& NoList() const;       // entry numbers, parallel to the items
   const calc::Vars& Vars() const;
+  // The record being run: the start record until a jump reads another.
+  int16_t Record() const;
 
  private:
   struct State;
