@@ -77,6 +77,12 @@ void ChoiceWindow::OpenList() {
   select_f_->showPopup();
 }
 
+void ChoiceWindow::Pick(int row) {
+  select_f_->hidePopup();
+  select_f_->setCurrentIndex(row);
+  edited_ = false;
+}
+
 void ChoiceWindow::FocusDecide() { command1_->setFocus(Qt::OtherFocusReason); }
 
 void ChoiceWindow::Close() {

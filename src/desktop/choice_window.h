@@ -21,6 +21,8 @@ class ChoiceWindow : public QDialog {
   // typed into the box since.
   int SelectedIndex() const;
   void OpenList();
+  // Picks item row as a click in the list would, and closes the list.
+  void Pick(int row);
   void FocusDecide();
   // Ends the modal wait; the window goes after it.
   void Close();

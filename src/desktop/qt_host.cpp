@@ -19,6 +19,8 @@
 #include "desktop/layout.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
+#include "desktop/reader_input.h"
+#include "desktop/reader_keys.h"
 #include "desktop/watch_window.h"
 #include "picture/picture_loader.h"
 
@@ -86,9 +88,13 @@ QtHost::QtHost(platform::Device& midi, platform::Device& wave, HostOptions optio
       gate_(std::make_unique<RunGate>(*this)) {
   if (!options_.end) options_.end = EndProcess;
   since_start_.start();
+  commands_ = std::make_unique<ReaderCommands>(*this);
+  input_ = std::make_unique<ReaderInput>(*this, ReaderKeys(*commands_));
+  qApp->installEventFilter(input_.get());
 }
 
 QtHost::~QtHost() {
+  qApp->removeEventFilter(input_.get());
   delete watch_;
   delete choice_;
   delete main_;
@@ -164,6 +170,15 @@ void QtHost::MainActivated() {
 
 void QtHost::MainClosing() {
   Dispatch([](shell::Player& player) { player.OnMainUnload(); });
+}
+
+void QtHost::Unload() {
+  if (!main_ || Ended()) return;
+  main_->close();
+  if (!Ended()) return;
+  // The end returned (tests): the waits give way so the run can unwind.
+  if (choice_) choice_->Close();
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
 
 void QtHost::PageButtonClicked() {
@@ -263,6 +278,7 @@ void QtHost::ShowMessageBox(const Text& text) {
   QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
   if (observer_) observer_->MessageBoxShown(box);
   box.exec();
+  if (ended_) throw *ended_;  // closed meanwhile, with an end that returned
   ReactivateMain();
 }
 
@@ -292,6 +308,7 @@ void QtHost::ShowChoiceModal() {
     window->exec();
     if (QCoreApplication::closingDown()) break;
   }
+  if (ended_) throw *ended_;  // closed meanwhile, with an end that returned
   ReactivateMain();
 }
 

@@ -22,6 +22,8 @@ class Player;
 namespace tsuzuri::desktop {
 
 class BackWindow;
+class ReaderCommands;
+class ReaderInput;
 class ChoiceWindow;
 class MainWindow;
 class WatchWindow;
@@ -64,6 +66,9 @@ class QtHost : public platform::Host, private WindowEvents {
   // is shown over the screen. Returns at once when the program has ended.
   void Start();
   bool Ended() const { return ended_.has_value(); }
+  // The Unload of Form1, as its close button does, from any state: a modal
+  // wait under way ends with the program.
+  void Unload();
   // True while an event method of the player is under way (a run, a modal
   // wait inside it, or a tick).
   bool Busy() const { return depth_ > 0; }
@@ -143,6 +148,8 @@ class QtHost : public platform::Host, private WindowEvents {
   QElapsedTimer since_poll_;
   QElapsedTimer since_start_;
   std::unique_ptr<RunGate> gate_;
+  std::unique_ptr<ReaderCommands> commands_;
+  std::unique_ptr<ReaderInput> input_;
 };
 
 }  // namespace tsuzuri::desktop

@@ -1,0 +1,120 @@
+#include "desktop/reader_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include "desktop/choice_window.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_host.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+// The keypad's Enter is the Enter key wherever it is bound.
+Qt::KeyboardModifiers Plain(Qt::KeyboardModifiers modifiers) {
+  return modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+}  // namespace
+
+ReaderInput::ReaderInput(QtHost& host, std::vector<Binding> bindings)
+    : host_(host), bindings_(std::move(bindings)) {}
+
+bool ReaderInput::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    InputWhere where;
+    // A key held down turns one page, not a run of them.
+    if (key->isAutoRepeat() || !WhereIs(widget, where)) return false;
+    return Take({where, InputKind::kKey, key->key(), Plain(key->modifiers())});
+  }
+  return OnMouse(widget, event);
+}
+
+bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
+  InputWhere where;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::Wheel) {
+    return false;
+  }
+  if (!WhereIs(widget, where)) return false;
+  if (type == QEvent::Wheel) {
+    int turn = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (turn == 0) return false;
+    return Take({where, turn < 0 ? InputKind::kWheelDown : InputKind::kWheelUp, 0, {}});
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (where == InputWhere::kList && type == QEvent::MouseButtonRelease &&
+      mouse->button() == Qt::LeftButton) {
+    picked_in_ = host_.SelectForm();
+    picked_at_ = mouse->globalPosition().toPoint();
+    picked_ms_ = now;
+    return false;  // the list picks the item and closes
+  }
+  if (type == QEvent::MouseButtonDblClick ||
+      (type == QEvent::MouseButtonPress && where == InputWhere::kChoice && picked_in_ &&
+       picked_in_ == host_.SelectForm() && now - picked_ms_ <= QApplication::doubleClickInterval() &&
+       (mouse->globalPosition().toPoint() - picked_at_).manhattanLength() <=
+           QApplication::startDragDistance())) {
+    picked_in_ = nullptr;
+    if (Take({where, InputKind::kDoubleClick, 0, {}})) return true;
+  }
+  if (type != QEvent::MouseButtonRelease || IsPageButton(widget)) return false;
+  if (mouse->button() == Qt::LeftButton) return Take({where, InputKind::kLeftClick, 0, {}});
+  if (mouse->button() == Qt::RightButton) return Take({where, InputKind::kRightClick, 0, {}});
+  return false;
+}
+
+bool ReaderInput::Take(const Input& input) {
+  for (const Binding& binding : bindings_) {
+    if (Matches(binding, input) && binding.command()) return true;
+  }
+  return false;
+}
+
+bool ReaderInput::Matches(const Binding& binding, const Input& input) const {
+  if (binding.where != input.where && binding.where != InputWhere::kAnywhere) return false;
+  if (binding.kind != input.kind) return false;
+  return binding.kind != InputKind::kKey ||
+         (binding.key == input.key && binding.modifiers == input.modifiers);
+}
+
+bool ReaderInput::WhereIs(QWidget* widget, InputWhere& where) const {
+  QWidget* window = widget->window();
+  if (host_.Form1() && window == host_.Form1()) {
+    where = InputWhere::kMain;
+    return true;
+  }
+  if (ChoiceWindow* choice = host_.SelectForm()) {
+    if (window == choice) {
+      where = InputWhere::kChoice;
+      return true;
+    }
+    if (window == choice->SelectF().view()->window()) {
+      where = InputWhere::kList;
+      return true;
+    }
+  }
+  where = InputWhere::kAnywhere;
+  return true;
+}
+
+// The page button takes its own clicks.
+bool ReaderInput::IsPageButton(QWidget* widget) const {
+  if (!host_.Form1()) return false;
+  QPushButton* button = &host_.Form1()->NextPage();
+  return widget == button || button->isAncestorOf(widget);
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,66 @@
+#pragma once
+// The reader's keys, clicks and wheel: one event filter over every window of
+// the player turns each input into a lookup in one table of bindings. An
+// input that no binding takes goes on to the widget as usual.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <Qt>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tsuzuri::desktop {
+
+class QtHost;
+
+// Where an input counts: the window that has it.
+enum class InputWhere {
+  kMain,      // Form1 and its controls
+  kChoice,    // SelectForm with its list closed
+  kList,      // SelectForm's open list
+  kAnywhere,  // any window of the player, message boxes included
+};
+
+enum class InputKind { kKey, kLeftClick, kRightClick, kWheelDown, kWheelUp, kDoubleClick };
+
+struct Binding {
+  InputWhere where;
+  InputKind kind;
+  int key = 0;  // kKey only
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  // True when it took the input; false lets the input go on to the widget.
+  std::function<bool()> command;
+};
+
+class ReaderInput : public QObject {
+ public:
+  ReaderInput(QtHost& host, std::vector<Binding> bindings);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Input {
+    InputWhere where;
+    InputKind kind;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  bool Take(const Input& input);
+  bool Matches(const Binding& binding, const Input& input) const;
+  bool OnMouse(QWidget* widget, QEvent* event);
+  bool WhereIs(QWidget* widget, InputWhere& where) const;
+  bool IsPageButton(QWidget* widget) const;
+
+  QtHost& host_;
+  std::vector<Binding> bindings_;
+  // The last item picked with a click in the open list: a second click there
+  // soon after makes a double-click, though the list closed on the first.
+  QPointer<QWidget> picked_in_;
+  QPoint picked_at_;
+  qint64 picked_ms_ = 0;
+};
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,32 @@
+#pragma once
+// What the reader's keys and clicks do, and the table that binds them. Every
+// command goes through the windows' own controls (the page button, the list,
+// the decide button, the close of Form1), so a key does exactly what the
+// click it stands for does.
+
+#include <vector>
+
+#include "desktop/reader_input.h"
+
+namespace tsuzuri::desktop {
+
+class QtHost;
+
+class ReaderCommands {
+ public:
+  explicit ReaderCommands(QtHost& host) : host_(host) {}
+
+  bool NextPage();               // clicks NextPage while it is shown
+  bool Quit();                   // the Unload of Form1, from any state
+  bool PickEntry(int entry);     // picks the listed item of this entry number
+  bool DecideChoice();           // clicks 決定, once the key or click is over
+  bool Ignore() { return true; } // takes an input so that it does nothing
+
+ private:
+  QtHost& host_;
+};
+
+// Every binding of the player, first match first.
+std::vector<Binding> ReaderKeys(ReaderCommands& commands);
+
+}  // namespace tsuzuri::desktop

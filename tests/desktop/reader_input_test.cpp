@@ -1,0 +1,263 @@
+// The reader's keys, clicks and wheel on the real windows: each stands for a
+// click of a control, so it gives the same page or decision as the click.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <functional>
+
+#include "desktop/choice_window.h"
+#include "desktop/controls.h"
+#include "desktop/main_window.h"
+#include "desktop/watch_window.h"
+#include "desktop_fixture.h"
+
+namespace tsuzuri::desktop::testing {
+namespace {
+
+void Wheel(QWidget* widget, int turn) {
+  QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+// The cases' tables drive the fixture from outside.
+class InputTest : public DesktopTest {
+ public:
+  using DesktopTest::choice_answers_;
+  using DesktopTest::ClickNextPage;
+  using DesktopTest::host_;
+  QString Page() { return host_->Form1()->Msg().Caption(); }
+  QWidget* Control(const char* name) {
+    return name ? Find<QWidget>(host_->Form1(), name) : host_->Form1();
+  }
+  QComboBox& SelectF() { return host_->SelectForm()->SelectF(); }
+  QAbstractItemView* List() { return SelectF().view(); }
+  void Quit() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); }
+  const std::vector<std::string> kUnloaded{"MIDIPlay close", "WavePlay CLOSE", "end close 0"};
+};
+
+struct PageInput {
+  const char* name;
+  std::function<void(InputTest&)> press;
+  bool turns;
+};
+
+class PageInputTest : public InputTest, public ::testing::WithParamInterface<PageInput> {};
+
+TEST_P(PageInputTest, ActsAsThePageButtonWhileItIsShown) {
+  Start({{1, u"1\\P2\\P3"}});
+  GetParam().press(*this);
+  EXPECT_EQ(Page(), GetParam().turns ? "12" : "1");
+  EXPECT_FALSE(host_->Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageInputTest,
+    ::testing::Values(
+        PageInput{"Space", [](InputTest& t) { QTest::keyClick(t.Control(nullptr), Qt::Key_Space); },
+                  true},
+        PageInput{"Return",
+                  [](InputTest& t) { QTest::keyClick(t.Control("NextPage"), Qt::Key_Return); },
+                  true},
+        PageInput{"KeypadEnter",
+                  [](InputTest& t) {
+                    QTest::keyClick(t.Control("NextPage"), Qt::Key_Enter, Qt::KeypadModifier);
+                  },
+                  true},
+        PageInput{"ClickOnThePage",
+                  [](InputTest& t) { QTest::mouseClick(t.Control("MSG"), Qt::LeftButton); }, true},
+        PageInput{"ClickOnThePicture",
+                  [](InputTest& t) { QTest::mouseClick(t.Control("MainCG"), Qt::LeftButton); },
+                  true},
+        PageInput{"ClickOnTheWindow",
+                  [](InputTest& t) {
+                    QTest::mouseClick(t.Control(nullptr), Qt::LeftButton, {}, QPoint(2, 2));
+                  },
+                  true},
+        PageInput{"WheelDown", [](InputTest& t) { Wheel(t.Control("MSG"), -120); }, true},
+        PageInput{"WheelUp", [](InputTest& t) { Wheel(t.Control("MSG"), 120); }, false},
+        PageInput{"RightClick",
+                  [](InputTest& t) { QTest::mouseClick(t.Control("MSG"), Qt::RightButton); },
+                  false},
+        PageInput{"Escape",
+                  [](InputTest& t) { QTest::keyClick(t.Control("NextPage"), Qt::Key_Escape); },
+                  false},
+        PageInput{"AltEnter",
+                  [](InputTest& t) {
+                    QTest::keyClick(t.Control("NextPage"), Qt::Key_Return, Qt::AltModifier);
+                  },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, KeysDoNothingWhileThePageButtonIsHidden) {
+  // The trace box waits inside the run that the page button started.
+  Start({{1, u"1\\P\\ﾃ2"}});
+  QTimer::singleShot(0, host_->Form1(),
+                     [this] { QTest::keyClick(&host_->Form1()->NextPage(), Qt::Key_Return); });
+  ClickNextPage();
+  EXPECT_EQ(Page(), "12");  // a second run would have added another 2
+}
+
+// Entry 3 is hidden: the list holds (1), (2) and (4).
+constexpr char16_t kFour[] = u"\\?%はい,%いいえ,AA?1%隠す,%四番@(A)@(B)@(C)@(D)@";
+
+struct ChoiceInput {
+  const char* name;
+  std::function<void(InputTest&)> answer;  // run once the list stands open
+  const char* page;
+};
+
+class ChoiceInputTest : public InputTest, public ::testing::WithParamInterface<ChoiceInput> {};
+
+TEST_P(ChoiceInputTest, DecidesTheEntryAsTheDecideButtonWould) {
+  choice_answers_.push_back([this] { GetParam().answer(*this); });
+  // A reader who gets nothing decided ends up picking entry 1 with a click.
+  choice_answers_.push_back([this] {
+    host_->SelectForm()->Pick(0);
+    QTest::mouseClick(&host_->SelectForm()->Command1(), Qt::LeftButton);
+  });
+  Start({{1, kFour}});
+  EXPECT_EQ(Page(), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ChoiceInputTest,
+    ::testing::Values(
+        // The open list starts on its first item.
+        ChoiceInput{"DownDownUpEnterInTheOpenList",
+                    [](InputTest& t) {
+                      QTest::keyClick(t.List(), Qt::Key_Down);
+                      QTest::keyClick(t.List(), Qt::Key_Down);
+                      QTest::keyClick(t.List(), Qt::Key_Up);
+                      QTest::keyClick(t.List(), Qt::Key_Return);
+                    },
+                    "B"},
+        ChoiceInput{"KeypadEnterInTheOpenList",
+                    [](InputTest& t) {
+                      t.List()->setCurrentIndex(t.SelectF().model()->index(2, 0));
+                      QTest::keyClick(t.List(), Qt::Key_Enter, Qt::KeypadModifier);
+                    },
+                    "D"},
+        ChoiceInput{"DigitThenEnterOnTheClosedList",
+                    [](InputTest& t) {
+                      QTest::keyClick(t.List(), Qt::Key_4);
+                      QTest::keyClick(t.SelectF().lineEdit(), Qt::Key_Return);
+                    },
+                    "D"},
+        ChoiceInput{"DigitThenEnterOnDecide",
+                    [](InputTest& t) {
+                      QTest::keyClick(t.List(), Qt::Key_2);
+                      t.host_->SelectForm()->Command1().setFocus();
+                      QTest::keyClick(&t.host_->SelectForm()->Command1(), Qt::Key_Return);
+                    },
+                    "B"},
+        // Not listed: typed into the box, so nothing stays picked and the
+        // decision reopens the list.
+        ChoiceInput{"UnlistedDigitPicksNothing",
+                    [](InputTest& t) {
+                      t.SelectF().hidePopup();
+                      QTest::keyClick(t.SelectF().lineEdit(), Qt::Key_3);
+                      QTest::keyClick(&t.host_->SelectForm()->Command1(), Qt::Key_Return);
+                    },
+                    "A"},
+        ChoiceInput{"EnterWithNothingPicked",
+                    [](InputTest& t) {
+                      t.SelectF().hidePopup();
+                      QTest::keyClick(t.SelectF().lineEdit(), Qt::Key_Return);
+                    },
+                    "A"},
+        ChoiceInput{"DoubleClickOnAnItem",
+                    [](InputTest& t) {
+                      QAbstractItemView* view = t.SelectF().view();
+                      QPoint at = view->visualRect(t.SelectF().model()->index(1, 0)).center();
+                      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                      // The list closed on the first click; the second lands
+                      // on whatever lies under it.
+                      QPoint global = view->viewport()->mapToGlobal(at);
+                      ChoiceWindow* window = t.host_->SelectForm();
+                      QPoint local = window->mapFromGlobal(global);
+                      QWidget* under = window->childAt(local);
+                      if (!under) under = window;
+                      QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(global));
+                    },
+                    "B"},
+        ChoiceInput{"EscapeInTheOpenList",
+                    [](InputTest& t) {
+                      QTest::keyClick(t.List(), Qt::Key_Escape);
+                      QTest::keyClick(t.host_->SelectForm(), Qt::Key_Escape);
+                      QTest::keyClick(&t.host_->SelectForm()->Command1(), Qt::Key_Return);
+                    },
+                    "A"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, OneClickInTheListPicksWithoutDeciding) {
+  choice_answers_.push_back([this] {
+    QAbstractItemView* view = SelectF().view();
+    QPoint at = view->visualRect(SelectF().model()->index(2, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTimer::singleShot(QApplication::doubleClickInterval() + 50, host_->SelectForm(), [this] {
+      EXPECT_EQ(host_->Form1()->Msg().Caption(), QString());  // still waiting
+      EXPECT_EQ(SelectF().currentIndex(), 2);
+      QTest::mouseClick(&host_->SelectForm()->Command1(), Qt::LeftButton);
+    });
+  });
+  Start({{1, kFour}});
+  EXPECT_EQ(Page(), "D");
+}
+
+struct QuitState {
+  const char* name;
+  std::u16string story;
+  std::function<void(InputTest&)> after_start;  // brings the player into the state
+};
+
+class QuitTest : public InputTest, public ::testing::WithParamInterface<QuitState> {};
+
+TEST_P(QuitTest, CtrlQUnloadsFormOneFromAnyState) {
+  if (GetParam().story.starts_with(u"\\?")) choice_answers_.push_back([this] { Quit(); });
+  Start({{1, GetParam().story}}, false);
+  ASSERT_TRUE(WaitFor([this] { return activations_ > 0 || host_->Ended(); }));
+  if (!host_->Ended()) GetParam().after_start(*this);
+  ASSERT_TRUE(WaitFor([this] { return host_->Ended(); }));
+  EXPECT_EQ(log_, kUnloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, QuitTest,
+    ::testing::Values(
+        QuitState{"AtAPage", u"1\\P2", [](InputTest& t) { t.Quit(); }},
+        QuitState{"ChoiceBeforeTheFirstPage", u"\\?%a,%b@(A)@(B)@", [](InputTest&) {}},
+        QuitState{"ChoiceAfterAPage", u"1\\P\\?%a,%b@(A)@(B)@",
+                  [](InputTest& t) {
+                    t.choice_answers_.push_back([&t] { t.Quit(); });
+                    t.ClickNextPage();
+                  }},
+        QuitState{"InTheWatchWindow", u"\\=1\\P2",
+                  [](InputTest& t) {
+                    QTest::keyClick(t.host_->DebugForm()->findChild<QLineEdit*>("Text2_0"),
+                                    Qt::Key_Q, Qt::ControlModifier);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, CtrlQInATraceBoxUnloads) {
+  Start({{1, u"1\\P\\ﾃ2"}});
+  // The fixture closes each box on its own; this one is quit before that.
+  QTimer::singleShot(0, host_->Form1(), [this] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
+    }
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([this] { return host_->Ended(); }));
+  EXPECT_EQ(log_, kUnloaded);
+}
+
+}  // namespace
+}  // namespace tsuzuri::desktop::testing
