@@ -3,12 +3,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/platform/host.h"
 
 namespace tsuzuri::audio {
 
 inline constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// Where distributions put a General MIDI SoundFont, looked at in this order.
+inline const std::vector<std::string> kSoundFontPlaces = {
+    kDefaultSoundFont,
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/soundfonts/default.sf2",
+    "/usr/share/soundfonts/FluidR3_GM.sf2",
+};
 inline constexpr char kSoundFontVariable[] = "TSUZURI_SOUNDFONT";
 
 // What the devices are mixed into (when the audio device accepts it).
@@ -21,8 +30,17 @@ struct Options {
 };
 
 // The SoundFont to load: options.soundfont, else $TSUZURI_SOUNDFONT when set
-// and not empty, else kDefaultSoundFont.
-std::string ChooseSoundFont(const Options& options);
+// and not empty, else the first of places that exists, else kDefaultSoundFont
+// (whose load then says what is missing).
+std::string ChooseSoundFont(const Options& options,
+                            const std::vector<std::string>& places = kSoundFontPlaces);
+
+// "SoundFont: PATH", the one ChooseSoundFont picks, or what is wrong with it.
+std::string SoundFontLine(const Options& options);
+
+// "SDL_mixer 2.6.2 (SDL 2.26.5), FluidSynth 2.3.1", the libraries in use; or
+// what stands in for them.
+std::string LibraryVersions();
 
 class AudioSystem {
  public:

@@ -13,3 +13,9 @@ std::unique_ptr<AudioSystem> OpenMixer(const Options&) {
 }
 
 }  // namespace tsuzuri::audio
+
+namespace tsuzuri::audio {
+
+std::string LibraryVersions() { return "built without SDL_mixer and FluidSynth"; }
+
+}  // namespace tsuzuri::audio

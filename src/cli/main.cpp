@@ -1,12 +1,25 @@
 #include <CLI/CLI.hpp>
+#include <string>
 
+#include "audio/audio_system.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
+#include "version/version.h"
+
+namespace {
+
+std::string VersionText() {
+  return "tsuzuri-cli " + tsuzuri::version::Described() + "\n" +
+         tsuzuri::audio::LibraryVersions() + "\n" + tsuzuri::audio::SoundFontLine({});
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   tsuzuri::cli::CheckStandardOutputAtExit();
   CLI::App app{"tsuzuri-cli: play, test and build tsuzuri stories"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", VersionText, "Print the versions of tsuzuri-cli and its libraries");
   int status = 0;
   using namespace tsuzuri::cli;
   AddRunCommand(app, status);

@@ -3,26 +3,17 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "audio/audio_system.h"
 #include "core/platform/silent_device.h"
+#include "desktop/audio_module_loader.h"
 
 namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr char kModuleName[] = "libtsuzuri_audio_module.so";
 constexpr char kOpenSymbol[] = "TsuzuriOpenAudio";
-
-// The module stands beside the player's executable.
-std::string ModulePath() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return kModuleName;
-  return (exe.parent_path() / kModuleName).string();
-}
 
 }  // namespace
 
@@ -43,10 +34,10 @@ DeferredAudio::~DeferredAudio() {
 }
 
 void DeferredAudio::Open() {
-  const std::string path = ModulePath();
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  void* module = LoadAudioModule(&why);
   if (!module) {
-    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
+    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", why.c_str());
     return;
   }
   using OpenFn = audio::AudioSystem* (*)(const char*);

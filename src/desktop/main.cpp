@@ -4,6 +4,7 @@
 // as tsuzuri-cli run does.
 
 #include <QApplication>
+#include <QtGlobal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,12 +15,15 @@
 #include "script/event_log.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "desktop/audio_module_loader.h"
 #include "desktop/deferred_audio.h"
 #include "desktop/desktop_args.h"
+#include "desktop/display_check.h"
 #include "desktop/fonts.h"
 #include "desktop/logging_host.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
+#include "version/version.h"
 
 namespace {
 
@@ -68,7 +72,17 @@ std::string SoundFontPath(const std::string& given) {
   return error ? given : full.string();
 }
 
+// The audio libraries are asked only when the version is: they live in the module.
+std::string VersionText() {
+  return std::string(kProgram) + " " + version::Described() + "\nQt " + qVersion() + "\n" +
+         desktop::AudioAbout("");
+}
+
 int Play(const desktop::DesktopArgs& args) {
+  if (!desktop::DisplayReachable()) {
+    std::cerr << desktop::kNoDisplayMessage << '\n';
+    return desktop::kNoDisplayStatus;
+  }
   Streams streams;
   if (!OpenStreams(args, streams)) return script::kUsageStatus;
   desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
@@ -112,6 +126,7 @@ int main(int argc, char** argv) {
   CLI::App app{"tsuzuri: play a tsuzuri story in its windows"};
   desktop::DesktopArgs args;
   desktop::AddDesktopOptions(app, args);
+  app.set_version_flag("--version", VersionText, "Print the versions of tsuzuri and its libraries");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,13 +1,30 @@
 #include "script/player_args.h"
 
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "script/set_option.h"
 
 namespace tsuzuri::script {
+
+namespace {
+
+// msg.txt in any case, as the story's own lookup finds it.
+bool IsStoryFileName(const std::string& name) {
+  constexpr std::string_view kName = "msg.txt";
+  return name.size() == kName.size() &&
+         std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
 
 void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
   cmd.add_option("--start", args.start, "Record to start from instead of 1")
@@ -16,7 +33,7 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
       ->check(SetOptionValidator());
-  cmd.add_option("DIR", args.dir, "Story folder holding msg.txt (default: the current folder)");
+  cmd.add_option("DIR", args.dir, "Story folder holding msg.txt, or that msg.txt (default: the current folder)");
 }
 
 shell::StartOptions MakeStartOptions(const PlayerArgs& args) {
@@ -26,8 +43,18 @@ shell::StartOptions MakeStartOptions(const PlayerArgs& args) {
   return options;
 }
 
+std::string StoryDirOf(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path;
+  const std::filesystem::path file(path);
+  if (!IsStoryFileName(file.filename().string())) return path;
+  const std::filesystem::path parent = file.parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
 bool EnterStoryDir(const PlayerArgs& args, const std::string& program) {
-  if (::chdir(args.dir.c_str()) == 0) return true;
+  const std::string dir = StoryDirOf(args.dir);
+  if (::chdir(dir.c_str()) == 0) return true;
   std::cerr << program << ": cannot enter " << args.dir << ": " << std::strerror(errno) << '\n';
   return false;
 }

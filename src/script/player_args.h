@@ -25,7 +25,12 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args);
 // Call only on arguments the options have checked.
 shell::StartOptions MakeStartOptions(const PlayerArgs& args);
 
-// Makes DIR the working directory, where the story's files are looked up.
+// The folder of a story given as its folder or as its msg.txt (in any case);
+// any other path as it stands.
+std::string StoryDirOf(const std::string& path);
+
+// Makes StoryDirOf(DIR) the working directory, where the story's files are
+// looked up.
 // False, with a message on stderr naming program, when it cannot.
 bool EnterStoryDir(const PlayerArgs& args, const std::string& program);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "audio/audio_system.h"
@@ -171,6 +173,21 @@ TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
   EXPECT_EQ(ChooseSoundFont({}), "/env.sf2");
   EXPECT_EQ(ChooseSoundFont({.enabled = true, .soundfont = "/option.sf2"}), "/option.sf2");
   unsetenv(kSoundFontVariable);
+}
+
+TEST(SoundFontTest, TheFirstStandardPlaceThatHoldsAFile) {
+  unsetenv(kSoundFontVariable);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-sf2-places";
+  std::filesystem::create_directories(dir / "folder.sf2");
+  std::ofstream(dir / "second.sf2") << "RIFF";
+  std::ofstream(dir / "third.sf2") << "RIFF";
+  const std::vector<std::string> places = {(dir / "missing.sf2").string(),
+                                           (dir / "folder.sf2").string(),
+                                           (dir / "second.sf2").string(),
+                                           (dir / "third.sf2").string()};
+  EXPECT_EQ(ChooseSoundFont({}, places), places[2]);
+  EXPECT_EQ(ChooseSoundFont({}, {places[0], places[1]}), kDefaultSoundFont);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

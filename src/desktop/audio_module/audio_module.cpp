@@ -2,11 +2,23 @@
 // SDL, its mixer and FluidSynth are neither loaded nor started by a player
 // that plays silently, and load beside the first page for one that does not.
 
+#include <string>
+
 #include "audio/audio_system.h"
 
-extern "C" __attribute__((visibility("default"))) tsuzuri::audio::AudioSystem* TsuzuriOpenAudio(
-    const char* soundfont) {
+#define TSUZURI_EXPORT extern "C" __attribute__((visibility("default")))
+
+TSUZURI_EXPORT tsuzuri::audio::AudioSystem* TsuzuriOpenAudio(const char* soundfont) {
   tsuzuri::audio::Options options;
   options.soundfont = soundfont ? soundfont : "";
   return tsuzuri::audio::AudioSystem::Open(options).release();
+}
+
+// The libraries' versions and the SoundFont that would be loaded, for --version.
+TSUZURI_EXPORT const char* TsuzuriAudioAbout(const char* soundfont) {
+  static std::string text;
+  tsuzuri::audio::Options options;
+  options.soundfont = soundfont ? soundfont : "";
+  text = tsuzuri::audio::LibraryVersions() + "\n" + tsuzuri::audio::SoundFontLine(options);
+  return text.c_str();
 }

@@ -1,0 +1,149 @@
+// tsuzuri and tsuzuri-cli run as a user runs them, from a shell.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "tsuzuri-shipping-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs a shell command line with stdin from /dev/null.
+  Result Shell(const std::string& command) {
+    const std::string full = command + " </dev/null >'" + (dir_ / "out").string() + "' 2>'" +
+                             (dir_ / "err").string() + "'";
+    int raw = std::system(full.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadFile(dir_ / "out");
+    result.err = ReadFile(dir_ / "err");
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+std::string Cli() { return TSUZURI_CLI; }
+
+TEST_F(CommandLineTest, CliVersionNamesTheProgramItsLibrariesAndTheSoundFont) {
+  Result result = Shell(Cli() + " --version");
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 3u) << result.out;
+  EXPECT_THAT(lines[0], ::testing::MatchesRegex(R"(tsuzuri-cli [0-9]+\.[0-9]+\.[0-9]+( \(git .+\))?)"));
+  EXPECT_THAT(lines[1], ::testing::MatchesRegex(
+                            R"(SDL_mixer [0-9.]+ \(SDL [0-9.]+\), FluidSynth [0-9.]+|built without .*)"));
+  EXPECT_THAT(lines[2], ::testing::StartsWith("SoundFont: "));
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandLineTest, CliVersionReportsAMissingSoundFont) {
+  Result result = Shell("TSUZURI_SOUNDFONT=/nonexistent.sf2 " + Cli() + " --version");
+  EXPECT_THAT(Lines(result.out).back(),
+              ::testing::StartsWith("SoundFont: none found (/nonexistent.sf2 is missing"));
+}
+
+// A story is given by its folder or by its msg.txt, in any case.
+TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
+  fs::copy(TSUZURI_DEMO_DIR, dir_ / "story", fs::copy_options::recursive);
+  fs::rename(dir_ / "story" / "msg.txt", dir_ / "story" / "MSG.TXT");
+  std::ofstream(dir_ / "actions") << "choose 2\nnext\nclose\n";
+  struct Case {
+    std::string path;
+    int status;
+  };
+  const Case kCases[] = {
+      {(dir_ / "story").string(), 0},
+      {(dir_ / "story" / "MSG.TXT").string(), 0},
+      {(dir_ / "story" / "msg.txt").string(), 0},  // the story's own lookup finds MSG.TXT
+      {(dir_ / "actions").string(), 2},            // a file, but not a story
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    Result result = Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" +
+                          c.path + "'");
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (c.status == 0) {
+      EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
+    }
+  }
+}
+
+#ifdef TSUZURI_DESKTOP
+std::string Desktop() { return TSUZURI_DESKTOP; }
+
+TEST_F(CommandLineTest, DesktopVersionAddsQt) {
+  Result result = Shell(Desktop() + " --version");
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 4u) << result.out;
+  EXPECT_THAT(lines[0], ::testing::MatchesRegex(R"(tsuzuri [0-9]+\.[0-9]+\.[0-9]+( \(git .+\))?)"));
+  EXPECT_THAT(lines[1], ::testing::MatchesRegex(R"(Qt 6\.[0-9.]+)"));
+  EXPECT_THAT(lines[3], ::testing::StartsWith("SoundFont: "));
+}
+
+// Checked before Qt starts, which would otherwise abort with its own advice.
+TEST_F(CommandLineTest, NoDisplayIsSaidOnceWithStatusTwo) {
+  const char* const kEnvironments[] = {
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+      "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99",
+      "env -u WAYLAND_DISPLAY DISPLAY=:99 QT_QPA_PLATFORM=xcb",
+      "env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=/nonexistent/wayland-9",
+  };
+  for (const char* env : kEnvironments) {
+    SCOPED_TRACE(env);
+    Result result = Shell(std::string(env) + " " + Desktop() + " --no-audio " TSUZURI_DEMO_DIR);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              "tsuzuri: no display (DISPLAY/WAYLAND_DISPLAY unset or unreachable); try "
+              "tsuzuri-cli play DIR\n");
+  }
+}
+
+TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
+  std::ofstream(dir_ / "actions") << "choose 2\nnext\nclose\n";
+  Result result = Shell("QT_QPA_PLATFORM=offscreen " + Desktop() + " --no-audio --actions '" +
+                        (dir_ / "actions").string() + "' --events - " TSUZURI_DEMO_DIR "/msg.txt");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
+}
+#endif
+
+}  // namespace
