@@ -77,6 +77,22 @@ std::optional<MediaProblem> CheckAudioKind(MediaKind kind, const std::string& pa
                                  ": it will not play"};
 }
 
+// Outside as the player judges a name that stays inside: by where its symlinks lead.
+bool LeadsOutside(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  bool outside = store::LeavesStoryFolder(fd, path);
+  ::close(fd);
+  return outside;
+}
+
+MediaProblem OutsideProblem(MediaKind kind, const std::string& as_written) {
+  bool stops = kind == MediaKind::kPicture;
+  return MediaProblem{stops, std::string(KindName(kind)) + " file \"" + as_written +
+                                 "\" is outside the story's folder" +
+                                 (stops ? ": the player stops here" : ": nothing plays")};
+}
+
 }  // namespace
 
 std::optional<MediaProblem> FolderMediaChecker::Check(MediaKind kind, const Text& name) {
@@ -93,6 +109,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
   std::string as_written = ToUtf8(name);
   std::string path = as_written;
   std::optional<MediaProblem> lookup_note;
+  if (store::EscapesStoryFolder(as_written)) return OutsideProblem(kind, as_written);
   if (!IsFile(as_written)) {
     path = store::ResolveStoryPath(as_written);
     if (path == as_written || !IsFile(path)) {
@@ -105,6 +122,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
                                           "\" exists only through the Windows lookup rules (as \"" +
                                           path + "\"): name it exactly as on disk"};
   }
+  if (LeadsOutside(path)) return OutsideProblem(kind, as_written);
   if (kind == MediaKind::kPicture) {
     picture::Loaded loaded = picture::LoadPicture(FromUtf8(path));
     if (loaded.error) {

@@ -304,6 +304,27 @@ const Case kCases[] = {
        WriteBytes(d.parent_path() / "outside.bmp", Bmp(1, 1));
      },
      "", 1, kNoPicture},
+    {"PictureSymlinkOutOfTheFolder",
+     [](auto& d) {
+       Msg(d, Story({"\\/pic.bmp/x"}));
+       WriteBytes(d.parent_path() / "outside.bmp", Bmp(1, 1));
+       fs::create_symlink("../outside.bmp", d / "pic.bmp");
+     },
+     "", 1, kNoPicture},
+    {"PictureThroughAFolderSymlinkToTheRoot",
+     [](auto& d) {
+       Msg(d, Story({"\\/root\\etc\\passwd/x"}));
+       fs::create_symlink("/", d / "root");
+     },
+     "", 1, kNoPicture},
+    {"PictureSymlinkInsideTheFolder",
+     [](auto& d) {
+       Msg(d, Story({"\\/pic.bmp/x"}));
+       fs::create_directory(d / "cg");
+       WriteBytes(d / "cg" / "real.bmp", Bmp(1, 1));
+       fs::create_symlink("cg/real.bmp", d / "pic.bmp");
+     },
+     "", 0, R"({"ev":"refresh","page":"x","pending":""})"},
     {"PictureThroughDotDotInside",
      [](auto& d) {
        Msg(d, Story({"\\/sub\\..\\pic.bmp/x"}));

@@ -56,6 +56,9 @@ class LintRules : public ::testing::Test {
     dir_.Write("noise.wav", "just noise");
     std::filesystem::create_directory(dir_.Path("sub"));
     dir_.Write("sub/pic.bmp", TinyBmp());
+    std::filesystem::create_symlink("pic.bmp", dir_.Path("near.bmp"));
+    std::filesystem::create_symlink("/etc/passwd", dir_.Path("far.bmp"));
+    std::filesystem::create_symlink("/", dir_.Path("root"));
   }
 
   LintResult Lint(const std::string& source) {
@@ -258,6 +261,16 @@ TEST_F(LintRules, MediaRules) {
       {"sound that is no WAV file", "\\WPnoise.wav/\\E\n", {{W, 1, 4, "not a WAV file"}}},
       {"Windows separators", "\\/sub\\pic.bmp/\\E\n", {{W, 1, 3, "(as \"sub/pic.bmp\")"}}},
       {"pause and resume open nothing", "\\MSnone.mid/\\WRnone.wav/\\E\n", {}},
+      {"symlink inside the folder", "\\/near.bmp/\\E\n", {}},
+      {"symlink out of the folder",
+       "\\/far.bmp/\\E\n",
+       {{E, 1, 3, "\"far.bmp\" is outside the story's folder: the player stops here"}}},
+      {"folder symlink out of the folder",
+       "\\WProot\\etc\\passwd/\\E\n",
+       {{W, 1, 4, "is outside the story's folder: nothing plays"}}},
+      {"name that climbs out",
+       "\\/..\\pic.bmp/\\E\n",
+       {{E, 1, 3, "\"..\\pic.bmp\" is outside the story's folder"}}},
   };
   for (const LintCase& c : cases) Check(c);
 }

@@ -86,6 +86,42 @@ TEST(LookupOutsideTest, NeverLeavesTheStoryFolderByTheWindowsRules) {
   EXPECT_EQ(ReadStoryFile((root.Root() / "Outside.png").string(), 100).fault, FileFault::kEscapes);
 }
 
+// Symlinks are judged by where they lead, not by how the name reads.
+TEST(LookupOutsideTest, SymlinksLeadingOutOfTheFolderAreRefusedLikeClimbingNames) {
+  StoryFolder root;
+  root.Write("outside/x.bmp", "secret");
+  root.Write("story/cg/real.bmp", "inside");
+  std::filesystem::path story = root.Root() / "story";
+  std::filesystem::create_symlink("cg/real.bmp", story / "pic.bmp");
+  std::filesystem::create_symlink("cg", story / "alias");
+  std::filesystem::create_symlink("../outside/x.bmp", story / "out.bmp");
+  std::filesystem::create_symlink(root.Root() / "outside", story / "far");
+  std::filesystem::create_symlink("/", story / "root");
+  std::filesystem::create_symlink("..", story / "up");
+  std::filesystem::current_path(story);
+  struct Case {
+    const char* name;
+    FileFault fault;
+  };
+  const Case cases[] = {
+      {"pic.bmp", FileFault::kNone},
+      {"alias\\real.bmp", FileFault::kNone},
+      {"ALIAS\\REAL.BMP", FileFault::kNone},
+      {"out.bmp", FileFault::kEscapes},
+      {"far\\x.bmp", FileFault::kEscapes},
+      {"root\\etc\\passwd", FileFault::kEscapes},
+      {"up\\outside\\x.bmp", FileFault::kEscapes},
+  };
+  for (const Case& c : cases) {
+    StoryFile file = ReadStoryFile(c.name, 100);
+    EXPECT_EQ(file.fault, c.fault) << c.name;
+    if (c.fault == FileFault::kEscapes) {
+      EXPECT_EQ(FaultText(file), "outside the story's folder");
+      EXPECT_TRUE(file.bytes.empty());
+    }
+  }
+}
+
 TEST_F(LookupTest, ReadsOnlyRegularFilesAndNeverBlocks) {
   folder_.MakeFolder("folder.png");
   folder_.MakeFifo("pipe.wav");

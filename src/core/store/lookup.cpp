@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -107,7 +109,41 @@ StoryFile ReadOpen(int fd, size_t max_bytes) {
   return ReadAll(fd, max_bytes);
 }
 
+// Where an open file really is, every symlink followed; "" when unknown.
+std::string RealPathOf(int fd, const std::string& path) {
+  std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string real(PATH_MAX, '\0');
+  ssize_t n = ::readlink(link.c_str(), real.data(), real.size());
+  if (n > 0 && real[0] == '/') {
+    real.resize(static_cast<size_t>(n));
+    return real;
+  }
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return "";
+  real = resolved;
+  std::free(resolved);
+  return real;
+}
+
+bool IsWithin(const std::string& real, const std::string& folder) {
+  if (folder == "/") return true;
+  return real.compare(0, folder.size(), folder) == 0 &&
+         (real.size() == folder.size() || real[folder.size()] == '/');
+}
+
 }  // namespace
+
+bool LeavesStoryFolder(int fd, const std::string& path) {
+  std::string real = RealPathOf(fd, path);
+  char* cwd = ::getcwd(nullptr, 0);
+  if (real.empty() || cwd == nullptr) {
+    std::free(cwd);
+    return false;
+  }
+  bool inside = IsWithin(real, cwd);
+  std::free(cwd);
+  return !inside;
+}
 
 bool EscapesStoryFolder(const std::string& as_written) {
   if (as_written.empty()) return false;
@@ -151,7 +187,8 @@ StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return Fault(OpenFault(errno), errno);
-  StoryFile file = ReadOpen(fd, max_bytes);
+  // A symlink inside the folder may lead out of it: judged by where it leads.
+  StoryFile file = LeavesStoryFolder(fd, path) ? Fault(FileFault::kEscapes) : ReadOpen(fd, max_bytes);
   ::close(fd);
   return file;
 }

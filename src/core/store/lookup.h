@@ -21,10 +21,14 @@ std::string ResolveStoryPath(const std::string& as_written);
 // current folder with "..", counting both "/" and "\" as separators.
 bool EscapesStoryFolder(const std::string& as_written);
 
+// True when the open file fd (opened as path) lies outside the current folder
+// once every symlink is followed; false when that cannot be told.
+bool LeavesStoryFolder(int fd, const std::string& path);
+
 enum class FileFault {
   kNone,
   kEmptyName,
-  kEscapes,     // EscapesStoryFolder
+  kEscapes,     // EscapesStoryFolder, or a symlink that leads out of the folder
   kMissing,     // no such file, even by the Windows rules
   kFolder,      // a folder
   kNotRegular,  // a FIFO, a device or a socket
@@ -38,7 +42,8 @@ struct StoryFile {
   int error_number = 0;  // errno of a failed open or read
 };
 
-// Reads a media file a story names, whole. Refuses escaping names, and anything
+// Reads a media file a story names, whole. Refuses escaping names and files
+// that are outside the folder by their symlinks, and anything
 // but a regular file without blocking on it (a FIFO or device is never read).
 StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes);
 
