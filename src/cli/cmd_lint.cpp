@@ -2,8 +2,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/headless/headless_host.h"
 #include "kit/lint_report.h"
 
 namespace tsuzuri::cli {
@@ -14,6 +16,8 @@ struct LintArgs {
   std::string path;
   std::string source;
   bool json = false;
+  bool werror = false;
+  std::vector<std::string> rules;
 };
 
 }  // namespace
@@ -27,8 +31,22 @@ void AddLintCommand(CLI::App& app, int& status) {
   cmd->add_option("--source", args->source,
                   "Check this story source instead of msg.txt and report its lines");
   cmd->add_flag("--json", args->json, "Write the findings as one JSON document");
+  cmd->add_flag("--werror", args->werror, "Count every warning as an error (exit 1)");
+  cmd->add_option("-W", args->rules,
+                  "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
+                  "its severity (repeatable; rules in docs/authoring.md)");
   cmd->callback([&status, args] {
-    status = kit::LintPath(args->path, args->source, args->json, std::cout, std::cerr);
+    kit::RuleSettings settings;
+    settings.werror = args->werror;
+    for (const std::string& rule : args->rules) {
+      std::string reason;
+      if (!settings.Add(rule, reason)) {
+        std::cerr << "tsuzuri-cli lint: " << reason << '\n';
+        status = headless::kUsageStatus;
+        return;
+      }
+    }
+    status = kit::LintPath(args->path, args->source, args->json, settings, std::cout, std::cerr);
   });
 }
 

@@ -16,6 +16,7 @@
 
 #include "kit/file_io.h"
 #include "kit/story_input.h"
+#include "core/runner/commands.h"
 
 extern char** environ;
 
@@ -42,29 +43,52 @@ std::string DotQuoted(const std::string& s) {
   return out + "\"";
 }
 
+using runner::CommandKind;
+
 // Index past the argument of the command whose letter is at i.
 size_t SkipCommand(TextView t, size_t i) {
   auto past = [&](size_t from, char16_t c) {
     size_t at = t.find(c, from);
     return at == TextView::npos ? t.size() : at + 1;
   };
-  switch (t[i]) {
-    case u'/':
+  const runner::Command* command = runner::FindCommand(t[i]);
+  switch (command ? command->kind : CommandKind::kTrace) {
+    case CommandKind::kPicture:
+    case CommandKind::kMusic:
+    case CommandKind::kSound:
       return past(i + 1, u'/');
-    case u'M':
-    case u'W':
-      return past(i + 1, u'/');
-    case u'[':
+    case CommandKind::kCalculation:
       return past(i + 1, u']');
-    case u'#':
-    case u'!':
-    case u'?':
-    case u'E':
-    case u'e':
+    case CommandKind::kJump:
+    case CommandKind::kConditional:
+    case CommandKind::kChoice:
+    case CommandKind::kEnd:
       return t.size();
     default:
       return i + 1;
   }
+}
+
+// What a record that starts with control flow is named by.
+const char* FlowName(char16_t letter) {
+  const runner::Command* command = runner::FindCommand(letter);
+  if (command == nullptr) return nullptr;
+  switch (command->kind) {
+    case CommandKind::kChoice:
+      return "(choice)";
+    case CommandKind::kConditional:
+      return "(condition)";
+    case CommandKind::kJump:
+      return "(jump)";
+    default:
+      return nullptr;
+  }
+}
+
+bool BreaksLine(char16_t letter) {
+  const runner::Command* command = runner::FindCommand(letter);
+  return command != nullptr && (command->kind == CommandKind::kLineBreak ||
+                                command->kind == CommandKind::kPageBreak);
 }
 
 }  // namespace
@@ -76,14 +100,9 @@ std::string FirstWords(TextView text, size_t max_chars) {
     char16_t c = text[i];
     if (c == kBackslash && i + 1 < text.size()) {
       char16_t letter = text[i + 1];
-      if ((letter == u'N' || letter == u'n' || letter == u'P' || letter == u'p') &&
-          !words.empty() && words.back() != u' ') {
-        words += u' ';
-      }
-      if (words.empty() && (letter == u'?' || letter == u'!' || letter == u'#')) {
-        // A record that is all control flow is named by what it does.
-        return letter == u'?' ? "(choice)" : letter == u'!' ? "(condition)" : "(jump)";
-      }
+      if (BreaksLine(letter) && !words.empty() && words.back() != u' ') words += u' ';
+      // A record that is all control flow is named by what it does.
+      if (words.empty() && FlowName(letter) != nullptr) return FlowName(letter);
       i = SkipCommand(text, i + 1);
       continue;
     }

@@ -4,6 +4,8 @@
 // player (errors), what it would only guess at (errors) and what merely looks
 // wrong (warnings). It also collects the story's shape for the graph.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct Finding {
   int record = 0;
   int column = 1;  // 1-based character position in the record's text
   std::string message;
+  std::string rule;  // a stable id, such as "unset-variable"
 };
 
 struct Edge {
@@ -27,14 +30,40 @@ struct Edge {
   std::string label;  // the conditions and choices on the way, empty for a plain jump
 };
 
+// What one record does that a map of the story shows.
+struct RecordFacts {
+  std::vector<std::string> sets;   // variables it stores into, upper case, sorted
+  std::vector<std::string> media;  // files it names, as written, in order, once each
+};
+
 struct LintResult {
   std::vector<Finding> findings;  // in record order, then column
   std::vector<Edge> edges;
-  std::vector<bool> reached;  // record n at index n - 1
+  std::vector<bool> reached;       // record n at index n - 1
+  std::vector<RecordFacts> facts;  // record n at index n - 1
   int errors = 0;
   int warnings = 0;
 };
 
 LintResult LintStory(const Story& story, MediaChecker& media);
+
+// How the author tunes the findings: --werror and -W RULE=error, -W no-RULE.
+struct RuleSettings {
+  bool werror = false;
+  std::map<std::string, std::optional<Severity>> rules;  // nullopt: the rule is off
+
+  // Reads one -W value; false with a reason when it names no rule or level.
+  bool Add(const std::string& value, std::string& reason);
+};
+
+// Drops, raises or lowers findings as the settings say, and counts again.
+void ApplyRules(const RuleSettings& settings, LintResult& result);
+
+// Every rule id with a line on what it finds, in the order the docs list them.
+struct RuleInfo {
+  const char* id;
+  const char* what;
+};
+const std::vector<RuleInfo>& Rules();
 
 }  // namespace tsuzuri::kit

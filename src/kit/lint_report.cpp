@@ -1,6 +1,7 @@
 #include "kit/lint_report.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace tsuzuri::kit {
 
@@ -8,20 +9,46 @@ namespace {
 
 const char* SeverityName(Severity s) { return s == Severity::kError ? "error" : "warning"; }
 
+std::string Plural(int n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// What a folder's stale source says, as a finding of the whole file.
+std::optional<Finding> StaleFinding(const StoryInput& in) {
+  if (in.stale_source.empty()) return std::nullopt;
+  return Finding{Severity::kWarning, 0, 0,
+                 in.stale_source + " is newer than " + in.file +
+                     ": this checks the older records; pack the source again (tsuzuri-cli pack " +
+                     in.stale_source + ") or check it with --source",
+                 "stale-source"};
+}
+
 }  // namespace
 
 void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream& out) {
   for (const Finding& f : result.findings) {
-    if (in.from_source) {
+    const std::string tail = " [" + f.rule + "]\n";
+    if (f.record == 0) {
+      out << in.file << ": " << SeverityName(f.severity) << ": " << f.message << tail;
+    } else if (in.from_source) {
       int line = 0;
       int column = 0;
       in.SourcePosition(f.record, f.column, line, column);
       out << in.file << ':' << line << ':' << column << ": " << SeverityName(f.severity) << ": "
-          << f.message << " [record " << f.record << "]\n";
+          << f.message << " [record " << f.record << "]" << tail;
     } else {
       out << in.file << ':' << f.record << ':' << f.column << ": " << SeverityName(f.severity)
-          << ": " << f.message << '\n';
+          << ": " << f.message << tail;
     }
+  }
+  if (!result.findings.empty()) {
+    out << Plural(result.errors, "error") << ", " << Plural(result.warnings, "warning") << '\n';
+  }
+}
+
+void WarnIfStale(const StoryInput& in, std::ostream& err) {
+  if (std::optional<Finding> f = StaleFinding(in)) {
+    err << in.file << ": warning: " << f->message << " [" << f->rule << "]\n";
   }
 }
 
@@ -31,7 +58,8 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
     nlohmann::json j = {{"severity", SeverityName(f.severity)},
                         {"record", f.record},
                         {"column", f.column},
-                        {"message", f.message}};
+                        {"message", f.message},
+                        {"rule", f.rule}};
     if (in.from_source) {
       int line = 0;
       int column = 0;
@@ -66,8 +94,8 @@ void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out) {
   out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-int LintPath(const std::string& path, const std::string& source_path, bool json, std::ostream& out,
-             std::ostream& err) {
+int LintPath(const std::string& path, const std::string& source_path, bool json,
+             const RuleSettings& settings, std::ostream& out, std::ostream& err) {
   StoryInput in;
   if (!LoadStoryInput(path, source_path, in, err)) {
     if (json && !in.source.errors.empty()) {
@@ -79,6 +107,10 @@ int LintPath(const std::string& path, const std::string& source_path, bool json,
   }
   FolderMediaChecker media(in.media_dir);
   LintResult result = LintStory(in.story, media);
+  if (std::optional<Finding> stale = StaleFinding(in)) {
+    result.findings.insert(result.findings.begin(), *stale);
+  }
+  ApplyRules(settings, result);
   if (json) {
     WriteFindingsJson(in, result, out);
   } else {

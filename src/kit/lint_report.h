@@ -8,15 +8,21 @@
 
 namespace tsuzuri::kit {
 
-// "FILE:RECORD:COLUMN: error: message", or for a source
-// "SOURCE:LINE:COLUMN: error: message [record N]".
+// "FILE:RECORD:COLUMN: error: message [rule]", or for a source
+// "SOURCE:LINE:COLUMN: error: message [record N] [rule]"; a finding of the
+// whole file (record 0) is "FILE: warning: message [rule]". A summary line
+// "N errors, M warnings" ends a report with findings.
 void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream& out);
 void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostream& out);
 // A source that does not pack: its errors as findings of record 0.
 void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out);
 
 // Loads, checks and reports; the exit status: 1 when there are errors.
-int LintPath(const std::string& path, const std::string& source_path, bool json, std::ostream& out,
-             std::ostream& err);
+int LintPath(const std::string& path, const std::string& source_path, bool json,
+             const RuleSettings& settings, std::ostream& out, std::ostream& err);
+
+// The stale-source finding of a story folder, as the other commands show it
+// on err: "FILE: warning: message [stale-source]". Nothing when none.
+void WarnIfStale(const StoryInput& in, std::ostream& err);
 
 }  // namespace tsuzuri::kit

@@ -5,6 +5,7 @@
 
 #include "core/calc/messages.h"
 #include "core/calc/scan.h"
+#include "core/calc/statement.h"
 #include "core/error.h"
 
 namespace tsuzuri::kit {
@@ -12,6 +13,7 @@ namespace tsuzuri::kit {
 namespace {
 
 using calc::CharClassOf;
+using calc::Op;
 constexpr int kLetter = calc::kClassLetter;
 constexpr int kDigit = calc::kClassDigit;
 constexpr int kOther = calc::kClassOther;
@@ -27,7 +29,34 @@ struct Value {
 
 struct Failed {
   std::string report;
+  std::string hint;
 };
+
+constexpr char kRangeHint[] = "numbers and results stay within -2147483648 to 2147483647";
+
+// Two operator characters in a row, the first at i: what the author most
+// likely meant, written the way the language has it.
+std::string DoubleOperatorHint(TextView t, size_t i) {
+  std::string left = ToUtf8(t.substr(0, i));
+  std::string pair = ToUtf8(t.substr(i, 2));
+  size_t n_at = i + 2;
+  size_t n_end = n_at;
+  while (n_end < t.size() && CharClassOf(t[n_end]) == kDigit) ++n_end;
+  bool number = n_end > n_at;
+  int64_t n = 0;
+  for (size_t k = n_at; k < n_end && n < 1000000000; ++k) n = n * 10 + (t[k] - u'0');
+  std::string digits = ToUtf8(t.substr(n_at, n_end - n_at));
+  std::string no = "there is no " + pair + "; ";
+  if (pair == "<=" && number) return no + "write " + left + "<" + std::to_string(n + 1);
+  if (pair == ">=" && number) return no + "write " + left + ">" + std::to_string(n - 1);
+  if (pair == "==" && number) return no + "write " + left + "?" + digits;
+  if (pair == "!=" && number) return no + "write " + left + "!" + digits;
+  if (pair == "=-" && number) {
+    return "a number after an operator is never negative; to store -" + digits + ", write -" +
+           digits + "=" + left;
+  }
+  return "two operators in a row (" + pair + "): write one";
+}
 
 std::string Quote(TextView message, TextView text) {
   return ToUtf8(message) + " <" + ToUtf8(text) + ">";
@@ -38,13 +67,19 @@ class Simulator {
   StmtFacts facts;
 
   // first_unknown: t is a rewritten text whose leading number stands in for
-  // a value the variables decide.
-  Value Eval(TextView t, int depth, bool first_unknown = false) {
+  // a value the variables decide. base: the statement's index of t[0], for
+  // the characters of t that come from the statement.
+  Value Eval(TextView t, int depth, bool first_unknown = false, int64_t base = 0) {
     FirstUnknown scope(unknown_first_, first_unknown);
     int first = ClassAt(t, 0);
-    if (first == kOther) Fail(calc::kBadStart, t);
+    if (first == kOther) {
+      Fail(calc::kBadStart, t,
+           t[0] == u' ' && depth == 0 ? "the statement is empty: write one, such as 1=AB"
+                                      : "a statement starts with a variable or a number");
+    }
     Value left;
     if (first == kLetter) {
+      Use(t, base, true, false);
       Name(t);
     } else {
       left = Number(t);
@@ -52,18 +87,27 @@ class Simulator {
     }
     size_t i = 1;
     while (ClassAt(t, i) > 200) ++i;
-    int op = ClassAt(t, i);
-    if (op == kOther) Fail(calc::kNoOperator, t);
+    int op_class = ClassAt(t, i);
+    if (op_class == kOther) {
+      Fail(calc::kNoOperator, t,
+           "an operator (= ! < > ? & + - * /) must follow \"" + ToUtf8(t.substr(0, i)) +
+               "\"; to add 1 to AB, write 1+AB");
+    }
+    Op op = static_cast<Op>(op_class);
     size_t j = i + 1;
     int after = ClassAt(t, j);
-    if (after >= 0 && after <= 200) Fail(calc::kDoubleOperator, t);
-    if (after == kOther) Fail(calc::kBadOperand, t);
+    if (after >= 0 && after <= 200) Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+    if (after == kOther) {
+      Fail(calc::kBadOperand, t, "an operand is missing after " + ToUtf8(t.substr(i, 1)));
+    }
     TextView second = t.substr(j);
     Value right;
     bool target = after == kLetter;
     std::string target_name;
     if (target) {
+      Use(second, base + static_cast<int64_t>(j), op != Op::kEqual, true);
       target_name = Name(second);
+      if (op == Op::kBoth && facts.and_target.empty()) facts.and_target = target_name;
     } else {
       right = Number(second);
     }
@@ -72,9 +116,11 @@ class Simulator {
     bool has_tail = t[k] != u' ';
     char16_t joiner = t[k];
     TextView tail = has_tail ? t.substr(k + 1) : TextView();
-    if (op == 103 && right.known && right.v == 0) Fail(calc::kDivisionByZero, t);
-    Value result =
-        has_tail ? WithTail(op, left, right, joiner, tail, t, depth) : Plain(op, left, right, t);
+    if (op == Op::kDivide && right.known && right.v == 0) {
+      Fail(calc::kDivisionByZero, t, "the divisor is 0");
+    }
+    Value result = has_tail ? WithTail(op, left, right, joiner, tail, t, depth, base + static_cast<int64_t>(k))
+                            : Plain(op, left, right, t);
     if (!target) return result;
     facts.stores = true;
     if (depth == 0) {
@@ -99,19 +145,36 @@ class Simulator {
   };
 
   // A rewritten text quoted with "…" for the value that the variables decide.
-  [[noreturn]] void Fail(TextView message, TextView t) {
-    if (!unknown_first_) throw Failed{Quote(message, t)};
+  [[noreturn]] void Fail(TextView message, TextView t, std::string hint) {
+    if (!unknown_first_) throw Failed{Quote(message, t), std::move(hint)};
     size_t digits = t.size() > 0 && t[0] == u'-' ? 1 : 0;
     while (digits < t.size() && CharClassOf(t[digits]) == kDigit) ++digits;
-    throw Failed{Quote(message, u"…" + Text(t.substr(digits)))};
+    throw Failed{Quote(message, u"…" + Text(t.substr(digits))), std::move(hint)};
   }
 
   bool unknown_first_ = false;
 
+  // Records the variable named at the start of t (t[0] is a letter).
+  void Use(TextView t, int64_t at, bool read, bool write) {
+    NameUse use;
+    use.at = static_cast<size_t>(at);
+    use.read = read;
+    use.write = write;
+    use.name += static_cast<char>(t[0] & ~0x20);
+    if (t.size() > 1 && CharClassOf(t[1]) == kLetter) use.name += static_cast<char>(t[1] & ~0x20);
+    for (size_t i = 0; i < t.size() && CharClassOf(t[i]) > 200; ++i) {
+      use.written += static_cast<char>(CharClassOf(t[i]) == kLetter ? t[i] & ~0x20 : t[i]);
+    }
+    facts.uses.push_back(std::move(use));
+  }
+
   // Reading past the end is the player's invalid-call report, quoting the
   // statement of the call that reads (quoted, when t is a part of it).
   int ClassAt(TextView t, size_t i, TextView quoted = {}) {
-    if (i >= t.size()) Fail(kInvalidCallMessage, quoted.empty() ? t : quoted);
+    if (i >= t.size()) {
+      Fail(kInvalidCallMessage, quoted.empty() ? t : quoted,
+           "the statement ends where an operand or an operator is still due");
+    }
     return CharClassOf(t[i]);
   }
 
@@ -121,7 +184,10 @@ class Simulator {
     if (t.size() < 2 || t[1] == u' ') return name;
     int second = CharClassOf(t[1]);
     if (second == kLetter) return name + static_cast<char>(t[1] & ~0x20);
-    if (second == kOther) Fail(WithoutOpenQuote(calc::kBadNameSecond), t);
+    if (second == kOther) {
+      Fail(WithoutOpenQuote(calc::kBadNameSecond), t,
+           "a variable name is one or two letters, A to ZZ, and is followed by an operator");
+    }
     return name;
   }
 
@@ -130,108 +196,85 @@ class Simulator {
     int64_t v = 0;
     for (; i < t.size() && CharClassOf(t[i]) == kDigit; ++i) {
       v = v * 10 + (t[i] - u'0');
-      if (v > std::numeric_limits<int32_t>::max()) Fail(kOverflowMessage, t);
+      if (v > std::numeric_limits<int32_t>::max()) Fail(kOverflowMessage, t, kRangeHint);
     }
     return Value{true, !t.empty() && t[0] == u'-' ? -v : v};
   }
 
   Value Checked(int64_t v, TextView t) {
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
-      Fail(kOverflowMessage, t);
+      Fail(kOverflowMessage, t, kRangeHint);
     }
     return Value{true, v};
   }
 
-  static int64_t RoundedQuotient(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    int64_t r = a % b;
-    int64_t twice = 2 * (r < 0 ? -r : r);
-    int64_t mag = b < 0 ? -b : b;
-    int64_t step = (a < 0) != (b < 0) ? -1 : 1;
-    if (twice > mag || (twice == mag && q % 2 != 0)) q += step;
-    return q;
-  }
+  static Value Truth(bool known, int64_t value) { return Value{known, value}; }
 
-  static Value Truth(bool known, bool holds) { return Value{known, holds ? -1 : 0}; }
+  static bool IsComparison(Op op) { return static_cast<int>(op) <= static_cast<int>(Op::kBoth); }
 
-  Value Plain(int op, Value l, Value r, TextView t) {
+  Value Plain(Op op, Value l, Value r, TextView t) {
     bool known = l.known && r.known;
-    switch (op) {
-      case 0:
-        return l;
-      case 1:
-        return Truth(known, l.v != r.v);
-      case 2:
-        return Truth(known, l.v < r.v);
-      case 3:
-        return Truth(known, l.v > r.v);
-      case 4:
-        return Truth(known, l.v == r.v);
-      case 5:
-        return Truth(known, l.v == r.v && l.v != 0);
-      default:
-        break;
-    }
+    if (op == Op::kEqual) return l;
+    if (IsComparison(op)) return Truth(known, calc::ExactValue(op, l.v, r.v));
     if (!known) return Value{};
-    switch (op) {
-      case 100:
-        return Checked(l.v + r.v, t);
-      case 101:
-        return Checked(l.v - r.v, t);
-      case 102:
-        return Checked(l.v * r.v, t);
-      default:
-        return Checked(RoundedQuotient(l.v, r.v), t);
-    }
+    return Checked(calc::ExactValue(op, l.v, r.v), t);
   }
 
   // An unknown value is written as 0: its digits and sign never change how
   // the rewritten text parses.
   static Text ValueText(Value v) { return v.known ? DecimalText(v.v) : Text(u"0"); }
 
-  Value Rewrite(Value x, char16_t joiner, TextView tail, int depth) {
+  // joiner_at: the statement's index of the joiner.
+  Value Rewrite(Value x, char16_t joiner, TextView tail, int depth, int64_t joiner_at) {
     Text next = ValueText(x);
+    int64_t base = joiner_at - static_cast<int64_t>(next.size());
     next += joiner;
     next += tail;
-    return Eval(next, depth + 1, !x.known);
+    return Eval(next, depth + 1, !x.known, base);
   }
 
-  Value WithTail(int op, Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth) {
-    if (op >= 0 && op <= 3) {
-      Value v = Eval(tail, depth + 1);
-      bool known = l.known && v.known;
-      switch (op) {
-        case 0:
-          return known ? Checked(l.v + v.v, t) : Value{};
-        case 1:
-          return Truth(known, l.v != v.v);
-        case 2:
-          return Truth(known, l.v < v.v);
-        default:
-          return Truth(known, l.v > v.v);
+  // The tail of "=", "!", "<" and ">" is a statement of its own.
+  Value WithTail(Op op, Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth,
+                 int64_t joiner_at) {
+    switch (op) {
+      case Op::kEqual:
+      case Op::kNotEqual:
+      case Op::kLess:
+      case Op::kGreater: {
+        Value v = Eval(tail, depth + 1, false, joiner_at + 1);
+        bool known = l.known && v.known;
+        if (op != Op::kEqual) return Truth(known, calc::ExactValue(op, l.v, v.v));
+        return known ? Checked(calc::ExactValue(Op::kAdd, l.v, v.v), t) : Value{};
       }
+      case Op::kBoth:
+        return AndTail(l, r, joiner, tail, t, depth, joiner_at);
+      default:
+        return Rewrite(Plain(op, l, r, t), joiner, tail, depth, joiner_at);
     }
-    if (op == 5) return AndTail(l, r, joiner, tail, t, depth);
-    return Rewrite(Plain(op, l, r, t), joiner, tail, depth);
   }
 
-  Value AndTail(Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth) {
+  Value AndTail(Value l, Value r, char16_t joiner, TextView tail, TextView t, int depth,
+                int64_t joiner_at) {
     size_t stop = 1;
     while (ClassAt(tail, stop, t) >= 100) ++stop;
     Text first = ValueText(r);
+    int64_t first_base = joiner_at - static_cast<int64_t>(first.size());
     first += joiner;
     first += tail.substr(0, stop);
     first += u' ';
-    Value v = Eval(first, depth + 1, !r.known);
-    Value truth = Truth(l.known && v.known, l.v == v.v);
+    Value v = Eval(first, depth + 1, !r.known, first_base);
+    Value truth = Truth(l.known && v.known, l.v == v.v ? -1 : 0);
     Text rest = ValueText(truth);
+    // The characters after the stop keep their place in the statement.
+    int64_t rest_from = joiner_at + 1 + static_cast<int64_t>(stop) + 1;
     if (tail[stop] == u' ') {
       rest += u"+0 ";
     } else {
       rest += tail[stop];
     }
+    int64_t rest_base = rest_from - static_cast<int64_t>(rest.size());
     rest += tail.substr(stop + 1);
-    return Eval(rest, depth + 1, !truth.known);
+    return Eval(rest, depth + 1, !truth.known, rest_base);
   }
 };
 
@@ -244,6 +287,7 @@ StmtFacts CheckStatement(TextView stmt) {
     if (v.known) sim.facts.result = v.v;
   } catch (const Failed& failed) {
     sim.facts.failure = failed.report;
+    sim.facts.hint = failed.hint;
   }
   return sim.facts;
 }

@@ -6,14 +6,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 
 namespace tsuzuri::kit {
 
+// A variable named in a statement: where, as written, and what it does.
+struct NameUse {
+  size_t at = 0;         // index of the name's first letter in the statement
+  std::string name;      // upper case, as the player reads it (one or two letters)
+  std::string written;   // upper case, every letter and digit written there
+  bool read = false;
+  bool write = false;
+};
+
 struct StmtFacts {
   // The player's report for a statement that always fails ("(ER02-2)... <1 >").
   std::optional<std::string> failure;
+  std::string hint;  // with a failure: what it means and how to write it
   // The statement's first operation stores into a variable, so the statement
   // yields 0: as a condition it is never true.
   bool yields_zero_by_store = false;
@@ -21,6 +32,9 @@ struct StmtFacts {
   bool stores = false;       // some operation of the statement stores
   // The result, when numbers alone decide it (a store yields 0).
   std::optional<int64_t> result;
+  // A "&" whose second operand is a variable: that variable is stored into.
+  std::string and_target;
+  std::vector<NameUse> uses;  // in the order the player meets them
 };
 
 // stmt as the player passes it: the text with its closing space.

@@ -5,16 +5,22 @@
 #include <set>
 #include <tuple>
 
-#include "core/choice/choice_state.h"
 #include "kit/lint.h"
+#include "kit/lint_checks.h"
 #include "kit/lint_stmt.h"
+#include "kit/lint_text.h"
+#include "core/choice/choice_body.h"
+#include "core/choice/choice_entries.h"
+#include "core/runner/commands.h"
 
 namespace tsuzuri::kit {
 
 namespace {
 
+using runner::CommandKind;
+
 constexpr size_t kStop = std::string::npos;
-using choice::kMaxEntries;
+constexpr char kUnreachable[] = " (unreachable, so only a warning)";
 
 // A text the player may run, with each character's column in its record.
 struct Span {
@@ -26,62 +32,14 @@ struct Span {
     from = std::min(from, to);
     return Span{t.substr(from, to - from), std::vector<int>(pos.begin() + from, pos.begin() + to)};
   }
-  void Append(const Span& s, size_t i) {
-    t += s.t[i];
-    pos.push_back(s.pos[i]);
-  }
 };
 
 size_t Find(const Text& t, size_t from, char16_t c) {
   return from >= t.size() ? kStop : t.find(c, from);
 }
 
-std::string Shown(TextView t) { return ToUtf8(t); }
-
-std::string Letter(char16_t c) {
-  if (c < 0x20 || c == 0x7F) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
-  }
-  return ToUtf8(Text(1, c));
-}
-
 std::string Join(const std::string& label, const std::string& more) {
   return label.empty() ? more : label + " / " + more;
-}
-
-struct Body {
-  enum class Status { kOk, kNoClose, kUnbalanced } status = Status::kOk;
-  Span span;
-  size_t next = 0;  // just past the closing "@"
-};
-
-// A choice body from p: outer parentheses dropped, "@" inside them kept.
-Body TakeBody(const Span& s, size_t p) {
-  Body body;
-  int depth = 0;
-  bool below_zero = false;
-  for (size_t j = p; j < s.t.size(); ++j) {
-    char16_t c = s.t[j];
-    if (c == u'@' && depth == 0) {
-      body.next = j + 1;
-      if (below_zero) body.status = Body::Status::kUnbalanced;
-      return body;
-    }
-    if (c == u'(') {
-      if (depth > 0) body.span.Append(s, j);
-      ++depth;
-    } else if (c == u')') {
-      if (depth > 1) body.span.Append(s, j);
-      if (--depth < 0) below_zero = true;
-    } else {
-      body.span.Append(s, j);
-    }
-  }
-  body.next = s.t.size();
-  body.status = depth != 0 || below_zero ? Body::Status::kUnbalanced : Body::Status::kNoClose;
-  return body;
 }
 
 class Walker {
@@ -89,12 +47,15 @@ class Walker {
   Walker(const Story& story, MediaChecker& media, LintResult& out)
       : story_(story), media_(media), out_(out) {
     out_.reached.assign(story.records.size(), false);
+    out_.facts.assign(story.records.size(), RecordFacts{});
+    flows_.assign(story.records.size(), RecordFlow{});
   }
 
   void Run() {
     for (const StoryRecord& rec : story_.records) CheckRecord(rec);
     if (story_.records.empty()) {
-      Report(Severity::kWarning, 1, 1, "the story has no record 1: the player shows nothing");
+      Report(Severity::kWarning, 1, 1, "the story has no record 1: the player shows nothing",
+             "no-record-1");
     } else {
       Reach(1);
     }
@@ -108,24 +69,34 @@ class Walker {
       const StoryRecord& rec = story_.records[n - 1];
       if (out_.reached[n - 1] || rec.text.empty()) continue;
       Report(Severity::kWarning, n, 1,
-             "record " + std::to_string(n) + " is never reached from record 1");
+             "record " + std::to_string(n) + " is never reached from record 1",
+             "unreachable-record");
       WalkRecord(n, false);
     }
+    std::vector<Finding> whole;
+    CheckVariables(uses_, whole);
+    CheckLoops(flows_, out_.reached, whole);
+    for (Finding& f : whole) Report(f.severity, f.record, f.column, f.message, f.rule);
     Finish();
   }
 
  private:
-  void Report(Severity severity, int record, int column, std::string message) {
+  void Report(Severity severity, int record, int column, std::string message, const char* rule) {
+    Report(severity, record, column, std::move(message), std::string(rule));
+  }
+  void Report(Severity severity, int record, int column, std::string message,
+              const std::string& rule) {
     if (!seen_.emplace(record, column, message).second) return;
-    out_.findings.push_back({severity, record, column, std::move(message)});
+    out_.findings.push_back({severity, record, column, std::move(message), rule});
   }
   // In a record the player never reaches nothing can stop it: a warning there.
-  void Error(const Span& s, size_t i, std::string message) {
+  void Error(const Span& s, size_t i, std::string message, const char* rule) {
+    if (!follow_) message += kUnreachable;
     Report(follow_ ? Severity::kError : Severity::kWarning, record_, Column(s, i),
-           std::move(message));
+           std::move(message), rule);
   }
-  void Warn(const Span& s, size_t i, std::string message) {
-    Report(Severity::kWarning, record_, Column(s, i), std::move(message));
+  void Warn(const Span& s, size_t i, std::string message, const char* rule) {
+    Report(Severity::kWarning, record_, Column(s, i), std::move(message), rule);
   }
   static int Column(const Span& s, size_t i) {
     if (s.pos.empty()) return 1;
@@ -140,18 +111,28 @@ class Walker {
     for (const Finding& f : out_.findings) {
       (f.severity == Severity::kError ? out_.errors : out_.warnings)++;
     }
+    for (RecordFacts& facts : out_.facts) {
+      std::sort(facts.sets.begin(), facts.sets.end());
+      facts.sets.erase(std::unique(facts.sets.begin(), facts.sets.end()), facts.sets.end());
+    }
   }
 
   void CheckRecord(const StoryRecord& rec) {
     if (rec.damage != Damage::kNone) {
       Report(Severity::kError, rec.number, 1,
-             "record " + std::to_string(rec.number) + " is damaged: " + rec.damage_text);
+             "record " + std::to_string(rec.number) + " is damaged: " + rec.damage_text,
+             "damaged-record");
     }
     if (!rec.undecodable.empty()) {
       Report(Severity::kWarning, rec.number, static_cast<int>(rec.undecodable[0]) + 1,
              std::to_string(rec.undecodable.size()) +
                  " byte(s) of this record do not decode in CP932: the player shows each as "
-                 "\"・\"");
+                 "\"・\"",
+             "undecodable-bytes");
+    }
+    for (const WideMark& mark : FindWideMarks(rec.text)) {
+      Report(Severity::kWarning, rec.number, static_cast<int>(mark.at) + 1, mark.message,
+             "full-width-command");
     }
   }
 
@@ -169,8 +150,14 @@ class Walker {
     Span s{rec.text, {}};
     s.pos.resize(rec.text.size());
     for (size_t i = 0; i < s.pos.size(); ++i) s.pos[i] = static_cast<int>(i) + 1;
-    if (!rec.text.empty()) Walk(s, "");
+    if (rec.text.empty()) {
+      Flow().leaves = true;
+      return;
+    }
+    Walk(s, "");
   }
+
+  RecordFlow& Flow() { return flows_[record_ - 1]; }
 
   void AddEdge(int to, const std::string& label) {
     Edge edge{record_, to, label};
@@ -187,85 +174,98 @@ class Walker {
       if (next == kStop) return;
       i = next;
     }
+    Flow().leaves = true;
     if (!follow_) return;
     // The run stops with nothing parked for the page button but what an
     // earlier page break left, so the reader is stuck or sees text again.
     Report(Severity::kWarning, record_, s.t.empty() ? empty_column : Column(s, s.t.size() - 1),
            s.t.empty() ? "nothing to run here: the story stops (end it with \\E, or jump on)"
-                       : "the text ends without a jump, a choice or \\E: the story stops here");
+                       : "the text ends without a jump, a choice or \\E: the story stops here",
+           "story-stops");
+  }
+
+  // A stop that the walk cannot follow: the run waits, ends or fails here.
+  size_t Leave() {
+    Flow().leaves = true;
+    return kStop;
   }
 
   // Carries out the command whose backslash is at i; returns the index of its
   // last character, or kStop when the text that the walk follows ends here.
   size_t Command(const Span& s, size_t i, const std::string& label) {
     if (i + 1 >= s.t.size()) {
-      Warn(s, i, "a backslash that ends the text is shown as a backslash");
-      return kStop;
+      Warn(s, i, "a backslash that ends the text is shown as a backslash", "trailing-backslash");
+      return Leave();
     }
-    switch (s.t[i + 1]) {
-      case u'\uFF83':
-      case u'=':
-      case u'N':
-      case u'n':
-      case u'P':
-      case u'p':
-      case u'c':
-      case u'C':
-        return i + 1;
-      case u'E':
-      case u'e':
+    const runner::Command* command = runner::FindCommand(s.t[i + 1]);
+    if (command != nullptr) return Known(s, i, command->kind, label);
+    std::string letter = Letter(s.t[i + 1]);
+    std::string message =
+        "\\" + letter + " is not a command: the player shows a backslash and drops \"" + letter +
+        "\"";
+    std::string narrow = HalfWidthCommand(s.t[i + 1]);
+    if (!narrow.empty()) message += "; write the half-width \\" + narrow;
+    Warn(s, i, message, narrow.empty() ? "unknown-command" : "full-width-command");
+    return i + 1;
+  }
+
+  size_t Known(const Span& s, size_t i, CommandKind kind, const std::string& label) {
+    switch (kind) {
+      case CommandKind::kEnd:
         AddEdge(0, label);
         NeverRuns(s, i + 2, "end command");
-        return kStop;
-      case u'/':
+        return Leave();
+      case CommandKind::kPicture:
         return Picture(s, i);
-      case u'M':
+      case CommandKind::kMusic:
         return Channel(s, i, MediaKind::kMusic);
-      case u'W':
+      case CommandKind::kSound:
         return Channel(s, i, MediaKind::kSound);
-      case u'[':
+      case CommandKind::kCalculation:
         return Calculation(s, i);
-      case u'#':
+      case CommandKind::kJump:
         return Jump(s, i, label);
-      case u'!':
+      case CommandKind::kConditional:
         return Conditional(s, i, label);
-      case u'?':
+      case CommandKind::kChoice:
         return Choice(s, i, label);
+      case CommandKind::kPageBreak:
+      case CommandKind::kTrace:
+        Flow().leaves = true;  // the reader is asked before the run goes on
+        return i + 1;
       default:
-        break;
+        return i + 1;  // a command of the page alone
     }
-    std::string letter = Letter(s.t[i + 1]);
-    Warn(s, i,
-         "\\" + letter + " is not a command: the player shows a backslash and drops \"" + letter +
-             "\"");
-    return i + 1;
   }
 
   void NeverRuns(const Span& s, size_t from, const std::string& what) {
     for (size_t j = from; j < s.t.size(); ++j) {
       char16_t c = s.t[j];
       if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000') continue;
-      Warn(s, j, "the text after the " + what + " never runs");
+      Warn(s, j, "the text after the " + what + " never runs", "never-runs");
       return;
     }
   }
 
   void CheckMedia(const Span& s, size_t at, MediaKind kind, const Text& name) {
     if (name.empty()) return;
+    std::vector<std::string>& media = out_.facts[record_ - 1].media;
+    std::string shown = Shown(name);
+    if (std::find(media.begin(), media.end(), shown) == media.end()) media.push_back(shown);
     std::optional<MediaProblem> problem = media_.Check(kind, name);
     if (!problem) return;
     if (problem->error) {
-      Error(s, at, problem->message);
+      Error(s, at, problem->message, "media-file");
     } else {
-      Warn(s, at, problem->message);
+      Warn(s, at, problem->message, "media-file");
     }
   }
 
   size_t Picture(const Span& s, size_t i) {
     size_t slash = Find(s.t, i + 2, u'/');
     if (slash == kStop) {
-      Error(s, i, "picture name without its closing \"/\"");
-      return kStop;
+      Error(s, i, "picture name without its closing \"/\"", "unclosed-name");
+      return Leave();
     }
     CheckMedia(s, i + 2, MediaKind::kPicture, s.t.substr(i + 2, slash - i - 2));
     return slash;
@@ -275,40 +275,88 @@ class Walker {
     const char* what = kind == MediaKind::kMusic ? "music" : "sound";
     size_t m = i + 2;
     if (m >= s.t.size()) {
-      Warn(s, i, std::string(what) + " command without its mode letter P, S or R: nothing plays");
-      return kStop;
+      Warn(s, i, std::string(what) + " command without its mode letter P, S or R: nothing plays",
+           "media-mode");
+      return Leave();
     }
     char16_t mode = s.t[m];
     if (mode != u'P' && mode != u'S' && mode != u'R') {
       Warn(s, m,
            std::string(what) + " mode letter \"" + Letter(mode) +
-               "\" is not P, S or R: nothing plays and the name after it is shown as text");
+               "\" is not P, S or R: nothing plays and the name after it is shown as text",
+           "media-mode");
       return m;
     }
     size_t slash = Find(s.t, m + 1, u'/');
     if (slash == kStop) {
-      Error(s, i, std::string(what) + " name without its closing \"/\"");
-      return kStop;
+      Error(s, i, std::string(what) + " name without its closing \"/\"", "unclosed-name");
+      return Leave();
     }
     if (mode == u'P') CheckMedia(s, m + 1, kind, s.t.substr(m + 1, slash - m - 1));
     return slash;
   }
 
+  // The variables a statement at index from of s names, for the whole-story checks.
+  // A statement that always fails says nothing about its variables.
+  void NoteUses(const Span& s, size_t from, const StmtFacts& facts, bool condition) {
+    if (facts.failure) return;
+    for (const NameUse& use : facts.uses) {
+      Site site{record_, Column(s, from + use.at)};
+      if (use.read) uses_.reads[use.name].push_back(site);
+      if (use.write) {
+        uses_.writes[use.name].push_back(site);
+        out_.facts[record_ - 1].sets.push_back(use.name);
+      }
+      if (use.written.size() > use.name.size()) {
+        Warn(s, from + use.at,
+             "the player reads the name " + use.written + " as " + use.name +
+                 ": only a name's first two letters count, so " + use.written +
+                 " is the same variable as " + use.name,
+             "long-name");
+      }
+    }
+    if (condition && !facts.and_target.empty()) {
+      Warn(s, from,
+           "the second condition stores into " + facts.and_target +
+               " and is never true: \"&\" takes a variable after it as the place to store; test "
+               "one condition per \\! and jump to a record that tests the next",
+           "and-stores");
+    }
+  }
+
+  // The statement at index from of s, checked and its variables noted.
+  StmtFacts Statement(const Span& s, size_t from, const Text& stmt, bool condition) {
+    StmtFacts facts = CheckStatement(stmt + u" ");
+    NoteUses(s, from, facts, condition);
+    return facts;
+  }
+
+  static std::string Failure(const StmtFacts& facts) {
+    std::string text = *facts.failure;
+    if (!facts.hint.empty()) text += " (" + facts.hint + ")";
+    return text;
+  }
+
   size_t Calculation(const Span& s, size_t i) {
     size_t close = Find(s.t, i + 2, u']');
     if (close == kStop) {
-      Error(s, i, "calculation without its closing \"]\"");
-      return kStop;
+      Error(s, i, "calculation without its closing \"]\"", "unclosed-calculation");
+      return Leave();
     }
     Text stmt = s.t.substr(i + 2, close - i - 2);
-    StmtFacts facts = CheckStatement(stmt + u" ");
+    StmtFacts facts = Statement(s, i + 2, stmt, false);
     if (facts.failure) {
       Error(s, i + 2,
-            "calculation \"" + Shown(stmt) + "\" always stops the player: " + *facts.failure);
-    } else if (!facts.stores) {
+            "calculation \"" + Shown(stmt) + "\" always stops the player: " + Failure(facts),
+            "statement-fails");
+      return Leave();
+    }
+    if (!facts.stores) {
       Warn(s, i + 2,
            "calculation \"" + Shown(stmt) +
-               "\" stores nothing: its second operand is a number, so it has no effect");
+               "\" stores nothing: its second operand is a number, so it has no effect (to "
+               "store, end with the variable: 5=AB)",
+           "stores-nothing");
     }
     return close;
   }
@@ -323,24 +371,36 @@ class Walker {
       if (n <= std::numeric_limits<int32_t>::max()) n = n * 10 + (s.t[j] - u'0');
     }
     if (j == digits_from) {
-      Error(s, i, "jump without a record number: the player stops (record 0)");
-      return kStop;
+      std::string message = "jump without a record number: the player stops (record 0)";
+      if (j < s.t.size() && IsWideDigit(s.t[j])) {
+        message += "; the digits are full-width: write them half-width, as in \\#2";
+      }
+      Error(s, i, message, "bad-jump");
+      return Leave();
     }
     if (negative) n = -n;
     std::string shown = Shown(s.t.substr(i + 2, j - i - 2));
     if (n > std::numeric_limits<int16_t>::max() || n < std::numeric_limits<int16_t>::min()) {
-      Error(s, i, "jump to " + shown + ": record numbers past 32767 overflow and stop the player");
+      Error(s, i, "jump to " + shown + ": record numbers past 32767 overflow and stop the player",
+            "bad-jump");
+      Flow().leaves = true;
     } else if (n < 1) {
-      Error(s, i, "jump to record " + shown + ": records start at 1, the player stops");
+      Error(s, i, "jump to record " + shown + ": records start at 1, the player stops",
+            "bad-jump");
+      Flow().leaves = true;
     } else if (n > story_.Count()) {
-      Warn(s, i,
-           "jump to record " + shown + ", past the last record (" + std::to_string(story_.Count()) +
-               "): it runs the empty text");
+      Error(s, i,
+            "jump to record " + shown + ", past the last record (" +
+                std::to_string(story_.Count()) +
+                "): it runs the empty text and the reader is stuck on this page",
+            "jump-past-end");
       AddEdge(static_cast<int>(n), label);
+      Flow().leaves = true;
     } else {
       Target(s, i, static_cast<int>(n));
       AddEdge(static_cast<int>(n), label);
       if (follow_) Reach(static_cast<int>(n));
+      Flow().next.push_back(static_cast<int>(n));
     }
     NeverRuns(s, j, "jump");
     return kStop;
@@ -350,10 +410,14 @@ class Walker {
     if (n == story_.end_marker) {
       Warn(s, i,
            "jump to record " + std::to_string(n) +
-               ", the end-marker record: the player shows the marker as text");
+               ", the end-marker record: the player shows the marker as text",
+           "jump-to-end-marker");
     } else if (story_.records[n - 1].text.empty() &&
                story_.records[n - 1].damage == Damage::kNone) {
-      Warn(s, i, "jump to record " + std::to_string(n) + ", which is empty");
+      Error(s, i,
+            "jump to record " + std::to_string(n) +
+                ", which is empty: the run stops and the reader is stuck on this page",
+            "jump-to-empty");
     }
   }
 
@@ -361,17 +425,21 @@ class Walker {
   // stops the player, so that one run of the checker shows all it can.
   void Condition(const Span& s, size_t at, const Text& cond, const std::string& what,
                  StmtFacts& facts) {
-    facts = CheckStatement(cond + u" ");
+    facts = Statement(s, at, cond, true);
     if (facts.failure) {
-      Error(s, at, what + " \"" + Shown(cond) + "\" always stops the player: " + *facts.failure);
+      std::string message =
+          what + " \"" + Shown(cond) + "\" always stops the player: " + Failure(facts);
+      Error(s, at, message, "statement-fails");
+      Flow().leaves = true;
     }
   }
 
   size_t Conditional(const Span& s, size_t i, const std::string& label) {
     size_t c1 = Find(s.t, i + 2, u',');
     if (c1 == kStop) {
-      Error(s, i, "conditional without the \",\" that ends its condition");
-      return kStop;
+      Error(s, i, "conditional without the \",\" that ends its condition",
+            "unclosed-conditional");
+      return Leave();
     }
     Text cond = s.t.substr(i + 2, c1 - i - 2);
     StmtFacts facts;
@@ -382,18 +450,22 @@ class Walker {
            "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
                " and is never true: its first branch never runs (compare with a "
                "number, as in " +
-               facts.first_target + "?1)");
-    } else if (facts.result) {
+               facts.first_target + "?1)",
+           "condition-stores");
+    } else if (facts.result && facts.and_target.empty()) {
       Warn(s, i + 2,
            "condition \"" + Shown(cond) + "\" is always " +
-               (never_true ? "false: its first" : "true: its second") + " branch never runs");
+               (never_true ? "false: its first" : "true: its second") + " branch never runs",
+           "condition-constant");
     }
     size_t c2 = Find(s.t, c1 + 1, u',');
     size_t c3 = c2 == kStop ? kStop : Find(s.t, c2 + 1, u',');
     if (c2 == kStop) {
-      Error(s, i, "conditional without the \",\" that ends its first branch");
+      Error(s, i, "conditional without the \",\" that ends its first branch",
+            "unclosed-conditional");
     } else if (c3 == kStop) {
-      Error(s, i, "conditional without the \",\" that ends its second branch");
+      Error(s, i, "conditional without the \",\" that ends its second branch",
+            "unclosed-conditional");
     }
     std::string shown = Shown(cond);
     bool never_false = facts.result && *facts.result == -1;
@@ -414,33 +486,25 @@ class Walker {
   };
 
   size_t Choice(const Span& s, size_t i, const std::string& label) {
-    std::vector<Entry> entries(1);
-    entries[0].cond_at = i + 2;
-    bool in_caption = false;
-    size_t at = i + 2;
-    for (; at < s.t.size() && s.t[at] != u'@'; ++at) {
-      char16_t c = s.t[at];
-      Entry& e = entries.back();
-      if (!in_caption) {
-        if (c == u'%') {
-          in_caption = true;
-        } else {
-          e.cond += c;
-        }
-      } else if (c == u',') {
-        if (entries.size() == kMaxEntries) {
-          Error(s, at + 1, "a choice block holds at most 15 entries: the player stops at the 16th");
-          return kStop;
-        }
-        entries.push_back(Entry{{}, {}, at + 1, true});
-        in_caption = false;
-      } else {
-        e.caption += c;
-      }
-    }
-    if (at >= s.t.size()) {
-      Error(s, i, "choice block without the \"@\" that closes its entries");
+    Flow().leaves = true;  // the reader chooses
+    const size_t from = i + 2;  // the block after the "?"
+    choice::EntryList list = choice::ScanEntries(TextView(s.t).substr(std::min(from, s.t.size())));
+    if (list.too_many) {
+      Error(s, from + list.too_many_at,
+            "a choice block holds at most 15 entries: the player stops at the 16th",
+            "too-many-entries");
       return kStop;
+    }
+    size_t at = from + list.close;
+    if (at >= s.t.size()) {
+      std::string message = "choice block without the \"@\" that closes its entries";
+      if (s.t.find(u'＠', from) != Text::npos) message += "; a full-width ＠ does not: write @";
+      Error(s, i, message, "unclosed-choice");
+      return kStop;
+    }
+    std::vector<Entry> entries;
+    for (choice::BlockEntry& e : list.entries) {
+      entries.push_back(Entry{std::move(e.cond), std::move(e.caption), from + e.cond_at, true});
     }
     bool one_always_offered = false;
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -450,6 +514,12 @@ class Walker {
         continue;
       }
       std::string entry = "entry (" + std::to_string(k + 1) + ")";
+      if (e.caption.empty() && e.cond.find(u'％') != Text::npos) {
+        Warn(s, e.cond_at,
+             entry + " has a full-width ％: write the half-width % between condition and "
+                     "caption",
+             "full-width-command");
+      }
       StmtFacts facts;
       Condition(s, e.cond_at, e.cond, "condition of " + entry, facts);
       std::string why;
@@ -463,13 +533,15 @@ class Walker {
       if (!why.empty()) {
         e.offered_maybe = false;
         Warn(s, e.cond_at,
-             entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why);
+             entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why,
+             "entry-never-offered");
       }
     }
     if (!one_always_offered) {
       Warn(s, i,
            "every entry of the choice block has a condition: when none holds, nothing "
-           "is offered and the run stops here");
+           "is offered and the run stops here",
+           "no-entry-offered");
     }
     Bodies(s, i, at + 1, entries, label);
     return kStop;
@@ -477,31 +549,41 @@ class Walker {
 
   void Bodies(const Span& s, size_t i, size_t p, const std::vector<Entry>& entries,
               const std::string& label) {
+    TextView text = s.t;
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& e = entries[k];
       std::string entry(1, '(');
       entry += std::to_string(k + 1);
       entry += ')';
       if (p >= s.t.size()) {
-        Error(s, i, "entry " + entry + " \"" + Shown(e.caption) + "\" has no body");
+        Error(s, i, "entry " + entry + " \"" + Shown(e.caption) + "\" has no body",
+              "entry-without-body");
         return;
       }
-      Body body = TakeBody(s, p);
-      if (body.status == Body::Status::kUnbalanced) {
-        Error(s, p, "body of entry " + entry + ": unbalanced parentheses");
+      choice::BodyEnd end = choice::ScanBody(text, p);
+      if (!end.balanced) {
+        Error(s, p, "body of entry " + entry + ": unbalanced parentheses", "unbalanced-body");
         return;
       }
-      if (body.status == Body::Status::kNoClose) {
-        Error(s, p, "body of entry " + entry + " without its closing \"@\"");
+      if (!end.closed) {
+        Error(s, p, "body of entry " + entry + " without its closing \"@\"", "unclosed-body");
       }
       if (e.offered_maybe) {
         std::string edge = entry + " " + Shown(e.caption);
         if (!e.cond.empty()) edge += " [" + Shown(e.cond) + "]";
-        Walk(body.span, Join(label, edge), Column(s, p));
+        Walk(BodySpan(s, p), Join(label, edge), Column(s, p));
       }
-      p = body.next;
+      p = end.close + 1;
     }
     NeverRuns(s, p, "choice block");
+  }
+
+  static Span BodySpan(const Span& s, size_t p) {
+    std::vector<size_t> kept;
+    Span body{choice::TakeBody(s.t, p, &kept), {}};
+    body.pos.reserve(kept.size());
+    for (size_t k : kept) body.pos.push_back(s.pos[k]);
+    return body;
   }
 
   const Story& story_;
@@ -510,6 +592,8 @@ class Walker {
   std::deque<int> queue_;
   std::set<std::tuple<int, int, std::string>> seen_;
   std::set<std::tuple<int, int, std::string>> edges_;
+  std::vector<RecordFlow> flows_;
+  VarUses uses_;
   int record_ = 0;
   bool follow_ = true;
 };

@@ -1,6 +1,8 @@
 #include "kit/story_input.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace tsuzuri::kit {
 
@@ -25,6 +27,22 @@ std::string OnlySource(const fs::path& dir, std::error_code& ec) {
     found = entry.path().string();
   }
   return found;
+}
+
+// The first story source in dir written after records, "" when none is.
+std::string NewerSource(const fs::path& dir, const fs::path& records) {
+  std::error_code ec;
+  fs::file_time_type packed = fs::last_write_time(records, ec);
+  if (ec) return "";
+  std::vector<std::string> newer;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
+    std::error_code time_ec;
+    fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
+    if (!time_ec && written > packed) newer.push_back(entry.path().string());
+  }
+  std::sort(newer.begin(), newer.end());
+  return newer.empty() ? "" : newer.front();
 }
 
 bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err,
@@ -99,7 +117,10 @@ bool LoadStoryInput(const std::string& path, const std::string& source_path, Sto
   fs::path msg = fs::path(target) / "msg.txt";
   bool has_msg = fs::exists(msg, ec);
   if (ec) return CannotRead(target, ec, err);
-  if (has_msg) return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err, limit);
+  if (has_msg) {
+    in.stale_source = NewerSource(target, msg);
+    return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err, limit);
+  }
   std::string src = OnlySource(target, ec);
   if (ec) return CannotRead(target, ec, err);
   if (!src.empty()) return LoadSource(src, in, err, limit);

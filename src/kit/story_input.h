@@ -17,6 +17,9 @@ struct StoryInput {
   std::string media_dir;  // where the story's pictures and sounds are looked up
   bool from_source = false;
   ParsedSource source;
+  // A folder's msg.txt was read while a story source beside it is newer:
+  // that source's path, else "".
+  std::string stale_source;
 
   // What keeps the source from packing, one line each (see LoadStoryInput).
   void WriteSourceErrors(std::ostream& out) const;

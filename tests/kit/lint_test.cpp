@@ -26,6 +26,7 @@ struct Expected {
   int record;
   int column;
   std::string part;  // a part of the message
+  std::string rule = "";  // checked when given
 };
 
 struct LintCase {
@@ -44,6 +45,10 @@ std::string TinyBmp() {
       "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\0",
       58);
   return s;
+}
+
+bool IsVariableRule(const std::string& rule) {
+  return rule == "unset-variable" || rule == "unused-variable";
 }
 
 class LintRules : public ::testing::Test {
@@ -71,6 +76,13 @@ class LintRules : public ::testing::Test {
   void Check(const LintCase& c) {
     SCOPED_TRACE(c.name);
     LintResult result = Lint(c.source);
+    // The variable rules look at the whole story: only the cases about them
+    // count their findings.
+    bool about_variables = false;
+    for (const Expected& x : c.findings) about_variables |= IsVariableRule(x.rule);
+    if (!about_variables) {
+      std::erase_if(result.findings, [](const Finding& f) { return IsVariableRule(f.rule); });
+    }
     std::ostringstream all;
     for (const Finding& f : result.findings) {
       all << f.record << ':' << f.column << ' ' << (f.severity == E ? "error" : "warning") << ": "
@@ -84,6 +96,9 @@ class LintRules : public ::testing::Test {
       EXPECT_EQ(f.record, x.record) << all.str();
       EXPECT_EQ(f.column, x.column) << all.str();
       EXPECT_NE(f.message.find(x.part), std::string::npos) << all.str();
+      if (!x.rule.empty()) {
+        EXPECT_EQ(f.rule, x.rule) << all.str();
+      }
     }
   }
 
@@ -123,7 +138,7 @@ TEST_F(LintRules, DamagedRecordsFromTheFile) {
   dir_.Write("msg.txt", image);
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, out, err), 1);
   std::string msg = dir_.Path() + "/msg.txt";
   EXPECT_NE(out.str().find(msg + ":2:1: error: record 2 is damaged: length field 300"),
             std::string::npos)
@@ -197,10 +212,18 @@ TEST_F(LintRules, JumpRules) {
       {"jump to record 0", "\\#0\n", {{E, 1, 1, "records start at 1"}}},
       {"jump to a negative record", "\\#-3\n", {{E, 1, 1, "records start at 1"}}},
       {"jump past 32767", "\\#40000\n", {{E, 1, 1, "overflow"}}},
-      {"jump past the last record", "\\#9\n", {{W, 1, 1, "past the last record (1)"}}},
+      {"jump past the last record",
+       "\\#9\n",
+       {{E, 1, 1, "past the last record (1)", "jump-past-end"}}},
       {"jump to an empty record",
        "\\#3\n\\E\n{}\n",
-       {{W, 1, 1, "which is empty"}, {W, 2, 1, "never reached"}}},
+       {{E, 1, 1, "which is empty", "jump-to-empty"}, {W, 2, 1, "never reached"}}},
+      {"bad jumps where nothing reaches are only warnings",
+       "\\E\n\\#9\n",
+       {{W, 2, 1, "never reached"},
+        {W, 2, 1, "past the last record (2): it runs the empty text and the reader is stuck on "
+                  "this page (unreachable, so only a warning)",
+         "jump-past-end"}}},
       {"jump to the end marker",
        "\\#2\n{end}\n",
        {{W, 1, 1, "end-marker record"}, {W, 2, 35, "ends without a jump"}}},
@@ -279,14 +302,17 @@ TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
   dir_.Write("story.src", "# comment\n\\/pic.bmp/\\[AB]\\E\n");
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, out, err), 1);
   std::string src = dir_.Path() + "/story.src";
   EXPECT_EQ(out.str(), src +
                            ":2:13: error: calculation \"AB\" always stops the player: "
-                           "(ER02-2)比較エラーです <AB > [record 1]\n");
+                           "(ER02-2)比較エラーです <AB > (an operator (= ! < > ? & + - * /) "
+                           "must follow \"AB\"; to add 1 to AB, write 1+AB) [record 1] "
+                           "[statement-fails]\n"
+                           "1 error, 0 warnings\n");
 
   std::ostringstream json;
-  EXPECT_EQ(LintPath("", src, true, json, err), 1);
+  EXPECT_EQ(LintPath("", src, true, RuleSettings{}, json, err), 1);
   EXPECT_NE(json.str().find("\"errors\":1"), std::string::npos) << json.str();
   EXPECT_NE(json.str().find("\"line\":2"), std::string::npos) << json.str();
   EXPECT_NE(json.str().find("\"column\":13"), std::string::npos) << json.str();
@@ -294,10 +320,11 @@ TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
   std::string image = JoinRecords({"\\/pic.bmp/\\zok\\E"});
   dir_.Write("msg.txt", image);
   std::ostringstream plain;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, plain, err), 0);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, plain, err), 0);
   EXPECT_EQ(plain.str(), dir_.Path() +
                              "/msg.txt:1:11: warning: \\z is not a command: the "
-                             "player shows a backslash and drops \"z\"\n");
+                             "player shows a backslash and drops \"z\" [unknown-command]\n"
+                             "0 errors, 1 warning\n");
 }
 
 TEST_F(LintRules, SourceThatDoesNotPackIsReportedLikeFindings) {
@@ -306,9 +333,9 @@ TEST_F(LintRules, SourceThatDoesNotPackIsReportedLikeFindings) {
   std::ostringstream out;
   std::ostringstream json;
   std::ostringstream err;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 1);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, out, err), 1);
   EXPECT_EQ(out.str().rfind(src + ":2:1: error: unknown escape {oops}", 0), 0u) << out.str();
-  EXPECT_EQ(LintPath("", src, true, json, err), 1);
+  EXPECT_EQ(LintPath("", src, true, RuleSettings{}, json, err), 1);
   EXPECT_NE(json.str().find("\"line\":2"), std::string::npos) << json.str();
   EXPECT_TRUE(err.str().empty()) << err.str();
 }
@@ -317,13 +344,13 @@ TEST_F(LintRules, SourceColumnsFollowEscapes) {
   dir_.Write("story.src", "{x80}{{\\q\\E\n");
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, out, err), 0);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, out, err), 0);
   // Record column 3 (after the undecodable byte and the brace) is source column 8.
   EXPECT_NE(out.str().find("story.src:1:8: warning: \\q"), std::string::npos) << out.str();
 
   dir_.Write("story.src", "\\#5\n# the gap\n@5\n\\E\n\n\\q\\E\n");
   std::ostringstream gap;
-  EXPECT_EQ(LintPath(dir_.Path(), "", false, gap, err), 0);
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, gap, err), 0);
   EXPECT_NE(
       gap.str().find("story.src:6:1: warning: record 6 is never reached from record 1 [record 6]"),
       std::string::npos)

@@ -73,9 +73,7 @@ Statement ScanStatement(TextView text, const Vars& vars) {
   return s;
 }
 
-int32_t Operate(Op op, int32_t left, int32_t right, TextView quote) {
-  const int64_t l = left;
-  const int64_t r = right;
+int64_t ExactValue(Op op, int64_t left, int64_t right) {
   switch (op) {
     case Op::kEqual:
       return left;
@@ -90,15 +88,19 @@ int32_t Operate(Op op, int32_t left, int32_t right, TextView quote) {
     case Op::kBoth:
       return Truth(left == right && left != 0);
     case Op::kAdd:
-      return Checked(l + r, quote);
+      return left + right;
     case Op::kSubtract:
-      return Checked(l - r, quote);
+      return left - right;
     case Op::kMultiply:
-      return Checked(l * r, quote);
+      return left * right;
     case Op::kDivide:
-      return Checked(DivideRounded(l, r), quote);
+      return DivideRounded(left, right);
   }
   return 0;
+}
+
+int32_t Operate(Op op, int32_t left, int32_t right, TextView quote) {
+  return Checked(ExactValue(op, left, right), quote);
 }
 
 }  // namespace tsuzuri::calc

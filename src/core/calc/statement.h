@@ -43,6 +43,11 @@ struct Statement {
 // name) thrown as FatalError; running off the end is the invalid-call report.
 Statement ScanStatement(TextView text, const Vars& vars);
 
+// The value of left op right before it is held to 32 bits: -1 or 0 for the
+// comparisons, the quotient rounded to the nearest integer (halves to the
+// even one). The divisor must not be 0.
+int64_t ExactValue(Op op, int64_t left, int64_t right);
+
 // The value of left op right as a statement without tail yields it (before
 // any store). Throws the overflow report quoting quote when it leaves 32 bits.
 // The divisor must not be 0.

@@ -2,6 +2,7 @@
 
 #include "core/calc/eval_stmt.h"
 #include "core/choice/choice_body.h"
+#include "core/choice/choice_entries.h"
 #include "core/error.h"
 
 namespace tsuzuri::choice {
@@ -17,25 +18,15 @@ void ClearTables(ChoiceState& state) {
 // sets close to the index of the "@" that closes the list (the block's
 // length when the block ends first).
 int ParseEntries(ChoiceState& state, TextView block, size_t& close) {
-  int k = 1;
-  bool in_caption = false;
-  size_t p = 0;
-  for (; p < block.size() && block[p] != u'@'; ++p) {
-    char16_t c = block[p];
-    if (!in_caption) {
-      if (c == u'%') {
-        in_caption = true;
-      } else {
-        state.ChoiceCond[k] += c;
-      }
-    } else if (c == u',') {
-      if (++k >= kChoiceCells) throw FatalError(QuotedReport(kTooManyChoicesMessage, block));
-      in_caption = false;
-    } else {
-      state.ChoiceText[k] += c;
-    }
+  EntryList list = ScanEntries(block);
+  if (list.too_many) throw FatalError(QuotedReport(kTooManyChoicesMessage, block));
+  int k = 0;
+  for (BlockEntry& entry : list.entries) {
+    ++k;
+    state.ChoiceCond[k] = std::move(entry.cond);
+    state.ChoiceText[k] = std::move(entry.caption);
   }
-  close = p;
+  close = list.close;
   return k;
 }
 

@@ -2,40 +2,43 @@
 
 namespace tsuzuri::choice {
 
-namespace {
-
-// Moves past body that starts at p and past its closing "@".
-size_t SkipBody(TextView block, size_t p) {
+BodyEnd ScanBody(TextView block, size_t start) {
+  BodyEnd end;
   int depth = 0;
-  while (p < block.size() && !(block[p] == u'@' && depth == 0)) {
+  size_t p = start;
+  for (; p < block.size() && !(block[p] == u'@' && depth == 0); ++p) {
     if (block[p] == u'(') ++depth;
-    if (block[p] == u')') --depth;
-    ++p;
+    if (block[p] == u')' && --depth < 0) end.balanced = false;
   }
-  return p + 1;
+  end.close = p;
+  end.closed = p < block.size();
+  if (depth != 0) end.balanced = false;
+  return end;
 }
-
-}  // namespace
 
 size_t FindBody(TextView block, size_t first, int n) {
   size_t p = first;
-  for (int c = 1; c < n && p < block.size(); ++c) p = SkipBody(block, p);
+  for (int c = 1; c < n && p < block.size(); ++c) p = ScanBody(block, p).close + 1;
   return p;
 }
 
-Text TakeBody(TextView block, size_t start) {
+Text TakeBody(TextView block, size_t start, std::vector<size_t>* kept) {
   Text body;
   int depth = 0;
+  auto keep = [&](size_t p) {
+    body += block[p];
+    if (kept) kept->push_back(p);
+  };
   for (size_t p = start; p < block.size() && !(block[p] == u'@' && depth == 0); ++p) {
     char16_t c = block[p];
     if (c == u'(') {
-      if (depth > 0) body += c;
+      if (depth > 0) keep(p);
       ++depth;
     } else if (c == u')') {
-      if (depth > 1) body += c;
+      if (depth > 1) keep(p);
       --depth;
     } else {
-      body += c;
+      keep(p);
     }
   }
   return body;

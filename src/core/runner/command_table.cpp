@@ -2,12 +2,26 @@
 
 namespace tsuzuri::runner {
 
+using K = CommandKind;
+
 const Command kCommandTable[kCommandCount] = {
-    {u'ﾃ', TraceOn},    {u'=', ShowWatchWindow}, {u'N', LineBreak},   {u'n', LineBreak},
-    {u'P', PageBreak},  {u'p', PageBreak},       {u'c', ClearPage},   {u'C', ClearPage},
-    {u'/', Picture},    {u'?', Choice},          {u'#', Jump},        {u'M', Music},
-    {u'W', Sound},      {u'[', Calculation},     {u'!', Conditional}, {u'E', EndProgram},
-    {u'e', EndProgram},
+    {u'ﾃ', TraceOn, K::kTrace},
+    {u'=', ShowWatchWindow, K::kWatch},
+    {u'N', LineBreak, K::kLineBreak},
+    {u'n', LineBreak, K::kLineBreak},
+    {u'P', PageBreak, K::kPageBreak},
+    {u'p', PageBreak, K::kPageBreak},
+    {u'c', ClearPage, K::kClearPage},
+    {u'C', ClearPage, K::kClearPage},
+    {u'/', Picture, K::kPicture},
+    {u'?', Choice, K::kChoice},
+    {u'#', Jump, K::kJump},
+    {u'M', Music, K::kMusic},
+    {u'W', Sound, K::kSound},
+    {u'[', Calculation, K::kCalculation},
+    {u'!', Conditional, K::kConditional},
+    {u'E', EndProgram, K::kEnd},
+    {u'e', EndProgram, K::kEnd},
 };
 
 const Command* FindCommand(int32_t letter) {

@@ -11,9 +11,27 @@ enum class Flow { kGoOn, kStop };
 
 using CommandFn = Flow (*)(Env& env, Run& run);
 
+// What a command does, for tools that read a script without running it.
+enum class CommandKind {
+  kTrace,
+  kWatch,
+  kLineBreak,
+  kPageBreak,
+  kClearPage,
+  kPicture,
+  kChoice,
+  kJump,
+  kMusic,
+  kSound,
+  kCalculation,
+  kConditional,
+  kEnd,
+};
+
 struct Command {
   char16_t letter;
   CommandFn run;
+  CommandKind kind;
 };
 
 // The commands in the order their letters are tested.
