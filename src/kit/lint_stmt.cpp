@@ -107,7 +107,10 @@ class Simulator {
     if (target) {
       Use(second, base + static_cast<int64_t>(j), op != Op::kEqual, true);
       target_name = Name(second);
-      if (op == Op::kBoth && facts.and_target.empty()) facts.and_target = target_name;
+      if (op == Op::kBoth && facts.and_target.empty()) {
+        facts.and_target = target_name;
+        facts.and_at = static_cast<size_t>(base + static_cast<int64_t>(j));
+      }
     } else {
       right = Number(second);
     }

@@ -34,6 +34,7 @@ struct StmtFacts {
   std::optional<int64_t> result;
   // A "&" whose second operand is a variable: that variable is stored into.
   std::string and_target;
+  size_t and_at = 0;  // its index in the statement
   std::vector<NameUse> uses;  // in the order the player meets them
 };
 

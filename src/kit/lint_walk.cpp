@@ -316,7 +316,7 @@ class Walker {
       }
     }
     if (condition && !facts.and_target.empty()) {
-      Warn(s, from,
+      Warn(s, from + facts.and_at,
            "the second condition stores into " + facts.and_target +
                " and is never true: \"&\" takes a variable after it as the place to store; test "
                "one condition per \\! and jump to a record that tests the next",
@@ -514,7 +514,7 @@ class Walker {
         continue;
       }
       std::string entry = "entry (" + std::to_string(k + 1) + ")";
-      if (e.caption.empty() && e.cond.find(u'％') != Text::npos) {
+      if (e.cond.find(u'％') != Text::npos) {
         Warn(s, e.cond_at,
              entry + " has a full-width ％: write the half-width % between condition and "
                      "caption",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "kit/lint.h"
+#include "kit/lint_checks.h"
 #include "kit/lint_report.h"
 #include "kit/record_image.h"
 #include "kit/source_format.h"
@@ -73,14 +75,12 @@ class LintRules : public ::testing::Test {
     return LintStory(StoryFromSource(parsed), media);
   }
 
-  void Check(const LintCase& c) {
+  // The variable rules look at the whole story: only the cases about them
+  // (with_variables) count their findings.
+  void Check(const LintCase& c, bool with_variables = false) {
     SCOPED_TRACE(c.name);
     LintResult result = Lint(c.source);
-    // The variable rules look at the whole story: only the cases about them
-    // count their findings.
-    bool about_variables = false;
-    for (const Expected& x : c.findings) about_variables |= IsVariableRule(x.rule);
-    if (!about_variables) {
+    if (!with_variables) {
       std::erase_if(result.findings, [](const Finding& f) { return IsVariableRule(f.rule); });
     }
     std::ostringstream all;
@@ -270,6 +270,99 @@ TEST_F(LintRules, ChoiceRules) {
   for (const LintCase& c : cases) Check(c);
 }
 
+TEST_F(LintRules, VariableRules) {
+  std::vector<LintCase> cases = {
+      {"a misspelled name gets the nearest written one",
+       "\\[1+NK]\\!NC?1,\\E,\\E,\n",
+       {{W, 1, 10, "NC is read but never set anywhere, so it is always 0: did you mean NK?",
+         "unset-variable"}}},
+      {"no suggestion when nothing is near",
+       "\\[1=AB]\\!AB?1,\\#2,\\E,\n\\!QX?1,\\E,\\E,\n",
+       {{W, 2, 3, "QX is read but never set anywhere", "unset-variable"}}},
+      {"a name of three letters is the two-letter name",
+       "\\[1=KPP]\\!KP?1,\\E,\\E,\n",
+       {{W, 1, 5, "the player reads the name KPP as KP", "long-name"}}},
+      {"a letter and a digit make a one-letter name",
+       "\\[1=A1]\\!A?1,\\E,\\E,\n",
+       {{W, 1, 5, "reads the name A1 as A", "long-name"}}},
+      {"a read before the first write is fine: variables start at 0",
+       "\\!NK?3,\\E,\\#2,\n\\[1+NK]\\#1\n",
+       {}},
+      {"the second condition of & stores",
+       "\\[1=AB]\\[2=CD]\\!AB?1&CD?2,\\E,\\E,\n",
+       {{W, 1, 22, "the second condition stores into CD and is never true", "and-stores"}}},
+      {"choice conditions and calculations read and write",
+       "\\?GO?1%a,%b@(\\[1=GO]\\#1)@(\\E)@\n",
+       {}},
+  };
+  for (const LintCase& c : cases) Check(c, true);
+}
+
+TEST(NearestName, OneEditAway) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> names;
+    std::string nearest;
+  };
+  const std::vector<Case> cases = {
+      {"NC", {"AB", "NK"}, "NK"},  {"N", {"NK"}, "NK"},       {"NKX", {"NK"}, "NK"},
+      {"QX", {"AB", "NK"}, ""},    {"NK", {"NK"}, ""},        {"KN", {"NK"}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestName(c.name, c.names), c.nearest) << c.name;
+}
+
+TEST_F(LintRules, LoopRules) {
+  std::vector<LintCase> cases = {
+      {"a record that jumps to itself", "\\#1\n", {{E, 1, 1, "records 1 -> 1 run for ever",
+                                                        "runaway-loop"}}},
+      {"a cycle of three records, reported once at its first",
+       "\\#2\n\\#3\n\\[1+AB]\\#2\n",
+       {{E, 2, 1, "records 2 -> 3 -> 2 run for ever", "runaway-loop"}}},
+      {"both branches lead back",
+       "\\!AB?1,\\#2,\\#1,\n\\#1\n",
+       {{E, 1, 1, "records 1 -> 2 -> 1 run for ever", "runaway-loop"}}},
+      {"a counting loop whose condition leads out",
+       "\\[1+NK]\\!NK?10,\\#2,\\#1,\n\\E\n",
+       {}},
+      {"a page break on the way", "ok\\P\\#1\n", {}},
+      {"a choice on the way", "\\?%again,%stop@(\\#1)@(\\E)@\n", {}},
+      {"a loop nothing reaches is no error",
+       "\\E\n\\#2\n",
+       {{W, 2, 1, "never reached", "unreachable-record"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
+TEST_F(LintRules, HintsForAuthors) {
+  std::vector<LintCase> cases = {
+      {"there is no <=", "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
+       {{E, 1, 10, "(there is no <=; write CN<3)", "statement-fails"}}},
+      {"there is no >=", "\\[1=CN]\\!CN>=2,\\E,\\E,\n", {{E, 1, 10, "write CN>1"}}},
+      {"a missing operand", "\\[1+]\\E\n",
+       {{E, 1, 3, "(ER02-4)構文エラーです <1+ > (an operand is missing after +)"}}},
+      {"a negative number to store", "\\[AB=-5]\\E\n", {{E, 1, 3, "write -5=AB"}}},
+      {"a full-width yen sign before a command letter", "ab￥Pcd\\E\n",
+       {{W, 1, 3, "a full-width ￥ is shown as text, not read as a command: write the half-width "
+                  "\\P",
+         "full-width-command"}}},
+      {"a full-width command letter", "\\＃2\n\\E\n",
+       {{W, 1, 1, "write the half-width \\#", "full-width-command"},
+        {W, 1, 3, "ends without a jump"},
+        {W, 2, 1, "never reached"}}},
+      {"full-width digits after a jump", "\\#２\n",
+       {{E, 1, 1, "the digits are full-width", "bad-jump"}}},
+      {"a full-width percent sign in a choice", "\\?％a,%b@(\\E)@\n",
+       {{W, 1, 1, "every entry"},
+        {W, 1, 3, "write the half-width %", "full-width-command"},
+        {E, 1, 3, "condition of entry (1)"}}},
+      {"a full-width at sign in a choice", "\\?%a,%b＠(\\E)＠(\\E)＠\n",
+       {{E, 1, 1, "a full-width ＠ does not: write @", "unclosed-choice"}}},
+      {"errors where nothing reaches say so", "\\E\n\\[1+]\\E\n",
+       {{W, 2, 1, "never reached"}, {W, 2, 3, "(unreachable, so only a warning)"}}},
+  };
+  for (const LintCase& c : cases) Check(c);
+}
+
 TEST_F(LintRules, MediaRules) {
   std::vector<LintCase> cases = {
       {"missing picture stops the player",
@@ -325,6 +418,62 @@ TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {
                              "/msg.txt:1:11: warning: \\z is not a command: the "
                              "player shows a backslash and drops \"z\" [unknown-command]\n"
                              "0 errors, 1 warning\n");
+}
+
+TEST_F(LintRules, SettingsRaiseLowerAndDropRules) {
+  dir_.Write("msg.txt", JoinRecords({"\\zok\\#9"}));
+  struct Case {
+    std::vector<std::string> settings;
+    bool werror;
+    int status;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      {{}, false, 1, "1 error, 1 warning"},
+      {{}, true, 1, "2 errors, 0 warnings"},
+      {{"no-unknown-command"}, false, 1, "1 error, 0 warnings"},
+      {{"jump-past-end=warning"}, false, 0, "0 errors, 2 warnings"},
+      {{"jump-past-end=warning", "unknown-command=warning"}, true, 0, "0 errors, 2 warnings"},
+      {{"no-jump-past-end", "no-unknown-command"}, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    RuleSettings settings;
+    settings.werror = c.werror;
+    std::string reason;
+    for (const std::string& v : c.settings) ASSERT_TRUE(settings.Add(v, reason)) << reason;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(LintPath(dir_.Path(), "", false, settings, out, err), c.status) << out.str();
+    if (c.summary.empty()) {
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_NE(out.str().find("\n" + c.summary + "\n"), std::string::npos) << out.str();
+    }
+  }
+  RuleSettings settings;
+  std::string reason;
+  for (const char* bad : {"no-such-rule", "jump-past-end=fatal", "jump-past-end"}) {
+    EXPECT_FALSE(settings.Add(bad, reason)) << bad;
+  }
+}
+
+TEST_F(LintRules, StaleSourceIsNamed) {
+  dir_.Write("msg.txt", JoinRecords({"\\E"}));
+  dir_.Write("story.src", "\\E\n");
+  auto old = std::filesystem::last_write_time(dir_.Path("story.src")) - std::chrono::hours(1);
+  std::filesystem::last_write_time(dir_.Path("msg.txt"), old);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, out, err), 0);
+  EXPECT_NE(out.str().find("msg.txt: warning: " + dir_.Path() + "/story.src is newer than"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("[stale-source]"), std::string::npos);
+
+  std::filesystem::last_write_time(dir_.Path("msg.txt"), old + std::chrono::hours(2));
+  std::ostringstream fresh;
+  EXPECT_EQ(LintPath(dir_.Path(), "", false, RuleSettings{}, fresh, err), 0);
+  EXPECT_EQ(fresh.str(), "");
 }
 
 TEST_F(LintRules, SourceThatDoesNotPackIsReportedLikeFindings) {
