@@ -491,7 +491,8 @@ class Walker {
     choice::EntryList list = choice::ScanEntries(TextView(s.t).substr(std::min(from, s.t.size())));
     if (list.too_many) {
       Error(s, from + list.too_many_at,
-            "a choice block holds at most 15 entries: the player stops at the 16th",
+            "a choice block holds at most " + std::to_string(choice::kMaxEntries) +
+                " entries: the player stops at the next",
             "too-many-entries");
       return kStop;
     }
