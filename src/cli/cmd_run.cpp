@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/transcript_check.h"
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "cli/headless/headless_host.h"
@@ -38,7 +39,31 @@ struct RunArgs {
   script::PlayerArgs player;
   std::string actions;  // empty: none
   double runaway_seconds = headless::kDefaultRunawaySeconds;
+  std::string expect;  // a transcript to compare with; empty: none
+  std::string update;  // a transcript to write; empty: none
 };
+
+// The same run as a child, whose transcript is compared or written.
+std::vector<std::string> ChildArgs(const RunArgs& args) {
+  std::vector<std::string> child{"run", "--runaway-after", std::to_string(args.runaway_seconds),
+                                 "--start", std::to_string(args.player.start)};
+  for (const std::string& set : args.player.sets) child.insert(child.end(), {"--set", set});
+  if (!args.actions.empty()) child.insert(child.end(), {"--actions", args.actions});
+  child.push_back(args.player.dir);
+  return child;
+}
+
+int CheckOrUpdate(const RunArgs& args) {
+  if (!args.update.empty()) {
+    std::string why = UpdateTranscript(ChildArgs(args), args.update);
+    if (why.empty()) return 0;
+    std::cerr << kProgram << ": " << why;
+    return 1;
+  }
+  TranscriptCheck check = CheckTranscript(ChildArgs(args), args.expect);
+  std::cout << check.report;
+  return check.passed ? 0 : 1;
+}
 
 [[noreturn]] void Run(const RunArgs& args) {
   std::ifstream file;
@@ -74,9 +99,18 @@ void AddRunCommand(CLI::App& app, int& status) {
                   "Seconds a run may go on without stopping before the next action is taken "
                   "inside it, where only close applies (default 10; 0: never)")
       ->check(CLI::NonNegativeNumber);
+  auto* expect = cmd->add_option("--expect", args->expect,
+                                 "Compare the events with this transcript: a unified diff and "
+                                 "status 1 when they differ");
+  cmd->add_option("--update", args->update, "Write the events to this transcript instead")
+      ->excludes(expect);
   script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {
+    if (!args->expect.empty() || !args->update.empty()) {
+      status = CheckOrUpdate(*args);
+      return;
+    }
     status = 0;
     Run(*args);
   });

@@ -17,5 +17,6 @@ void AddPackCommand(CLI::App& app, int& status);    // cmd_pack.cpp
 void AddUnpackCommand(CLI::App& app, int& status);  // cmd_unpack.cpp
 void AddLintCommand(CLI::App& app, int& status);    // cmd_lint.cpp
 void AddGraphCommand(CLI::App& app, int& status);   // cmd_graph.cpp
+void AddTestCommand(CLI::App& app, int& status);    // cmd_test.cpp
 
 }  // namespace tsuzuri::cli

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   int status = 0;
   using namespace tsuzuri::cli;
   AddRunCommand(app, status);
+  AddTestCommand(app, status);
   AddPlayCommand(app, status);
   AddEvalCommand(app, status);
   AddCountCommand(app, status);

@@ -1,0 +1,83 @@
+#include "cli/transcript_check.h"
+
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+#include "cli/child_run.h"
+#include "cli/transcript_diff.h"
+#include "kit/file_io.h"
+#include "script/player_args.h"
+
+namespace tsuzuri::cli {
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// A run that could not start (bad options, a story folder that is not there)
+// wrote its reason on standard error and no transcript worth comparing.
+std::string Unstarted(const ChildResult& run) {
+  if (run.status == script::kUsageStatus || run.status < 0)
+    return run.err.empty() ? "the run could not start\n" : run.err;
+  return "";
+}
+
+// Actions read from standard input are this process's own.
+bool ShareInput(const std::vector<std::string>& run_args) {
+  for (size_t i = 0; i + 1 < run_args.size(); ++i)
+    if (run_args[i] == "--actions" && run_args[i + 1] == "-") return true;
+  return false;
+}
+
+}  // namespace
+
+int ExitCode(const std::string& transcript) {
+  static const std::regex kExit("\"ev\":\"exit\",\"code\":([0-9]+)");
+  std::smatch match;
+  if (!std::regex_search(transcript, match, kExit)) return -1;
+  return std::stoi(match[1].str());
+}
+
+TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
+                                const std::string& expected_file) {
+  TranscriptCheck check;
+  std::string expected;
+  if (!ReadText(expected_file, expected)) {
+    check.report = "cannot read " + expected_file + "\n";
+    return check;
+  }
+  ChildResult run = RunSelf(run_args, ShareInput(run_args));
+  std::string diff = UnifiedDiff(expected, run.out, expected_file, "actual");
+  if (!diff.empty()) {
+    check.report = diff + run.err;
+    return check;
+  }
+  int code = ExitCode(expected);
+  if (run.status != code) {
+    check.report = "exit status " + std::to_string(run.status) + ", the transcript says " +
+                   std::to_string(code) + "\n" + run.err;
+    return check;
+  }
+  check.passed = true;
+  return check;
+}
+
+std::string UpdateTranscript(const std::vector<std::string>& run_args, const std::string& file) {
+  ChildResult run = RunSelf(run_args, ShareInput(run_args));
+  if (std::string why = Unstarted(run); !why.empty()) return why;
+  std::string reason;
+  if (!kit::WriteOutput(file, run.out, std::cout, reason))
+    return "cannot write " + kit::OutputName(file) + ": " + reason + "\n";
+  return "";
+}
+
+}  // namespace tsuzuri::cli

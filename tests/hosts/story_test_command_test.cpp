@@ -1,0 +1,117 @@
+// The story tests an author runs in CI: tsuzuri-cli test, run --expect and
+// run --update, and the diff they print.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/transcript_diff.h"
+#include "story_dir_test.h"
+
+namespace tsuzuri {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ReadFile;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class StoryTestCommand : public testing::StoryDirTest {
+ protected:
+  void SetUp() override {
+    StoryDirTest::SetUp();
+    Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の終わり\\P\\E"});
+  }
+
+  Result Cli(const std::string& args) {
+    std::string command = std::string(TSUZURI_CLI) + " " + args + " >'" +
+                          (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir_ / "out"), ReadFile(dir_ / "err")};
+  }
+
+  void Test(const std::string& name, const std::string& actions) {
+    std::filesystem::create_directories(dir_ / "tests" / name);
+    std::ofstream(dir_ / "tests" / name / "actions") << actions;
+  }
+  std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+};
+
+TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
+  Test("1_right", "next\nnext\nchoose 1\nnext\n");
+  Test("2_left", "next\nnext\nchoose 2\nnext\n");
+  Test("3_no_transcript", "next\nnext\nchoose 2\nnext\n");
+  Test("4_stops_early", "next\nnext\nchoose 9\n");
+  ASSERT_EQ(Cli("test --update " + Quoted(dir_)).status, 1);  // 4 cannot run
+  std::filesystem::remove(dir_ / "tests/3_no_transcript/expected.jsonl");
+  EXPECT_THAT(ReadFile(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
+  // The story changes under the recorded transcripts: the left ending now reads otherwise.
+  Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の結末\\P\\E"});
+
+  Result result = Cli("test " + Quoted(dir_));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr("PASS 1_right\n"));
+  EXPECT_THAT(result.out, HasSubstr("FAIL 2_left\n"));
+  EXPECT_THAT(result.out, HasSubstr("    -{\"ev\":\"refresh\",\"page\":\"一頁目二頁目左の終わり\""));
+  EXPECT_THAT(result.out, HasSubstr("    +{\"ev\":\"refresh\",\"page\":\"一頁目二頁目左の結末\""));
+  EXPECT_THAT(result.out, HasSubstr("PASS 3_no_transcript\n"));
+  EXPECT_THAT(result.out, HasSubstr("FAIL 4_stops_early\n    exit status 2\n"));
+  EXPECT_THAT(result.out, HasSubstr("\n2 passed, 2 failed\n"));
+}
+
+TEST_F(StoryTestCommand, TestWithoutTestsFails) {
+  Result result = Cli("test " + Quoted(dir_));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.err, HasSubstr("tsuzuri-cli test: no tests in"));
+}
+
+TEST_F(StoryTestCommand, RunExpectComparesAndUpdateWrites) {
+  Test("t", "next\nnext\nchoose 1\nnext\n");
+  std::string run = "run --actions " + Quoted(dir_ / "tests/t/actions") + " ";
+  std::filesystem::path transcript = dir_ / "tests/t/expected.jsonl";
+  ASSERT_EQ(Cli(run + "--update " + Quoted(transcript) + " " + Quoted(dir_)).status, 0);
+
+  Result same = Cli(run + "--expect " + Quoted(transcript) + " " + Quoted(dir_));
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+
+  Result other = Cli(run + "--start 3 --expect " + Quoted(transcript) + " " + Quoted(dir_));
+  EXPECT_EQ(other.status, 1);
+  EXPECT_THAT(other.out, HasSubstr("--- " + transcript.string() + "\n+++ actual\n@@ -1,"));
+  EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"refresh\",\"page\":\"左の終わり\""));
+  EXPECT_THAT(other.out, HasSubstr("\n {\"ev\":\"exit\""));  // both end alike: context
+}
+
+TEST(UnifiedDiff, HunksWithThreeLinesOfContext) {
+  struct Case {
+    const char* expected;
+    const char* actual;
+    const char* diff;  // without the two header lines
+  };
+  const Case kCases[] = {
+      {"a\nb\n", "a\nb\n", ""},
+      {"a\nb\nc\n", "a\nx\nc\n", "@@ -1,3 +1,3 @@\n a\n-b\n+x\n c\n"},
+      {"", "a\n", "@@ -0,0 +1 @@\n+a\n"},
+      {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", "1\n2\n3\n4\n5\n6\n7\n8\n9\nX\n",
+       "@@ -7,4 +7,4 @@\n 7\n 8\n 9\n-10\n+X\n"},
+      {"a\n1\n2\n3\n4\n5\n6\n7\nb\n", "A\n1\n2\n3\n4\n5\n6\n7\nB\n",
+       "@@ -1,4 +1,4 @@\n-a\n+A\n 1\n 2\n 3\n@@ -6,4 +6,4 @@\n 5\n 6\n 7\n-b\n+B\n"},
+      {"a\n", "a", "@@ -1 +1 @@\n-a\n+a\n\\ No newline at end of file\n"},
+  };
+  for (const Case& c : kCases) {
+    std::string diff = cli::UnifiedDiff(c.expected, c.actual, "want", "got");
+    std::string want = *c.diff ? std::string("--- want\n+++ got\n") + c.diff : "";
+    EXPECT_EQ(diff, want) << "expected:\n" << c.expected << "actual:\n" << c.actual;
+  }
+}
+
+}  // namespace
+}  // namespace tsuzuri
