@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/transcript_check.h"
+#include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "cli/headless/headless_host.h"
@@ -38,7 +39,7 @@ Exit status: the exit event's code; 2 for an action that cannot apply.)";
 struct RunArgs {
   script::PlayerArgs player;
   std::string actions;  // empty: none
-  double runaway_seconds = headless::kDefaultRunawaySeconds;
+  double runaway_seconds = script::kDefaultRunawaySeconds;
   std::string expect;  // a transcript to compare with; empty: none
   std::string update;  // a transcript to write; empty: none
 };
@@ -95,10 +96,7 @@ void AddRunCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<RunArgs>();
   auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
   cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)");
-  cmd->add_option("--runaway-after", args->runaway_seconds,
-                  "Seconds a run may go on without stopping before the next action is taken "
-                  "inside it, where only close applies (default 10; 0: never)")
-      ->check(CLI::NonNegativeNumber);
+  script::AddRunawayOption(*cmd, args->runaway_seconds);
   auto* expect = cmd->add_option("--expect", args->expect,
                                  "Compare the events with this transcript: a unified diff and "
                                  "status 1 when they differ");

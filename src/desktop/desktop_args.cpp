@@ -11,6 +11,7 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
                  "Write the run's events as JSON Lines to FILE (- for stdout)");
   app.add_option("--actions", args.actions,
                  "Play the reader's part from FILE (- for stdin), closing message boxes at once");
+  script::AddRunawayOption(app, args.runaway_seconds);
 }
 
 }  // namespace tsuzuri::desktop

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "script/action_dispatcher.h"
 #include "script/player_args.h"
 
 namespace tsuzuri::desktop {
@@ -14,6 +15,7 @@ struct DesktopArgs {
   std::string soundfont;
   std::string events;   // empty: none; "-": standard output
   std::string actions;  // empty: none; "-": standard input
+  double runaway_seconds = script::kDefaultRunawaySeconds;
 };
 
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args);

@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "script/actions.h"
-#include "script/event_log.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/audio_module_loader.h"
@@ -23,6 +21,9 @@
 #include "desktop/logging_host.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
+#include "script/action_dispatcher.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 #include "version/version.h"
 
 namespace {
@@ -114,6 +115,7 @@ int Play(const desktop::DesktopArgs& args) {
   if (streams.actions) {
     actions.emplace(*streams.actions);
     reader.emplace(host, player_host, log, *actions, kProgram);
+    reader->SetRunawaySeconds(args.runaway_seconds);
     host.SetObserver(&*reader);
   }
   host.Start();

@@ -209,6 +209,7 @@ void QtHost::Refresh(const Text& caption, const Text& pending) {
   main_->SetPage(CaptionLines(caption));
   main_->SetPending(ToQString(pending));
   if (main_->isVisible()) main_->repaint();
+  if (observer_) observer_->RunStopped();
 }
 
 void QtHost::SetPendingVisible(bool visible) { main_->SetPendingVisible(visible); }
@@ -377,6 +378,7 @@ void QtHost::Poll() {
   if (since_poll_.isValid() && since_poll_.elapsed() < kPollMs) return;
   since_poll_.start();
   if (!shown_ && since_start_.elapsed() > kShowEarlyMs) ShowEarly();
+  if (observer_) observer_->RunPolled();
   qApp->installEventFilter(gate_.get());
   QCoreApplication::processEvents();
   qApp->removeEventFilter(gate_.get());

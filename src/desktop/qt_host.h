@@ -51,6 +51,8 @@ class HostObserver {
   virtual void MessageBoxShown(QWidget& box) = 0;  // before its modal wait
   virtual void ChoiceListOpened() = 0;             // SelectF's list stands open
   virtual void MainActivated() = 0;                // after the player's Activate
+  virtual void RunStopped() {}                     // a run has stopped: the page is shown
+  virtual void RunPolled() {}                      // a long run looks at the window events
 };
 
 class QtHost : public platform::Host, private WindowEvents {

@@ -4,29 +4,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
+#include <memory>
 
 #include "core/shell/player.h"
 #include "desktop/choice_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
+#include "desktop/scripted_input.h"
 #include "desktop/watch_window.h"
 
 namespace tsuzuri::desktop {
 
 using script::Action;
-using script::ActionError;
 using script::ActionKind;
 
 ScriptedPlayer::ScriptedPlayer(QtHost& host, platform::Host& logged, script::EventLog& log,
                                script::ActionStream& actions, std::string program)
-    : host_(host), logged_(logged), log_(log), actions_(actions), program_(std::move(program)) {}
+    : host_(host), log_(log), dispatcher_(actions, *this, logged, std::move(program)) {}
 
 void ScriptedPlayer::MessageBoxShown(QWidget& box) {
   QTimer::singleShot(0, &box, [&box] { box.close(); });
@@ -53,111 +50,64 @@ void ScriptedPlayer::Act(Where where) {
     QTimer::singleShot(host_.Busy() ? 10 : 1, this, [this, where] { Act(where); });
     return;
   }
-  std::optional<Action> action = NextAction();
-  if (!action) {
-    logged_.EndProgram(platform::ExitWhy::kEof, 0);
-    return;
-  }
-  if (where == Where::kMain) {
-    OnMain(*action);
-  } else {
-    InChoice(*action);
-  }
+  const Action action = dispatcher_.Next();
+  acting_ = where;
+  dispatcher_.Apply(where, action);
+  After(where, action);
 }
 
-std::optional<Action> ScriptedPlayer::NextAction() {
-  try {
-    return actions_.Next();
-  } catch (const ActionError& error) {
-    UsageError(error);
-  }
-}
-
-void ScriptedPlayer::OnMain(const Action& action) {
-  if (WatchAction(action, Where::kMain)) return;
+void ScriptedPlayer::After(Where where, const Action& action) {
+  if (host_.Ended()) return;
   switch (action.kind) {
-    case ActionKind::kNext:
-      QTest::mouseClick(&host_.Form1()->NextPage(), Qt::LeftButton);
-      break;
-    case ActionKind::kClose:
-      host_.Form1()->close();
-      break;
-    default:
-      UsageError(ActionError(action.line, "the choice window is not open"));
-  }
-  if (!host_.Ended()) Schedule(Where::kMain);
-}
-
-void ScriptedPlayer::InChoice(const Action& action) {
-  if (WatchAction(action, Where::kChoice)) return;
-  switch (action.kind) {
-    case ActionKind::kChoose:
-      Choose(action);
-      return;
-    case ActionKind::kDecide:
-      Decide();
+    case ActionKind::kTick:  // goes on when the tick is over
+    case ActionKind::kChoose:  // the choice window has gone with the decision
+    case ActionKind::kDecide:  // and goes on, or opens its list again
       return;
     default:
-      UsageError(ActionError(action.line, "the choice window is open: choose or decide"));
+      Schedule(where);
   }
 }
 
-bool ScriptedPlayer::WatchAction(const Action& action, Where where) {
-  if (action.kind == ActionKind::kTick) {
-    Tick(where);
-    return true;
-  }
-  if (action.kind != ActionKind::kType) return false;
-  if (!host_.DebugForm()) UsageError(ActionError(action.line, "the watch window was never shown"));
-  Type(action);
-  Schedule(where);
-  return true;
-}
+void ScriptedPlayer::ClickNextPage() { ClickWidget(host_.Form1()->NextPage()); }
 
-// The item whose entry number is N is picked in the open list with the
-// keyboard, then the decide button is clicked.
-void ScriptedPlayer::Choose(const Action& action) {
+void ScriptedPlayer::CloseMain() { host_.Form1()->close(); }
+
+// The item is picked in the open list with the keyboard, then the decide
+// button is clicked.
+void ScriptedPlayer::ChooseItem(int index) {
   ChoiceWindow* window = host_.SelectForm();
-  const std::vector<Text>& entries = host_.Player()->NoList();
-  const Text wanted = DecimalText(action.number);
-  int row = -1;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i] == wanted) row = static_cast<int>(i);
-  }
-  if (!window || row < 0) {
-    UsageError(ActionError(
-        action.line, "entry " + std::to_string(action.number) + " is not in the choice list"));
-  }
+  if (!window) return;
   QComboBox& select_f = window->SelectF();
   if (!select_f.view()->isVisible()) select_f.showPopup();
-  select_f.view()->setCurrentIndex(select_f.model()->index(row, 0));
-  QTest::keyClick(select_f.view(), Qt::Key_Return);
-  if (select_f.currentIndex() != row) select_f.setCurrentIndex(row);
-  QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+  select_f.view()->setCurrentIndex(select_f.model()->index(index, 0));
+  PressKey(*select_f.view(), Qt::Key_Return);
+  if (select_f.currentIndex() != index) select_f.setCurrentIndex(index);
+  ClickWidget(window->Command1());
 }
 
 // The decide button with nothing picked: the list is closed first, as the
 // reader's click outside it would close it.
-void ScriptedPlayer::Decide() {
+void ScriptedPlayer::DecideNothing() {
   ChoiceWindow* window = host_.SelectForm();
   if (!window) return;
   window->SelectF().hidePopup();
   window->SelectF().setCurrentIndex(-1);
-  QTest::mouseClick(&window->Command1(), Qt::LeftButton);
+  ClickWidget(window->Command1());
 }
 
-void ScriptedPlayer::Type(const Action& action) {
-  QLineEdit* box =
-      host_.DebugForm()->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(action.number));
-  const QString text = ToQString(action.text);
-  box->clear();
-  QTest::keyClicks(box, text);
-  if (box->text() != text) box->setText(text);
+// All of the box's text is selected and deleted, then the new text comes in
+// as an input method commits it.
+void ScriptedPlayer::TypeName(int box, const Text& text) {
+  auto* name_box = host_.DebugForm()->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(box));
+  PressKey(*name_box, Qt::Key_A, Qt::ControlModifier);
+  PressKey(*name_box, Qt::Key_Delete);
+  if (!text.empty()) CommitText(*name_box, ToQString(text));
 }
 
 // Timer1 fires once through the event loop; the value boxes are logged when
 // the tick is over.
-void ScriptedPlayer::Tick(Where where) {
+void ScriptedPlayer::TickWatch() {
+  const Where where = acting_;
   if (!host_.TickWatch()) {
     Schedule(where);
     return;
@@ -175,11 +125,10 @@ void ScriptedPlayer::Tick(Where where) {
   });
 }
 
-void ScriptedPlayer::UsageError(const ActionError& error) {
-  std::cout.flush();
-  std::cerr << program_ << ": actions " << error.what() << '\n';
-  std::fflush(nullptr);
-  std::_Exit(script::kUsageStatus);
+bool ScriptedPlayer::WatchShown() const { return host_.DebugForm() != nullptr; }
+
+const std::vector<Text>& ScriptedPlayer::ChoiceEntries() const {
+  return host_.Player()->NoList();
 }
 
 }  // namespace tsuzuri::desktop

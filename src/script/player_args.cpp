@@ -36,6 +36,13 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
   cmd.add_option("DIR", args.dir, "Story folder holding msg.txt, or that msg.txt (default: the current folder)");
 }
 
+void AddRunawayOption(CLI::App& cmd, double& seconds) {
+  cmd.add_option("--runaway-after", seconds,
+                 "Seconds a run may go on without stopping before the next action is taken "
+                 "inside it, where only close applies (default 10; 0: never)")
+      ->check(CLI::NonNegativeNumber);
+}
+
 shell::StartOptions MakeStartOptions(const PlayerArgs& args) {
   shell::StartOptions options;
   options.start_record = static_cast<int16_t>(args.start);

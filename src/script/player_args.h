@@ -22,6 +22,10 @@ struct PlayerArgs {
 // --start N, --set NAME=VALUE (repeatable) and the optional DIR.
 void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args);
 
+// --runaway-after SECONDS: how long a run may go on without stopping before
+// the next action is taken inside it, where only close applies (0: never).
+void AddRunawayOption(CLI::App& cmd, double& seconds);
+
 // Call only on arguments the options have checked.
 shell::StartOptions MakeStartOptions(const PlayerArgs& args);
 

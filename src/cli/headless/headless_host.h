@@ -4,34 +4,26 @@
 // event goes into the event log; the reader's part comes from an action stream.
 
 #include <array>
-#include <chrono>
 #include <vector>
 
-#include "script/actions.h"
-#include "script/event_log.h"
-#include "script/player_args.h"
-#include "script/recording_device.h"
 #include "core/platform/host.h"
 #include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
+#include "script/action_dispatcher.h"
+#include "script/actions.h"
+#include "script/event_log.h"
+#include "script/recording_device.h"
 
 namespace tsuzuri::headless {
 
-// The host is the scripted side's main user: its names read as its own.
-using namespace script;
-
-// A run that has gone on this long without stopping is taken for one that
-// never stops. Long enough that a story's real loops finish first.
-inline constexpr double kDefaultRunawaySeconds = 10.0;
-
-class HeadlessHost : public platform::Host {
+class HeadlessHost : public platform::Host, private script::ReaderHands {
  public:
   // program names the command in usage messages ("tsuzuri-cli run").
-  HeadlessHost(EventLog& log, ActionStream& actions, std::string program);
+  HeadlessHost(script::EventLog& log, script::ActionStream& actions, std::string program);
 
   // Seconds after which a run that has not stopped takes the next action
   // (see Poll); 0 never does, so such a run goes on until it is killed.
-  void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
+  void SetRunawaySeconds(double seconds) { dispatcher_.SetRunawaySeconds(seconds); }
 
   // Start-up, then the actions one by one until the program ends: by the
   // script, a reported error, the close action, the end of the actions, or a
@@ -70,31 +62,29 @@ class HeadlessHost : public platform::Host {
   platform::Device& WavePlay() override { return wave_; }
   std::optional<Text> LoadPicture(const Text& path) override;
 
-  // A run that has gone on for the runaway time without stopping is taken
-  // for one that never will: the next action is then taken inside the run,
-  // and only the close (or the end of the actions) applies there, as in a
-  // window where the reader can do nothing else.
-  void Poll() override;
+  // A run that has gone on for the runaway time without stopping takes the
+  // next action inside it (ActionDispatcher::PollRun).
+  void Poll() override { dispatcher_.PollRun(); }
 
  private:
-  // The next action; at the end of the actions the program ends (eof).
-  Action NextAction();
-  void ApplyOnMain(const Action& action);
-  void ApplyInChoice(const Action& action);
-  // The actions both windows accept; false when the action is not one of them.
-  bool ApplyWatchAction(const Action& action);
-  void Choose(const Action& action);
-  void Tick();
+  // ReaderHands: each action goes straight to the player's event method.
+  void ClickNextPage() override { player_->OnPageButtonClick(); }
+  void CloseMain() override { player_->OnMainUnload(); }
+  void ChooseItem(int index) override;
+  void DecideNothing() override;
+  void TypeName(int box, const Text& text) override { name_boxes_.at(box) = text; }
+  void TickWatch() override;
+  bool WatchShown() const override { return watch_shown_; }
+  const std::vector<Text>& ChoiceEntries() const override { return player_->NoList(); }
+
   // A modal wait has closed: the main window is activated again, once.
   void Reactivate();
-  [[noreturn]] void UsageError(const ActionError& error);
 
-  EventLog& log_;
-  ActionStream& actions_;
-  std::string program_;
+  script::EventLog& log_;
+  script::ActionDispatcher dispatcher_;
   shell::Player* player_ = nullptr;
-  RecordingDevice midi_;
-  RecordingDevice wave_;
+  script::RecordingDevice midi_;
+  script::RecordingDevice wave_;
   platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;  // SelectF
@@ -103,8 +93,6 @@ class HeadlessHost : public platform::Host {
   bool watch_shown_ = false;
   std::array<Text, debug::kProbes> name_boxes_;
   std::array<Text, debug::kProbes> value_boxes_;
-  double runaway_seconds_ = kDefaultRunawaySeconds;
-  std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace tsuzuri::headless

@@ -1,0 +1,94 @@
+#pragma once
+// The rules of an action file, once for every host that plays one: which
+// action applies where the reader stands, the texts of the actions that
+// cannot, the end of the actions, and a run that never stops. A host only
+// says what each action does on its windows (ReaderHands).
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/platform/host.h"
+#include "core/text.h"
+#include "script/actions.h"
+#include "script/player_args.h"  // kUsageStatus
+
+namespace tsuzuri::script {
+
+// A run that has gone on this long without stopping is taken for one that
+// never stops. Long enough that a story's real loops finish first.
+inline constexpr double kDefaultRunawaySeconds = 10.0;
+
+// Where the reader stands when an action comes.
+enum class Where {
+  kMain,    // the main window, between runs
+  kChoice,  // the choice window, open and waiting
+};
+
+// What each action does on one host's windows. Called only for an action
+// that applies where the reader stands.
+class ReaderHands {
+ public:
+  virtual ~ReaderHands() = default;
+  virtual void ClickNextPage() = 0;
+  virtual void CloseMain() = 0;
+  // Picks item `index` (0-based, in the order of the list) and decides.
+  virtual void ChooseItem(int index) = 0;
+  // Decides with nothing picked.
+  virtual void DecideNothing() = 0;
+  virtual void TypeName(int box, const Text& text) = 0;
+  virtual void TickWatch() = 0;
+  virtual bool WatchShown() const = 0;
+  // The entry numbers of the open choice window, parallel to its items.
+  virtual const std::vector<Text>& ChoiceEntries() const = 0;
+};
+
+class ActionDispatcher {
+ public:
+  // `ender` is the host the player was given: the end of the actions ends the
+  // program through it, so a transcript gets its exit line. `program` names
+  // the command in usage messages ("tsuzuri-cli run").
+  ActionDispatcher(ActionStream& actions, ReaderHands& hands, platform::Host& ender,
+                   std::string program);
+
+  // Seconds after which a run that has not stopped takes the next action
+  // (see PollRun); 0 never does.
+  void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
+
+  // The next action. At the end of the actions the program ends (eof); a line
+  // that cannot be read ends it with kUsageStatus.
+  Action Next();
+  // Applies `action` where the reader stands, or ends the program with
+  // kUsageStatus when it cannot apply there.
+  void Apply(Where where, const Action& action);
+  // Next, then Apply.
+  void Step(Where where) { Apply(where, Next()); }
+
+  // A run has stopped (a page shown): the runaway clock starts again.
+  void Stopped() { last_stop_ = std::chrono::steady_clock::now(); }
+  // Called while a run goes on. Once it has gone on for the runaway time
+  // without stopping, it is taken for one that never will: the next action is
+  // taken inside it, where only close applies, as in a window where the
+  // reader can do nothing else. True when an action was taken.
+  bool PollRun();
+
+  // Writes "program: actions line N: reason" to stderr and ends the process
+  // with kUsageStatus.
+  [[noreturn]] void UsageError(const ActionError& error) const;
+
+ private:
+  void ApplyOnMain(const Action& action);
+  void ApplyInChoice(const Action& action);
+  // The actions both windows accept; false when the action is not one of them.
+  bool ApplyWatchAction(const Action& action);
+  void Choose(const Action& action);
+
+  ActionStream& actions_;
+  ReaderHands& hands_;
+  platform::Host& ender_;
+  std::string program_;
+  double runaway_seconds_ = kDefaultRunawaySeconds;
+  std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace tsuzuri::script

@@ -1,0 +1,176 @@
+#include "script/action_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fake_host.h"
+
+namespace tsuzuri::script {
+namespace {
+
+using tsuzuri::testing::FakeHost;
+using tsuzuri::testing::ProgramEnded;
+
+// Records what each action did, as "next", "choose 0" (the item's index) ...
+class RecordingHands : public ReaderHands {
+ public:
+  void ClickNextPage() override { calls.push_back("next"); }
+  void CloseMain() override { calls.push_back("close"); }
+  void ChooseItem(int index) override { calls.push_back("choose " + std::to_string(index)); }
+  void DecideNothing() override { calls.push_back("decide"); }
+  void TypeName(int box, const Text& text) override {
+    calls.push_back("type " + std::to_string(box) + " " + ToUtf8(text));
+  }
+  void TickWatch() override { calls.push_back("tick"); }
+  bool WatchShown() const override { return watch_shown; }
+  const std::vector<Text>& ChoiceEntries() const override { return entries; }
+
+  std::vector<std::string> calls;
+  bool watch_shown = true;
+  std::vector<Text> entries{u"1", u"3", u"12"};
+};
+
+struct Rig {
+  explicit Rig(const std::string& lines) : in(lines), stream(in) {}
+  std::istringstream in;
+  ActionStream stream;
+  RecordingHands hands;
+  FakeHost host;
+  ActionDispatcher dispatcher{stream, hands, host, "prog"};
+};
+
+struct Applies {
+  const char* name;
+  Where where;
+  const char* line;
+  const char* call;
+};
+
+const Applies kApplies[] = {
+    {"NextOnMain", Where::kMain, "next", "next"},
+    {"CloseOnMain", Where::kMain, "close", "close"},
+    {"TickOnMain", Where::kMain, "tick", "tick"},
+    {"TypeOnMain", Where::kMain, "type 2 ab", "type 2 ab"},
+    {"ChooseTakesTheItemOfTheEntry", Where::kChoice, "choose 12", "choose 2"},
+    {"ChooseFirstEntry", Where::kChoice, "choose 1", "choose 0"},
+    {"DecideInChoice", Where::kChoice, "decide", "decide"},
+    {"TickInChoice", Where::kChoice, "tick", "tick"},
+    {"TypeInChoice", Where::kChoice, "type 6 あ", "type 6 あ"},
+};
+
+TEST(ActionDispatcherTest, AppliesEachActionWhereItStands) {
+  for (const Applies& c : kApplies) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.line);
+    rig.dispatcher.Step(c.where);
+    EXPECT_EQ(rig.hands.calls, std::vector<std::string>{c.call});
+  }
+}
+
+struct Refused {
+  const char* name;
+  Where where;
+  const char* lines;
+  const char* message;  // a regular expression on stderr
+};
+
+const Refused kRefused[] = {
+    {"ChooseOnMain", Where::kMain, "choose 1", "prog: actions line 1: the choice window is not open"},
+    {"DecideOnMain", Where::kMain, "# note\ndecide", "line 2: the choice window is not open"},
+    {"NextInChoice", Where::kChoice, "next",
+     "line 1: the choice window is open: choose or decide"},
+    {"CloseInChoice", Where::kChoice, "close",
+     "line 1: the choice window is open: choose or decide"},
+    {"EntryNotOffered", Where::kChoice, "choose 2", "line 1: entry 2 is not in the choice list"},
+    {"Malformed", Where::kMain, "\nfly", "prog: actions line 2: unknown action \"fly\""},
+};
+
+TEST(ActionDispatcherDeathTest, RefusesWhatCannotApplyWithStatus2) {
+  for (const Refused& c : kRefused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          Rig rig(c.lines);
+          rig.dispatcher.Step(c.where);
+        },
+        ::testing::ExitedWithCode(kUsageStatus), c.message);
+  }
+}
+
+TEST(ActionDispatcherDeathTest, TypeNeedsTheWatchWindow) {
+  for (Where where : {Where::kMain, Where::kChoice}) {
+    EXPECT_EXIT(
+        {
+          Rig rig("type 0 AB");
+          rig.hands.watch_shown = false;
+          rig.dispatcher.Step(where);
+        },
+        ::testing::ExitedWithCode(kUsageStatus), "line 1: the watch window was never shown");
+  }
+}
+
+// The end of the actions ends the program through the player's host.
+TEST(ActionDispatcherTest, EndOfActionsEndsWithEof) {
+  for (Where where : {Where::kMain, Where::kChoice}) {
+    Rig rig("next\n");
+    rig.dispatcher.Step(Where::kMain);
+    try {
+      rig.dispatcher.Step(where);
+      FAIL() << "no end";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.why, platform::ExitWhy::kEof);
+      EXPECT_EQ(ended.code, 0);
+    }
+    EXPECT_EQ(rig.hands.calls, std::vector<std::string>{"next"});
+  }
+}
+
+// A runaway time that has passed: the next action comes inside the run.
+constexpr double kPassed = 1e-9;
+
+TEST(ActionDispatcherTest, RunInTimeTakesNoAction) {
+  for (double seconds : {0.0, 3600.0}) {
+    Rig rig("close\n");
+    rig.dispatcher.SetRunawaySeconds(seconds);
+    EXPECT_FALSE(rig.dispatcher.PollRun());
+    EXPECT_TRUE(rig.hands.calls.empty());
+  }
+}
+
+TEST(ActionDispatcherTest, RunawayRunTakesClose) {
+  Rig rig("close\n");
+  rig.dispatcher.SetRunawaySeconds(kPassed);
+  EXPECT_TRUE(rig.dispatcher.PollRun());
+  EXPECT_EQ(rig.hands.calls, std::vector<std::string>{"close"});
+}
+
+TEST(ActionDispatcherTest, RunawayRunAtTheEndOfActionsEndsWithEof) {
+  Rig rig("");
+  rig.dispatcher.SetRunawaySeconds(kPassed);
+  try {
+    rig.dispatcher.PollRun();
+    FAIL() << "no end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.why, platform::ExitWhy::kEof);
+  }
+}
+
+TEST(ActionDispatcherDeathTest, RunawayRunRefusesAllButClose) {
+  for (const char* line : {"next", "tick", "choose 1"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EXIT(
+        {
+          Rig rig(line);
+          rig.dispatcher.SetRunawaySeconds(kPassed);
+          rig.dispatcher.PollRun();
+        },
+        ::testing::ExitedWithCode(kUsageStatus),
+        "line 1: the run never stops: only close applies while it goes on");
+  }
+}
+
+}  // namespace
+}  // namespace tsuzuri::script
