@@ -7,12 +7,6 @@
 
 namespace tsuzuri::headless {
 
-namespace {
-
-// An 800 x 600 pixel screen.
-
-}  // namespace
-
 HeadlessHost::HeadlessHost(script::EventLog& log, script::ActionStream& actions,
                            std::string program)
     : log_(log),
