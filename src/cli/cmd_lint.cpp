@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/headless/headless_host.h"
+#include "script/player_args.h"
 #include "kit/lint_report.h"
 
 namespace tsuzuri::cli {
@@ -42,7 +42,7 @@ void AddLintCommand(CLI::App& app, int& status) {
       std::string reason;
       if (!settings.Add(rule, reason)) {
         std::cerr << "tsuzuri-cli lint: " << reason << '\n';
-        status = headless::kUsageStatus;
+        status = script::kUsageStatus;
         return;
       }
     }
