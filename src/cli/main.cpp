@@ -2,6 +2,7 @@
 #include <string>
 
 #include "audio/audio_system.h"
+#include "cli/boundary.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "version/version.h"
@@ -32,11 +33,13 @@ int main(int argc, char** argv) {
   AddUnpackCommand(app, status);
   AddLintCommand(app, status);
   AddGraphCommand(app, status);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;  // usage errors are status 2 throughout
-  }
-  return status;
+  return CatchEscaped("tsuzuri-cli", [&] {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+      int code = app.exit(e);
+      return code == 0 ? 0 : 2;  // usage errors are status 2 throughout
+    }
+    return status;
+  });
 }
