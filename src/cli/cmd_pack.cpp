@@ -12,10 +12,13 @@ void AddPackCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "pack", "Build a record file (msg.txt) from a UTF-8 story source; see docs/authoring.md");
   auto source = std::make_shared<std::string>();
-  auto out = std::make_shared<std::string>("msg.txt");
+  auto out = std::make_shared<std::string>();
   cmd->add_option("SOURCE", *source, "Story source file")->required();
-  cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt)");
-  cmd->callback([&status, source, out] { status = kit::PackFile(*source, *out, std::cout, std::cerr); });
+  cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt beside the source)");
+  cmd->callback([&status, source, out] {
+    if (out->empty()) *out = kit::RecordFileBeside(*source);
+    status = kit::PackFile(*source, *out, std::cout, std::cerr);
+  });
 }
 
 }  // namespace tsuzuri::cli

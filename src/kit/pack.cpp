@@ -1,5 +1,7 @@
 #include "kit/pack.h"
 
+#include <filesystem>
+
 #include "kit/record_image.h"
 #include "kit/source_format.h"
 
@@ -45,6 +47,11 @@ int PackFile(const std::string& source_path, const std::string& out_path, std::o
   texts.reserve(parsed.records.size());
   for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
   return Write(out_path, JoinRecords(texts), out, err);
+}
+
+std::string RecordFileBeside(const std::string& source_path) {
+  std::filesystem::path folder = std::filesystem::path(source_path).parent_path();
+  return (folder / "msg.txt").string();
 }
 
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,

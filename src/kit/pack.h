@@ -15,6 +15,9 @@ namespace tsuzuri::kit {
 int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& out,
              std::ostream& err, const InputLimit& limit = {});
 
+// The msg.txt in the folder of source_path: where pack writes by default.
+std::string RecordFileBeside(const std::string& source_path);
+
 // Unpacks the record file into the source file ("-" for out).
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
                std::ostream& err, const InputLimit& limit = {});

@@ -291,7 +291,14 @@ std::string UnpackToSource(const std::vector<RawRecord>& records, const std::str
       notes.push_back({rec.number, DamageText(rec)});
       out += "# record " + std::to_string(rec.number) + " is damaged: " + DamageText(rec) + "\n";
     }
-    out += RecordLine(rec.text);
+    // The end-marker record is written as the escape that stands for it.
+    if (std::string_view(rec.text).starts_with(kEndMarkerText)) {
+      std::string rest = rec.text.substr(kEndMarkerText.size());
+      out += "{end}";
+      if (!rest.empty()) out += RecordLine(rest);
+    } else {
+      out += RecordLine(rec.text);
+    }
     out += '\n';
     ++i;
   }

@@ -1,12 +1,14 @@
 #include "kit/story.h"
 
+#include "core/store/record_file.h"
+
 #include "kit/cp932_chars.h"
 
 namespace tsuzuri::kit {
 
 namespace {
 
-constexpr TextView kMarker = u"--- This End Of REC. --- By Q-VORN!";
+constexpr TextView kMarker = store::kEndMarker;
 
 StoryRecord Decode(int number, const std::string& bytes) {
   StoryRecord rec;

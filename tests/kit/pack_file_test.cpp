@@ -42,6 +42,19 @@ TEST(PackFile, WritesRecordsAndUnpacksBack) {
   EXPECT_EQ(dir.Read("again.txt"), image);
 }
 
+TEST(PackFile, WritesBesideTheSourceByDefault) {
+  struct Case {
+    std::string source;
+    std::string records;
+  };
+  const std::vector<Case> cases = {
+      {"story/story.src", "story/msg.txt"},
+      {"story.src", "msg.txt"},
+      {"/abs/dir/x.src", "/abs/dir/msg.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordFileBeside(c.source), c.records) << c.source;
+}
+
 TEST(PackFile, FailedPackLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
   dir.Write("msg.txt", "old contents");

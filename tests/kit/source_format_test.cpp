@@ -42,8 +42,9 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"a backslash can be a trail byte", "\x81\\N", "―N"},
       {"duplicate codes need raw bytes", "\xFA\x4A\xED\x40\x87\x54", "{xFA4AED40}Ⅰ"},
       {"control bytes", std::string("a\0b\x7F", 4), "a{x00}b{x7F}"},
-      {"end marker", Marker(), Marker()},
-      {"end marker with more text", Marker() + "xyz", Marker() + "xyz"},
+      {"end marker", Marker(), "{end}"},
+      {"end marker with more text", Marker() + "xyz", "{end}xyz"},
+      {"end marker after text stays text", "a" + Marker(), "a" + Marker()},
       {"full record of 254 bytes", std::string(254, 'z'), std::string(254, 'z')},
       {"127 double-byte characters",
        [] {
