@@ -1,0 +1,162 @@
+// The man pages and bash completions against the programs' own --help, so no
+// command or option goes undocumented or uncompleted; and the shipped desktop
+// entry, metainfo and man pages through their validators.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "help_text.h"
+
+namespace tsuzuri {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HelpOptions;
+using testing::Output;
+using testing::SectionEntries;
+
+const fs::path kPackaging = fs::path(TSUZURI_SOURCE_DIR) / "packaging";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// From the heading line to the next heading of the same or a higher level.
+std::string ManSection(const std::string& page, const std::string& heading) {
+  const size_t start = page.find("\n" + heading + "\n");
+  if (start == std::string::npos) return "";
+  const bool sub = heading.rfind("## ", 0) == 0;
+  size_t end = page.find("\n# ", start + 1);
+  if (sub) end = std::min(end, page.find("\n## ", start + 1));
+  return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+struct Program {
+  std::string name;
+  std::string binary;
+};
+
+std::vector<Program> Programs() {
+  std::vector<Program> programs = {{"tsuzuri-cli", TSUZURI_CLI}};
+#ifdef TSUZURI_DESKTOP
+  programs.push_back({"tsuzuri", TSUZURI_DESKTOP});
+#endif
+  return programs;
+}
+
+std::vector<std::string> Subcommands() {
+  return SectionEntries(Output(std::string(TSUZURI_CLI) + " --help"), "Subcommands:");
+}
+
+TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
+  for (const Program& program : Programs()) {
+    const std::string page = ReadFile(kPackaging / "man" / (program.name + ".1.scd"));
+    const std::string section = ManSection(page, "# OPTIONS");
+    ASSERT_FALSE(section.empty()) << program.name;
+    for (const std::string& option : HelpOptions(Output(program.binary + " --help"))) {
+      EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*")) << program.name;
+    }
+  }
+}
+
+TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
+  const std::string page = ReadFile(kPackaging / "man" / "tsuzuri-cli.1.scd");
+  const std::vector<std::string> commands = Subcommands();
+  ASSERT_GE(commands.size(), 9u);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const std::string section = ManSection(page, "## " + command);
+    ASSERT_FALSE(section.empty());
+    for (const std::string& option :
+         HelpOptions(Output(std::string(TSUZURI_CLI) + " " + command + " --help"))) {
+      if (option == "-h" || option == "--help") continue;
+      EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"));
+    }
+  }
+}
+
+// What the completion function offers for the last of words (an empty one
+// for a new word), as bash would call it.
+std::set<std::string> Completions(const std::string& program, const std::string& words) {
+  const std::string function = program == "tsuzuri" ? "_tsuzuri" : "_tsuzuri_cli";
+  const fs::path script = fs::temp_directory_path() / ("tsuzuri-complete-" + program + ".sh");
+  std::ofstream(script) << "source '" << (kPackaging / "completions" / program).string() << "'\n"
+                        << "COMP_WORDS=(" << program << " " << words << ")\n"
+                        << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                        << function << "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  std::set<std::string> offered;
+  std::istringstream in(Output("bash '" + script.string() + "'"));
+  for (std::string line; std::getline(in, line);) offered.insert(line);
+  fs::remove(script);
+  return offered;
+}
+
+TEST(Completion, OffersEveryCommandAndEveryOption) {
+  std::vector<std::pair<Program, std::string>> cases;  // program, command
+  for (const Program& program : Programs()) cases.push_back({program, ""});
+  for (const std::string& command : Subcommands()) cases.push_back({Programs()[0], command});
+  for (const auto& [program, command] : cases) {
+    SCOPED_TRACE(program.name + " " + command);
+    const std::set<std::string> offered = Completions(program.name, command + " -");
+    for (const std::string& option : HelpOptions(Output(program.binary + " " + command + " --help"))) {
+      if (option == "-h") continue;
+      EXPECT_TRUE(offered.count(option)) << option;
+    }
+  }
+  const std::set<std::string> commands = Completions("tsuzuri-cli", "''");
+  for (const std::string& command : Subcommands()) EXPECT_TRUE(commands.count(command)) << command;
+}
+
+bool Have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
+  struct Check {
+    const char* tool;
+    std::string command;  // must succeed and, when quiet, print nothing
+    bool quiet;
+  };
+  const Check kChecks[] = {
+      {"desktop-file-validate",
+       "desktop-file-validate '" + (kPackaging / "tsuzuri.desktop").string() + "'", true},
+      {"appstreamcli",
+       "appstreamcli validate --no-net '" TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml'",
+       false},
+      {"groff", "for page in '" TSUZURI_MAN_DIR "'/*.1; do groff -man -ww -z -Tutf8 \"$page\"; done",
+       true},
+  };
+  for (const Check& check : kChecks) {
+    SCOPED_TRACE(check.command);
+    if (!Have(check.tool)) {
+      ADD_FAILURE() << check.tool << " is missing (scripts/setup installs it)";
+      continue;
+    }
+    const std::string said = Output("(" + check.command + ") 2>&1; echo \"status $?\"");
+    if (check.quiet) {
+      EXPECT_EQ(said, "status 0\n");
+    } else {
+      EXPECT_THAT(said, ::testing::EndsWith("status 0\n")) << said;
+    }
+  }
+}
+
+TEST(Validators, ManPagesWereGenerated) {
+  for (const char* page : {"tsuzuri.1", "tsuzuri-cli.1"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TSUZURI_MAN_DIR) / page)) << page;
+  }
+}
+
+}  // namespace
+}  // namespace tsuzuri
