@@ -77,11 +77,12 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
     const std::string section = ManSection(page, "## " + command);
-    ASSERT_FALSE(section.empty());
+    ASSERT_FALSE(section.empty()) << "a new command: give it a section in packaging/man";
     for (const std::string& option :
          HelpOptions(Output(std::string(TSUZURI_CLI) + " " + command + " --help"))) {
       if (option == "-h" || option == "--help") continue;
-      EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"));
+      EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"))
+          << "document it in packaging/man/tsuzuri-cli.1.scd";
     }
   }
 }
@@ -111,7 +112,7 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
     const std::set<std::string> offered = Completions(program.name, command + " -");
     for (const std::string& option : HelpOptions(Output(program.binary + " " + command + " --help"))) {
       if (option == "-h") continue;
-      EXPECT_TRUE(offered.count(option)) << option;
+      EXPECT_TRUE(offered.count(option)) << option << ": add it to packaging/completions";
     }
   }
   const std::set<std::string> commands = Completions("tsuzuri-cli", "''");
