@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/report_fatal.h"
+#include "kit/story_input.h"
 #include "core/error.h"
 #include "core/store/record_file.h"
 
@@ -18,6 +19,11 @@ void AddCountCommand(CLI::App& app, int& status) {
     std::string path = *dir;
     if (!path.empty() && path.back() != '/') path += '/';
     path += store::kDefaultMsgPath;
+    std::string stale = kit::NewerSource(dir->empty() ? "." : *dir, path);
+    if (!stale.empty()) {
+      std::cerr << "tsuzuri-cli count: warning: " << stale << " is newer than " << path
+                << ": this counts the older records; pack the source again [stale-source]\n";
+    }
     try {
       std::cout << store::CountRecs(path) << '\n';
       status = 0;

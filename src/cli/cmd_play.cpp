@@ -13,6 +13,7 @@
 
 #include "audio/audio_system.h"
 #include "cli/commands.h"
+#include "kit/playable.h"
 #include "script/player_args.h"
 #include "cli/terminal/terminal_host.h"
 #include "core/shell/player.h"
@@ -56,6 +57,9 @@ int TerminalWidth() {
 [[noreturn]] void Play(PlayArgs args) {
   // The SoundFont is named from where the command was given, not the story folder.
   if (!args.soundfont.empty()) args.soundfont = std::filesystem::absolute(args.soundfont).string();
+  std::unique_ptr<store::RecordSource> records =
+      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+  if (!records) std::exit(1);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(2);
   terminal::TerminalOptions options;
   options.width = TerminalWidth();
@@ -66,8 +70,7 @@ int TerminalWidth() {
   audio_options.soundfont = args.soundfont;
   terminal::TerminalHost host(std::cin, std::cout, audio::AudioSystem::Open(audio_options),
                               options);
-  store::FileRecords records;
-  shell::Player player(host, records, script::MakeStartOptions(args.player));
+  shell::Player player(host, *records, script::MakeStartOptions(args.player));
   host.Run(player);
 }
 

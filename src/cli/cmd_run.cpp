@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/transcript_check.h"
 #include "script/action_dispatcher.h"
+#include "kit/playable.h"
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "cli/headless/headless_host.h"
@@ -80,13 +81,15 @@ int CheckOrUpdate(const RunArgs& args) {
     }
     in = &file;
   }
+  std::unique_ptr<store::RecordSource> records =
+      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+  if (!records) std::exit(1);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
-  store::FileRecords records;
-  shell::Player player(host, records, script::MakeStartOptions(args.player));
+  shell::Player player(host, *records, script::MakeStartOptions(args.player));
   host.Run(player);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/audio_module_loader.h"
@@ -87,6 +88,9 @@ int Play(const desktop::DesktopArgs& args) {
   Streams streams;
   if (!OpenStreams(args, streams)) return script::kUsageStatus;
   desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
+  std::unique_ptr<store::RecordSource> records =
+      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+  if (!records) return 1;
   if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
 
   int qt_argc = 1;
@@ -107,8 +111,7 @@ int Play(const desktop::DesktopArgs& args) {
   if (streams.events || streams.actions) logged.emplace(host, log);
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
-  store::FileRecords records;
-  shell::Player player(player_host, records, script::MakeStartOptions(args.player));
+  shell::Player player(player_host, *records, script::MakeStartOptions(args.player));
   host.SetPlayer(&player);
   std::optional<script::ActionStream> actions;
   std::optional<desktop::ScriptedPlayer> reader;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/file_io.h"
+#include "kit/lint_report.h"
 #include "kit/story_input.h"
 #include "core/runner/commands.h"
 
@@ -250,6 +251,7 @@ int GraphPath(const std::string& path, const std::string& source_path, const std
     in.WriteSourceErrors(err);
     return 1;
   }
+  WarnIfStale(in, err);
   FolderMediaChecker media(in.media_dir);
   LintResult shape = LintStory(in.story, media);
   if (svg_path.empty()) {

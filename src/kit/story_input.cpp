@@ -29,22 +29,6 @@ std::string OnlySource(const fs::path& dir, std::error_code& ec) {
   return found;
 }
 
-// The first story source in dir written after records, "" when none is.
-std::string NewerSource(const fs::path& dir, const fs::path& records) {
-  std::error_code ec;
-  fs::file_time_type packed = fs::last_write_time(records, ec);
-  if (ec) return "";
-  std::vector<std::string> newer;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
-    std::error_code time_ec;
-    fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
-    if (!time_ec && written > packed) newer.push_back(entry.path().string());
-  }
-  std::sort(newer.begin(), newer.end());
-  return newer.empty() ? "" : newer.front();
-}
-
 bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err,
                 const InputLimit& limit) {
   std::string text;
@@ -80,6 +64,21 @@ bool CannotRead(const std::string& target, const std::error_code& ec, std::ostre
 }
 
 }  // namespace
+
+std::string NewerSource(const fs::path& dir, const fs::path& records) {
+  std::error_code ec;
+  fs::file_time_type packed = fs::last_write_time(records, ec);
+  if (ec) return "";
+  std::vector<std::string> newer;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
+    std::error_code time_ec;
+    fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
+    if (!time_ec && written > packed) newer.push_back(entry.path().string());
+  }
+  std::sort(newer.begin(), newer.end());
+  return newer.empty() ? "" : newer.front();
+}
 
 void StoryInput::WriteSourceErrors(std::ostream& out) const {
   for (const SourceError& e : source.errors) {

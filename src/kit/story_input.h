@@ -2,6 +2,7 @@
 // Finding and loading the story a kit command was pointed at: a folder with
 // msg.txt, a folder with one story source (*.src), a record file or a source.
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -27,6 +28,9 @@ struct StoryInput {
   // The source line and column of a character of a record (source only).
   void SourcePosition(int record, int column, int& line, int& source_column) const;
 };
+
+// The first story source in dir (by name) written after records, "" when none is.
+std::string NewerSource(const std::filesystem::path& dir, const std::filesystem::path& records);
 
 // path: a folder or a file ("" is the current folder); source_path, when not
 // empty, is the source to read instead of the folder's msg.txt. Returns false

@@ -1,0 +1,66 @@
+#include "kit/playable.h"
+
+#include <filesystem>
+
+#include "kit/file_io.h"
+#include "kit/source_format.h"
+#include "kit/story_input.h"
+#include "core/error.h"
+#include "core/store/codepage.h"
+
+namespace tsuzuri::kit {
+
+namespace fs = std::filesystem;
+
+Text PackedRecords::ReadRec(const std::string&, int16_t n) {
+  if (n < 1) throw FatalError(QuotedReport(store::kBadRecordNumberMessage, DecimalText(n)));
+  if (static_cast<size_t>(n) > texts_.size()) return Text();
+  return store::DecodeCp932(texts_[n - 1]);
+}
+
+namespace {
+
+std::unique_ptr<store::RecordSource> PackInMemory(const std::string& path,
+                                                  const std::string& program, std::ostream& err) {
+  std::string text;
+  std::string reason;
+  if (!ReadWholeFile(path, InputKind::kSource, text, reason, InputLimit{})) {
+    err << program << ": " << path << ": error: cannot read: " << reason << '\n';
+    return nullptr;
+  }
+  ParsedSource parsed = ParseSource(text);
+  for (const SourceError& e : parsed.errors) {
+    err << path << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
+  }
+  if (!parsed.errors.empty()) {
+    err << program << ": " << path << " does not pack; nothing was played\n";
+    return nullptr;
+  }
+  std::vector<std::string> texts;
+  texts.reserve(parsed.records.size());
+  for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
+  return std::make_unique<PackedRecords>(std::move(texts));
+}
+
+}  // namespace
+
+std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
+                                                  const std::string& program, std::ostream& err) {
+  std::error_code ec;
+  fs::path target = path.empty() ? fs::path(".") : fs::path(path);
+  if (target.extension() == ".src" && !fs::is_directory(target, ec)) {
+    return PackInMemory(target.string(), program, err);
+  }
+  fs::path dir = fs::is_directory(target, ec) ? target : target.parent_path();
+  if (dir.empty()) dir = ".";
+  fs::path msg = dir / store::kDefaultMsgPath;
+  std::string stale = NewerSource(dir, msg);
+  if (!stale.empty()) {
+    err << program << ": warning: " << stale << " is newer than " << msg.string()
+        << ": this plays the older records; pack the source again, or play it directly ("
+        << stale << ") [stale-source]\n";
+  }
+  return std::make_unique<store::FileRecords>();
+}
+
+}  // namespace tsuzuri::kit
