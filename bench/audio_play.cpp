@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/audio/media_writers.h"
-#include "../tests/lookup/story_folder.h"
+#include "audio/media_writers.h"
+#include "lookup/story_folder.h"
 #include "audio/audio_system.h"
 #include "core/media/channel.h"
 
