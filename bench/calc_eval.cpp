@@ -15,13 +15,15 @@
 // Counts heap allocations, to show that evaluation makes none once warm.
 static std::atomic<long> g_allocations{0};
 
-void* operator new(std::size_t size) {
+// None inlined: GCC would then pair a malloc with a free across them and
+// warn of a mismatch that is none.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
