@@ -6,7 +6,9 @@
 # files/ (copied into the story folder beside msg.txt). The player is called as
 #   <command> [args...] --actions <case>/actions <story folder>
 # and must write exactly expected.jsonl on stdout and exit with the code of its
-# last line.
+# last line. With TSUZURI_BLESS=1 in the environment the actual transcript is
+# written to expected.jsonl instead (scripts/bless-goldens), for review in
+# git diff.
 
 foreach(var PLAYER MAKE_STORY CASE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
@@ -37,8 +39,11 @@ endif()
 execute_process(COMMAND ${player} ${args} --actions "${CASE_DIR}/actions" "${story}"
                 OUTPUT_FILE "${WORK_DIR}/actual.jsonl" ERROR_VARIABLE err RESULT_VARIABLE status)
 
-file(READ "${CASE_DIR}/expected.jsonl" expected)
 file(READ "${WORK_DIR}/actual.jsonl" actual)
+if("$ENV{TSUZURI_BLESS}" STREQUAL "1")
+  file(WRITE "${CASE_DIR}/expected.jsonl" "${actual}")
+endif()
+file(READ "${CASE_DIR}/expected.jsonl" expected)
 if(NOT actual STREQUAL expected)
   execute_process(COMMAND diff -u "${CASE_DIR}/expected.jsonl" "${WORK_DIR}/actual.jsonl"
                   OUTPUT_VARIABLE diff)
