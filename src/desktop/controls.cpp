@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
 #include <QTextOption>
 #include <utility>
 
@@ -18,15 +19,36 @@ void PageLabel::SetCaption(const QString& caption) {
   update();
 }
 
+// Lines stand one font size apart, as in the design font, whose line height
+// is its size: a substitute with more leading would fit fewer lines.
 void PageLabel::paintEvent(QPaintEvent*) {
   if (caption_.isEmpty()) return;
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::Text));
-  painter.setFont(font());
+  painter.setClipRect(rect());
+  const qreal pitch = LinePitch(font(), *this);
   QTextOption option(Qt::AlignLeft | Qt::AlignTop);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  painter.setClipRect(rect());
-  painter.drawText(QRectF(rect()), caption_, option);
+  qreal top = 0;
+  for (const QString& paragraph : caption_.split(QLatin1Char('\n'))) {
+    if (top >= height()) break;
+    QTextLayout layout(paragraph, font(), this);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width());
+      // The baseline where the design font has it, whatever this font's ascent.
+      line.setPosition(QPointF(0, top + pitch * kDesignAscent - line.ascent()));
+      top += pitch;
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+  }
+}
+
+qreal LinePitch(const QFont& font, const QPaintDevice& device) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  return font.pointSizeF() * device.logicalDpiY() / 72.0;
 }
 
 ShapeBox::ShapeBox(QWidget* parent, QColor fill, std::optional<QColor> outline)

@@ -10,6 +10,11 @@
 
 namespace tsuzuri::desktop {
 
+// The design font's line height, one em, in the device's logical pixels.
+qreal LinePitch(const QFont& font, const QPaintDevice& device);
+// The share of that line above the baseline in the design font.
+inline constexpr qreal kDesignAscent = 220.0 / 256.0;
+
 // MSG: transparent, wraps at word boundaries or, for a run too long for
 // a line (Japanese text has no spaces), anywhere; what does not fit is cut.
 class PageLabel : public QWidget {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <cstdlib>
 
+#include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop_fixture.h"
 
@@ -66,6 +67,32 @@ TEST_F(ScreenshotTest, Form1ShowsThePageOnTheWhiteFrameBetweenTheStrips) {
   EXPECT_GT(dark_in({16, 280, 401, 15}), 200 * dpr * dpr);  // 18 full-width characters
   EXPECT_GT(dark_in({16, 295, 100, 15}), 50 * dpr * dpr);   // second line: ABCabc123
   EXPECT_EQ(dark_in({16, 320, 401, 50}), 0);
+}
+
+TEST_F(ScreenshotTest, MessageAreaHoldsSevenLinesOneFontSizeApart) {
+  // Seven lines of full-width characters, the seventh wrapping into an eighth.
+  Start({{1, u"一行目\\N二行目\\N三行目\\N四行目\\N五行目\\N六行目\\N"
+             u"七行目の文はここで長く続いて八行目へと折り返してしまう"}});
+  // MSG alone: the page button, in front of its last pixels, is left out.
+  QImage shot = host_->Form1()->Msg().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const int dpr = qRound(shot.devicePixelRatio());
+  ASSERT_EQ(shot.size(), QSize(401, 105) * dpr);
+  if (const char* dir = std::getenv("TSUZURI_SCREENSHOT_DIR")) {
+    shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("msg_seven_lines.png"));
+  }
+  auto ink_in = [&shot, dpr](QRect logical) {
+    const QRect box(logical.topLeft() * dpr, logical.size() * dpr);
+    int ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) ink += qAlpha(shot.pixel(x, y)) > 160;
+    return ink;
+  };
+  // Each line's three characters inside its own 15-pixel band; the 7th
+  // ends at MSG's lower edge and the 8th is not drawn into it.
+  for (int line = 0; line < 7; ++line) {
+    EXPECT_GT(ink_in({0, 15 * line + 1, 45, 13}), 40 * dpr * dpr) << "line " << line + 1;
+    EXPECT_LT(ink_in({0, 15 * line, 45, 1}), 6 * dpr * dpr) << "gap above line " << line + 1;
+  }
 }
 
 }  // namespace
