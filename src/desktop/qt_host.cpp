@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -219,7 +220,18 @@ void QtHost::SetNextPageVisible(bool visible) { main_->SetNextPageVisible(visibl
 platform::Place QtHost::MainPlace() { return PlaceInTwips(main_->pos()); }
 
 void QtHost::PlaceMain(platform::Place place) {
-  main_->move(ToPixels(place.left), ToPixels(place.top));
+  main_->move(OnScreen(*main_, {ToPixels(place.left), ToPixels(place.top)}));
+}
+
+// The place asked for, moved the least distance that brings the whole
+// window, frame and all, inside the screen's available area.
+QPoint QtHost::OnScreen(const QWidget& window, QPoint place) {
+  QRect area =
+      options_.screen ? BackdropRect() : QGuiApplication::primaryScreen()->availableGeometry();
+  QSize frame = window.frameGeometry().size().expandedTo(window.size());
+  int left = std::max(area.left(), std::min(place.x(), area.right() + 1 - frame.width()));
+  int top = std::max(area.top(), std::min(place.y(), area.bottom() + 1 - frame.height()));
+  return {left, top};
 }
 
 void QtHost::ShowMain() {
@@ -326,7 +338,7 @@ void QtHost::FocusDecide() {
 }
 
 void QtHost::PlaceChoice(platform::Place place) {
-  if (choice_) choice_->move(ToPixels(place.left), ToPixels(place.top));
+  if (choice_) choice_->move(OnScreen(*choice_, {ToPixels(place.left), ToPixels(place.top)}));
 }
 
 // The decision runs inside a click of the window's own button: the window

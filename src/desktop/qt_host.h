@@ -131,6 +131,7 @@ class QtHost : public platform::Host, private WindowEvents {
   void ReactivateMain();
   void ShowEarly();
   QRect BackdropRect();
+  QPoint OnScreen(const QWidget& window, QPoint place);
   class RunGate;
 
   platform::Device& midi_;

@@ -64,7 +64,8 @@ bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
   }
   if (type == QEvent::MouseButtonDblClick ||
       (type == QEvent::MouseButtonPress && where == InputWhere::kChoice && picked_in_ &&
-       picked_in_ == host_.SelectForm() && now - picked_ms_ <= QApplication::doubleClickInterval() &&
+       picked_in_ == host_.SelectForm() &&
+       now - picked_ms_ <= QApplication::doubleClickInterval() &&
        (mouse->globalPosition().toPoint() - picked_at_).manhattanLength() <=
            QApplication::startDragDistance())) {
     picked_in_ = nullptr;

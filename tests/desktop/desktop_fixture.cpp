@@ -21,7 +21,7 @@ DesktopTest::~DesktopTest() {
 void DesktopTest::Start(std::map<int16_t, Text> records, bool wait) {
   records_ = std::make_unique<MemoryRecords>(std::move(records));
   HostOptions options;
-  options.screen = platform::Size{12000, 9000};
+  options.screen = screen_;
   options.end = [this](platform::ExitWhy why, int code) {
     log_.push_back("end " + std::string(script::ExitWhyWord(why)) + " " + std::to_string(code));
   };

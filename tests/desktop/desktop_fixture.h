@@ -92,6 +92,7 @@ class DesktopTest : public ::testing::Test, public HostObserver {
   void ChoiceListOpened() override;
   void MainActivated() override { ++activations_; }
 
+  platform::Size screen_{12000, 9000};  // twips: 800 x 600 pixels
   std::vector<std::string> log_;  // device commands, then "end <why> <code>"
   RecordingDevice midi_{log_, "MIDIPlay"};
   RecordingDevice wave_{log_, "WavePlay"};

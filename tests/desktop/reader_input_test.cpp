@@ -231,19 +231,20 @@ TEST_P(QuitTest, CtrlQUnloadsFormOneFromAnyState) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, QuitTest,
-    ::testing::Values(
-        QuitState{"AtAPage", u"1\\P2", [](InputTest& t) { t.Quit(); }},
-        QuitState{"ChoiceBeforeTheFirstPage", u"\\?%a,%b@(A)@(B)@", [](InputTest&) {}},
-        QuitState{"ChoiceAfterAPage", u"1\\P\\?%a,%b@(A)@(B)@",
-                  [](InputTest& t) {
-                    t.choice_answers_.push_back([&t] { t.Quit(); });
-                    t.ClickNextPage();
-                  }},
-        QuitState{"InTheWatchWindow", u"\\=1\\P2",
-                  [](InputTest& t) {
-                    QTest::keyClick(t.host_->DebugForm()->findChild<QLineEdit*>("Text2_0"),
-                                    Qt::Key_Q, Qt::ControlModifier);
-                  }}),
+    ::testing::Values(QuitState{"AtAPage", u"1\\P2", [](InputTest& t) { t.Quit(); }},
+                      QuitState{"ChoiceBeforeTheFirstPage", u"\\?%a,%b@(A)@(B)@",
+                                [](InputTest&) {}},
+                      QuitState{"ChoiceAfterAPage", u"1\\P\\?%a,%b@(A)@(B)@",
+                                [](InputTest& t) {
+                                  t.choice_answers_.push_back([&t] { t.Quit(); });
+                                  t.ClickNextPage();
+                                }},
+                      QuitState{"InTheWatchWindow", u"\\=1\\P2",
+                                [](InputTest& t) {
+                                  QTest::keyClick(
+                                      t.host_->DebugForm()->findChild<QLineEdit*>("Text2_0"),
+                                      Qt::Key_Q, Qt::ControlModifier);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, CtrlQInATraceBoxUnloads) {

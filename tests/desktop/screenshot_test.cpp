@@ -71,8 +71,9 @@ TEST_F(ScreenshotTest, Form1ShowsThePageOnTheWhiteFrameBetweenTheStrips) {
 
 TEST_F(ScreenshotTest, MessageAreaHoldsSevenLinesOneFontSizeApart) {
   // Seven lines of full-width characters, the seventh wrapping into an eighth.
-  Start({{1, u"一行目\\N二行目\\N三行目\\N四行目\\N五行目\\N六行目\\N"
-             u"七行目の文はここで長く続いて八行目へと折り返してしまう"}});
+  Start({{1,
+          u"一行目\\N二行目\\N三行目\\N四行目\\N五行目\\N六行目\\N"
+          u"七行目の文はここで長く続いて八行目へと折り返してしまう"}});
   // MSG alone: the page button, in front of its last pixels, is left out.
   QImage shot = host_->Form1()->Msg().grab().toImage().convertToFormat(QImage::Format_ARGB32);
   const int dpr = qRound(shot.devicePixelRatio());
