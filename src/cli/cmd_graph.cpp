@@ -13,7 +13,7 @@ namespace {
 struct GraphArgs {
   std::string path;
   std::string source;
-  std::string svg;
+  kit::GraphOutputs outputs;
 };
 
 }  // namespace
@@ -25,9 +25,13 @@ void AddGraphCommand(CLI::App& app, int& status) {
   cmd->add_option("DIR", args->path,
                   "Story folder (msg.txt, or a single *.src), record file or source file");
   cmd->add_option("--source", args->source, "Read this story source instead of msg.txt");
-  cmd->add_option("--svg", args->svg, "Render to this SVG file with Graphviz's dot");
+  cmd->add_option("--svg", args->outputs.svg,
+                  "Render to this SVG file with Graphviz's dot (large stories: the kit's own "
+                  "layout)");
+  cmd->add_option("--html", args->outputs.html,
+                  "Write a self-contained story map page: findings, variables, media, captions");
   cmd->callback([&status, args] {
-    status = kit::GraphPath(args->path, args->source, args->svg, std::cout, std::cerr);
+    status = kit::GraphPath(args->path, args->source, args->outputs, std::cout, std::cerr);
   });
 }
 

@@ -17,6 +17,7 @@
 #include "kit/file_io.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
+#include "kit/story_map.h"
 #include "core/runner/commands.h"
 
 extern char** environ;
@@ -122,29 +123,54 @@ std::string FirstWords(TextView text, size_t max_chars) {
   return out;
 }
 
-void WriteDot(const Story& story, const LintResult& shape, std::ostream& out) {
+namespace {
+
+// What a node shows beyond its words: the variables it sets, the media it
+// uses, its findings (as a tooltip, and by colour), its source line.
+std::string NodeAttributes(const MapNode& node) {
+  std::string attrs;
+  std::string style = node.missing ? "dotted" : node.reached ? "" : "dashed";
+  if (!node.findings.empty()) {
+    style += style.empty() ? "filled" : ",filled";
+    attrs += std::string(", fillcolor=") + (node.HasError() ? "\"#f6c6c6\"" : "\"#fbefb8\"");
+  }
+  if (!style.empty()) attrs = ", style=" + (style.find(',') == std::string::npos ? style : "\"" + style + "\"") + attrs;
+  if (node.facts && !node.facts->sets.empty()) {
+    std::string sets;
+    for (const std::string& v : node.facts->sets) sets += (sets.empty() ? "" : " ") + v;
+    attrs += ", sets=" + DotQuoted(sets);
+  }
+  if (node.facts && !node.facts->media.empty()) {
+    std::string media;
+    for (const std::string& m : node.facts->media) media += (media.empty() ? "" : " ") + m;
+    attrs += ", media=" + DotQuoted(media);
+  }
+  if (!node.findings.empty()) {
+    std::string tip;
+    for (const Finding* f : node.findings) {
+      tip += (tip.empty() ? "" : " / ") + std::string(f->severity == Severity::kError ? "error: " : "warning: ") +
+             f->message + " [" + f->rule + "]";
+    }
+    attrs += ", tooltip=" + DotQuoted(tip);
+  }
+  if (node.source_line > 0) attrs += ", source_line=" + std::to_string(node.source_line);
+  return attrs;
+}
+
+}  // namespace
+
+void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
+              const std::vector<int>& source_lines) {
   out << "digraph story {\n"
          "  node [shape=box, fontname=\"IPAGothic\"];\n"
          "  edge [fontname=\"IPAGothic\", fontsize=10];\n";
-  std::set<int> shown;
-  for (const StoryRecord& rec : story.records) {
-    bool reached = shape.reached[rec.number - 1];
-    bool past_story = story.end_marker > 0 && rec.number >= story.end_marker;
-    if (!reached && (rec.text.empty() || past_story)) continue;
-    shown.insert(rec.number);
-    std::string label = std::to_string(rec.number) + ": " + FirstWords(rec.text, 16);
-    out << "  r" << rec.number << " [label=" << DotQuoted(label)
-        << (reached ? "" : ", style=dashed") << "];\n";
+  for (const MapNode& node : MapNodes(story, shape, source_lines)) {
+    std::string label = std::to_string(node.record) + ": " + node.words;
+    out << "  r" << node.record << " [label=" << DotQuoted(label) << NodeAttributes(node)
+        << "];\n";
   }
   bool has_end = false;
-  for (const Edge& e : shape.edges) {
-    if (e.to == 0) has_end = true;
-    if (e.to > 0 && !shown.count(e.to)) {
-      out << "  r" << e.to << " [label=" << DotQuoted(std::to_string(e.to) + ": (empty)")
-          << ", style=dotted];\n";
-      shown.insert(e.to);
-    }
-  }
+  for (const Edge& e : shape.edges) has_end |= e.to == 0;
   if (has_end) out << "  end [label=\"END\", shape=doublecircle];\n";
   for (const Edge& e : shape.edges) {
     out << "  r" << e.from << " -> ";
@@ -244,7 +270,41 @@ bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::os
   return WriteOutput(svg_path, svg, out, reason);
 }
 
-int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,
+namespace {
+
+int WriteOrSay(const std::string& path, const std::string& contents, std::ostream& out,
+               std::ostream& err) {
+  std::string reason;
+  if (WriteOutput(path, contents, out, reason)) return 0;
+  if (path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
+  err << "tsuzuri-cli graph: cannot write " << OutputName(path) << ": " << reason << '\n';
+  return 1;
+}
+
+int WriteSvgFile(const StoryInput& in, const LintResult& shape, const std::string& svg_path,
+                 std::ostream& out, std::ostream& err) {
+  std::vector<MapNode> nodes = MapNodes(in.story, shape, SourceLines(in));
+  if (nodes.size() > kDotRecordLimit) {
+    err << "tsuzuri-cli graph: " << nodes.size() << " records are more than dot lays out in "
+        << "good time (" << kDotRecordLimit << "); the SVG uses the kit's own layered layout\n";
+    std::ostringstream svg;
+    WriteSvg(nodes, shape.edges, svg);
+    return WriteOrSay(svg_path, svg.str(), out, err);
+  }
+  std::ostringstream dot;
+  WriteDot(in.story, shape, dot, SourceLines(in));
+  std::string reason;
+  if (!RenderSvg(dot.str(), svg_path, out, reason)) {
+    if (svg_path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
+    err << "tsuzuri-cli graph: cannot write " << OutputName(svg_path) << ": " << reason << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int GraphPath(const std::string& path, const std::string& source_path, const GraphOutputs& outputs,
               std::ostream& out, std::ostream& err) {
   StoryInput in;
   if (!LoadStoryInput(path, source_path, in, err)) {
@@ -254,18 +314,13 @@ int GraphPath(const std::string& path, const std::string& source_path, const std
   WarnIfStale(in, err);
   FolderMediaChecker media(in.media_dir);
   LintResult shape = LintStory(in.story, media);
-  if (svg_path.empty()) {
-    WriteDot(in.story, shape, out);
-    return 0;
+  if (!outputs.html.empty()) {
+    std::ostringstream page;
+    WriteHtmlMap(in, shape, page);
+    if (WriteOrSay(outputs.html, page.str(), out, err) != 0) return 1;
   }
-  std::ostringstream dot;
-  WriteDot(in.story, shape, dot);
-  std::string reason;
-  if (!RenderSvg(dot.str(), svg_path, out, reason)) {
-    if (svg_path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
-    err << "tsuzuri-cli graph: cannot write " << OutputName(svg_path) << ": " << reason << '\n';
-    return 1;
-  }
+  if (!outputs.svg.empty()) return WriteSvgFile(in, shape, outputs.svg, out, err);
+  if (outputs.html.empty()) WriteDot(in.story, shape, out, SourceLines(in));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kit/lint.h"
 #include "kit/story.h"
@@ -13,7 +14,18 @@ namespace tsuzuri::kit {
 // The first words a reader sees in a record, commands left out.
 std::string FirstWords(TextView text, size_t max_chars);
 
-void WriteDot(const Story& story, const LintResult& shape, std::ostream& out);
+// Nodes carry their findings (fillcolor by the worst, tooltip listing them)
+// and the attributes sets, media and source_line where they have them.
+void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
+              const std::vector<int>& source_lines = {});
+
+// Above this many records dot takes minutes; --svg then uses the kit's layout.
+inline constexpr size_t kDotRecordLimit = 400;
+
+struct GraphOutputs {
+  std::string svg;   // "" for none
+  std::string html;  // "" for none
+};
 
 // Renders the DOT text with Graphviz's dot (no shell) into a scratch file, and
 // only when dot succeeded writes it to svg_path as the kit writes its outputs
@@ -22,8 +34,9 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out);
 bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::ostream& out,
                std::string& reason);
 
-// The graph command: loads, walks, writes DOT to out or SVG to svg_path.
-int GraphPath(const std::string& path, const std::string& source_path, const std::string& svg_path,
+// The graph command: loads, walks, writes the HTML map and the SVG where
+// outputs name them, else DOT to out.
+int GraphPath(const std::string& path, const std::string& source_path, const GraphOutputs& outputs,
               std::ostream& out, std::ostream& err);
 
 }  // namespace tsuzuri::kit

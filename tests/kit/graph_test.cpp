@@ -12,6 +12,7 @@
 
 #include "kit/graph_dot.h"
 #include "kit/source_format.h"
+#include "kit/story_map.h"
 #include "temp_dir.h"
 
 namespace tsuzuri::kit {
@@ -33,15 +34,16 @@ std::string Dot(const std::string& source) {
 
 TEST(Graph, SmallStory) {
   std::string dot =
-      Dot("\\/a.bmp/森の入口に立っている。\\N道は二つ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#3)@\n"
+      Dot("\\/a.bmp/\\[1=AA]\\[3=AB]森の入口に立っている。\\N道は二つ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#3)@\n"
           "\\!AB>2,\\#3,\\E,\n"
           "小屋の中\\E\n"
           "誰も来ない\n");
   for (const char* line : {
-           "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\"];\n",
+           "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\", sets=\"AA AB\", media=\"a.bmp\"];\n",
            "  r2 [label=\"2: (condition)\"];\n",
            "  r3 [label=\"3: 小屋の中\"];\n",
-           "  r4 [label=\"4: 誰も来ない\", style=dashed];\n",
+           "  r4 [label=\"4: 誰も来ない\", style=\"dashed,filled\", fillcolor=\"#fbefb8\", "
+           "tooltip=\"warning: record 4 is never reached from record 1 [unreachable-record]\"];\n",
            "  end [label=\"END\", shape=doublecircle];\n",
            "  r1 -> r2 [label=\"(1) 北へ\"];\n",
            "  r1 -> r3 [label=\"(2) 小屋へ [AA?1]\"];\n",
@@ -58,6 +60,80 @@ TEST(Graph, LabelsAreQuotedForDot) {
   std::string dot = Dot("\\?%\"quoted\" \\ back@(\\#1)@\n");
   EXPECT_NE(dot.find("r1 -> r1 [label=\"(1) \\\"quoted\\\" \\\\ back\"];"), std::string::npos)
       << dot;
+}
+
+TEST(StoryMap, PageShowsFindingsVariablesMediaAndCaptions) {
+  testing::TempDir dir;
+  dir.Write("story.src",
+            "# a story\n"
+            "\\/a.bmp/\\[1=AA]はじめ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#9)@\n"
+            "\\!NK?1,\\E,\\#1,\n");
+  std::ostringstream page;
+  std::ostringstream err;
+  ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{"", "-"}, page, err), 0) << err.str();
+  std::string html = page.str();
+  for (const std::string& part : {
+           std::string("<!DOCTYPE html>"),
+           std::string("<svg xmlns=\"http://www.w3.org/2000/svg\""),
+           std::string("<a href=\"#r1\"><g class=\"node error\">"),
+           std::string("<section id=\"r2\">"),
+           std::string("story.src line 2"),
+           std::string("Sets: AA"),
+           std::string("Uses: a.bmp"),
+           std::string("(2) 小屋へ [AA?1] → <a href=\"#r9\">record 9</a>"),
+           std::string("jump to record 9, past the last record (2)"),
+           std::string("NK is read but never set anywhere"),
+           std::string("[jump-past-end]"),
+       }) {
+    EXPECT_NE(html.find(part), std::string::npos) << part << "\nin\n" << html;
+  }
+  // One self-contained page: nothing to fetch, nothing to run.
+  for (const char* outside : {"<script", "<link", "src=\"", "https:", "url(http"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+}
+
+TEST(StoryMap, LayoutKeepsRowsApartAndDeeperRecordsLower) {
+  // A chain with a side branch at every record, and a loop back to the start.
+  std::string source;
+  const int n = 300;
+  for (int i = 1; i <= n; ++i) {
+    int next = i < n ? i + 1 : 1;
+    source += "\\?%on,%side@(\\#" + std::to_string(next) + ")@(\\#" +
+              std::to_string(i < n - 1 ? i + 2 : 1) + ")@\n";
+  }
+  Story story = StoryFromSource(ParseSource(source));
+  NoMedia media;
+  LintResult shape = LintStory(story, media);
+  std::vector<MapNode> nodes = MapNodes(story, shape, {});
+  ASSERT_EQ(nodes.size(), static_cast<size_t>(n));
+  std::vector<Placed> placed = LayOut(nodes, shape.edges);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& a = placed[i];
+      const Placed& b = placed[j];
+      bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                   b.y + b.height <= a.y;
+      ASSERT_TRUE(apart) << "records " << nodes[i].record << " and " << nodes[j].record;
+    }
+  }
+  // Record 3 is two jumps from record 1 (by the side branch), record 4 two as well.
+  EXPECT_LT(placed[0].y, placed[1].y);
+  EXPECT_LT(placed[1].y, placed[3].y);
+}
+
+TEST(Graph, LargeStoriesSkipDot) {
+  testing::TempDir dir;
+  std::string source;
+  for (size_t i = 1; i <= kDotRecordLimit + 1; ++i) source += "\\P\\#" + std::to_string(i + 1) + "\n";
+  source += "\\E\n";
+  dir.Write("story.src", source);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{dir.Path("map.svg"), ""}, out, err), 0)
+      << err.str();
+  EXPECT_NE(err.str().find("the kit's own layered layout"), std::string::npos) << err.str();
+  EXPECT_EQ(dir.Read("map.svg").rfind("<svg", 0), 0u);
 }
 
 TEST(Graph, FirstWordsSkipCommands) {

@@ -1,0 +1,261 @@
+#include "kit/story_map.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "kit/graph_dot.h"
+#include "kit/map_text.h"
+
+namespace tsuzuri::kit {
+
+namespace {
+
+constexpr double kWidth = 180;
+constexpr double kLine = 14;
+constexpr double kGapX = 30;
+constexpr double kGapY = 56;
+constexpr double kMargin = 20;
+constexpr size_t kRowMax = 12;  // wider rows are wrapped
+
+int Lines(const MapNode& node) {
+  int lines = 1;
+  if (node.facts && !node.facts->sets.empty()) ++lines;
+  if (node.facts && !node.facts->media.empty()) ++lines;
+  if (!node.findings.empty()) ++lines;
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& items, size_t max_chars) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
+  return out.size() > max_chars ? out.substr(0, max_chars) + "…" : out;
+}
+
+std::string FindingCount(const MapNode& node) {
+  int errors = 0;
+  for (const Finding* f : node.findings) errors += f->severity == Severity::kError;
+  int warnings = static_cast<int>(node.findings.size()) - errors;
+  std::string out;
+  if (errors) out += std::to_string(errors) + (errors == 1 ? " error" : " errors");
+  if (warnings) {
+    out += (out.empty() ? "" : ", ") + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
+  }
+  return out;
+}
+
+}  // namespace
+
+bool MapNode::HasError() const {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const Finding* f) { return f->severity == Severity::kError; });
+}
+
+const char* MapNode::Worst() const {
+  if (findings.empty()) return "";
+  return HasError() ? "error" : "warning";
+}
+
+std::vector<MapNode> MapNodes(const Story& story, const LintResult& shape,
+                              const std::vector<int>& source_lines) {
+  std::map<int, MapNode> nodes;
+  for (const StoryRecord& rec : story.records) {
+    bool reached = shape.reached[rec.number - 1];
+    bool past_story = story.end_marker > 0 && rec.number >= story.end_marker;
+    if (!reached && (rec.text.empty() || past_story)) continue;
+    MapNode& node = nodes[rec.number];
+    node.record = rec.number;
+    node.reached = reached;
+    node.words = FirstWords(rec.text, 16);
+    if (static_cast<size_t>(rec.number) <= source_lines.size()) {
+      node.source_line = source_lines[rec.number - 1];
+    }
+    node.facts = &shape.facts[rec.number - 1];
+  }
+  for (const Edge& e : shape.edges) {
+    if (e.to <= 0 || nodes.count(e.to)) continue;
+    MapNode& node = nodes[e.to];
+    node.record = e.to;
+    node.missing = true;
+    node.words = "(empty)";
+  }
+  for (const Finding& f : shape.findings) {
+    auto it = nodes.find(f.record);
+    if (it != nodes.end()) it->second.findings.push_back(&f);
+  }
+  std::vector<MapNode> out;
+  out.reserve(nodes.size());
+  for (auto& [n, node] : nodes) out.push_back(std::move(node));
+  return out;
+}
+
+std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+  std::map<int, size_t> index;
+  for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].record] = i;
+  std::vector<std::vector<size_t>> next(nodes.size());
+  for (const Edge& e : edges) {
+    auto from = index.find(e.from);
+    auto to = index.find(e.to);
+    if (from != index.end() && to != index.end()) next[from->second].push_back(to->second);
+  }
+  // Depth: the shortest way from record 1; the order a node was first met
+  // keeps children under their parents.
+  std::vector<int> depth(nodes.size(), -1);
+  std::vector<size_t> met(nodes.size(), nodes.size());
+  std::deque<size_t> queue;
+  size_t order = 0;
+  if (index.count(1)) {
+    depth[index[1]] = 0;
+    met[index[1]] = order++;
+    queue.push_back(index[1]);
+  }
+  int deepest = 0;
+  while (!queue.empty()) {
+    size_t i = queue.front();
+    queue.pop_front();
+    for (size_t j : next[i]) {
+      if (depth[j] >= 0) continue;
+      depth[j] = depth[i] + 1;
+      deepest = std::max(deepest, depth[j]);
+      met[j] = order++;
+      queue.push_back(j);
+    }
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (depth[i] < 0) depth[i] = deepest + 1;
+  }
+  std::vector<size_t> sorted(nodes.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+    return std::tie(depth[a], met[a], nodes[a].record) < std::tie(depth[b], met[b], nodes[b].record);
+  });
+  std::vector<Placed> placed(nodes.size());
+  double y = kMargin;
+  size_t k = 0;
+  while (k < sorted.size()) {
+    size_t row_end = k;
+    while (row_end < sorted.size() && depth[sorted[row_end]] == depth[sorted[k]] &&
+           row_end - k < kRowMax) {
+      ++row_end;
+    }
+    double row_height = 0;
+    for (size_t c = k; c < row_end; ++c) {
+      Placed& p = placed[sorted[c]];
+      p.width = kWidth;
+      p.height = 8 + kLine * Lines(nodes[sorted[c]]);
+      p.x = kMargin + static_cast<double>(c - k) * (kWidth + kGapX);
+      p.y = y;
+      row_height = std::max(row_height, p.height);
+    }
+    y += row_height + kGapY;
+    k = row_end;
+  }
+  return placed;
+}
+
+void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out) {
+  std::vector<Placed> placed = LayOut(nodes, edges);
+  std::map<int, size_t> index;
+  double width = kMargin * 2 + kWidth;
+  double height = kMargin * 2;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    index[nodes[i].record] = i;
+    width = std::max(width, placed[i].x + placed[i].width + kMargin + 60);
+    height = std::max(height, placed[i].y + placed[i].height + kMargin + 24);
+  }
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\"" << width
+      << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
+      << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
+  out << "<defs><marker id=\"arrow\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"7\" "
+         "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L8,4 L0,8 z\" fill=\"#555\"/>"
+         "</marker></defs>\n";
+  for (const Edge& e : edges) {
+    auto from = index.find(e.from);
+    if (from == index.end()) continue;
+    const Placed& a = placed[from->second];
+    double ax = a.x + a.width / 2;
+    double ay = a.y + a.height;
+    std::string path;
+    double lx = 0;
+    double ly = 0;
+    if (e.to == 0) {
+      path = "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12);
+      lx = ax + 4;
+      ly = ay + 10;
+    } else {
+      auto to = index.find(e.to);
+      if (to == index.end()) continue;
+      const Placed& b = placed[to->second];
+      double bx = b.x + b.width / 2;
+      if (b.y > a.y) {
+        path = "M" + Num(ax) + "," + Num(ay) + " C" + Num(ax) + "," + Num(ay + 30) + " " +
+               Num(bx) + "," + Num(b.y - 30) + " " + Num(bx) + "," + Num(b.y);
+        lx = (ax + bx) / 2;
+        ly = (ay + b.y) / 2;
+      } else {
+        // Back to an earlier row (a loop): round the right-hand side.
+        double sx = a.x + a.width;
+        double sy = a.y + a.height / 2;
+        double tx = b.x + b.width;
+        double ty = b.y + b.height / 2;
+        path = "M" + Num(sx) + "," + Num(sy) + " C" + Num(sx + 50) + "," + Num(sy) + " " +
+               Num(tx + 50) + "," + Num(ty) + " " + Num(tx) + "," + Num(ty);
+        lx = std::max(sx, tx) + 12;
+        ly = (sy + ty) / 2;
+      }
+    }
+    out << "<g class=\"edge\"><title>" << Xml(std::to_string(e.from) + " → " +
+                                              (e.to ? std::to_string(e.to) : std::string("END")) +
+                                              (e.label.empty() ? "" : ": " + e.label))
+        << "</title><path d=\"" << path << "\" fill=\"none\" stroke=\"#555\" "
+        << (e.to ? "marker-end=\"url(#arrow)\"" : "") << "/>";
+    if (e.to == 0) {
+      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly + 10) << "\" font-size=\"9\">END</text>";
+    } else if (!e.label.empty()) {
+      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly) << "\" font-size=\"9\" fill=\"#333\">"
+          << Xml(Shortened(e.label, 18)) << "</text>";
+    }
+    out << "</g>\n";
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const MapNode& node = nodes[i];
+    const Placed& p = placed[i];
+    std::string fill = node.HasError()            ? "#f6c6c6"
+                       : !node.findings.empty()   ? "#fbefb8"
+                       : node.missing             ? "#eeeeee"
+                                                  : "#ffffff";
+    std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
+                       : node.reached ? ""
+                                      : " stroke-dasharray=\"6,3\"";
+    out << "<a href=\"#r" << node.record << "\"><g class=\"node " << node.Worst() << "\"><title>"
+        << Xml(NodeTitle(node)) << "</title><rect x=\"" << Num(p.x) << "\" y=\"" << Num(p.y)
+        << "\" width=\"" << Num(p.width) << "\" height=\"" << Num(p.height)
+        << "\" rx=\"4\" fill=\"" << fill << "\" stroke=\"#333\"" << dash << "/>";
+    double ty = p.y + 4 + kLine - 3;
+    auto line = [&](const std::string& text, const char* style) {
+      out << "<text x=\"" << Num(p.x + 5) << "\" y=\"" << Num(ty) << "\"" << style << ">"
+          << Xml(text) << "</text>";
+      ty += kLine;
+    };
+    line(std::to_string(node.record) + ": " + Shortened(node.words, 22), "");
+    if (node.facts && !node.facts->sets.empty()) {
+      line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
+    }
+    if (node.facts && !node.facts->media.empty()) {
+      line("uses " + Joined(node.facts->media, 24), " fill=\"#2d6a2d\"");
+    }
+    if (!node.findings.empty()) line(FindingCount(node), " fill=\"#8b1a1a\"");
+    out << "</g></a>\n";
+  }
+  out << "</svg>\n";
+}
+
+std::vector<int> SourceLines(const StoryInput& in) {
+  std::vector<int> lines;
+  if (!in.from_source) return lines;
+  for (const SourceRecord& rec : in.source.records) lines.push_back(rec.line);
+  return lines;
+}
+
+}  // namespace tsuzuri::kit

@@ -1,0 +1,57 @@
+#pragma once
+// The story map: what the graph shows of each record (its first words, the
+// lint findings on it, the variables it sets, the media it uses, its source
+// line), a layered layout that needs no Graphviz, and the self-contained
+// HTML page built on it.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kit/lint.h"
+#include "kit/story.h"
+#include "kit/story_input.h"
+
+namespace tsuzuri::kit {
+
+struct MapNode {
+  int record = 0;
+  bool reached = false;
+  bool missing = false;  // only a jump's target: past the end or empty
+  std::string words;
+  int source_line = 0;  // 0: not from a source
+  std::vector<const Finding*> findings;
+  const RecordFacts* facts = nullptr;
+
+  bool HasError() const;
+  // "error", "warning" or "" for the worst finding.
+  const char* Worst() const;
+};
+
+// The records a map shows, in record order: every record reached, every
+// other record with text before the end marker, and the targets of jumps
+// that lead nowhere. source_lines: record n's line at n - 1, or empty.
+std::vector<MapNode> MapNodes(const Story& story, const LintResult& shape,
+                              const std::vector<int>& source_lines);
+
+// A node's place in the layered layout, in pixels.
+struct Placed {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// Rows by the length of the shortest path from record 1 (records nothing
+// reaches below them), long rows wrapped; linear in the size of the story.
+std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges);
+
+// The map as one SVG picture: records as boxes coloured by their worst
+// finding, each linking to "#rN"; edges with their captions and conditions.
+void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out);
+
+// The whole page: the SVG inline, then every record with its findings,
+// variables, media, ways on and text. Nothing is fetched from outside.
+void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out);
+
+// The source lines of a story input's records (empty for a record file).
+std::vector<int> SourceLines(const StoryInput& in);
+
+}  // namespace tsuzuri::kit
