@@ -27,15 +27,23 @@ constexpr char kProgram[] = "tsuzuri-cli run";
 
 constexpr char kFooter[] = R"(
 Actions, one a line (blank lines and lines starting with # are skipped):
-  next          click the page button
-  choose N      in the choice window: select entry N's item and decide
-  decide        press the decide button with nothing selected
-  type I TEXT   set name box I (0-6) of the watch window to TEXT
-  tick          one tick of the watch window's timer
-  close         close the main window
+  next                 click the page button
+  next until choice    click it until the choice window opens
+  next until end       click it until the story ends
+  choose N             in the choice window: select entry N's item and decide
+  choose "CAPTION"     the same for the entry with this caption
+  decide               press the decide button with nothing selected
+  type I TEXT          set name box I (0-6) of the watch window to TEXT
+  tick                 one tick of the watch window's timer
+  close                close the main window
+  expect NAME=N        the story variable NAME holds N
+  expect page "TEXT"   the page shows TEXT
+  expect record N      record N is being run
 Events, one JSON object a line: refresh, box, choices, device, picture,
-watch, probes, and last exit ({"ev":"exit","code":N,"why":end|close|error|eof}).
-Exit status: the exit event's code; 2 for an action that cannot apply.)";
+watch, probes, and last exit ({"ev":"exit","code":N,"why":end|close|error|eof}),
+each with the record being run ("record":N).
+Exit status: the exit event's code; 1 for an expectation that does not hold;
+2 for an action that cannot apply.)";
 
 struct RunArgs {
   script::PlayerArgs player;
@@ -43,6 +51,7 @@ struct RunArgs {
   double runaway_seconds = script::kDefaultRunawaySeconds;
   std::string expect;  // a transcript to compare with; empty: none
   std::string update;  // a transcript to write; empty: none
+  bool fail_on_eof = false;
 };
 
 // The same run as a child, whose transcript is compared or written.
@@ -50,6 +59,7 @@ std::vector<std::string> ChildArgs(const RunArgs& args) {
   std::vector<std::string> child{"run", "--runaway-after", std::to_string(args.runaway_seconds),
                                  "--start", std::to_string(args.player.start)};
   for (const std::string& set : args.player.sets) child.insert(child.end(), {"--set", set});
+  if (args.fail_on_eof) child.push_back("--fail-on-eof");
   if (!args.actions.empty()) child.insert(child.end(), {"--actions", args.actions});
   child.push_back(args.player.dir);
   return child;
@@ -89,6 +99,7 @@ int CheckOrUpdate(const RunArgs& args) {
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
+  host.SetFailOnEof(args.fail_on_eof);
   shell::Player player(host, *records, script::MakeStartOptions(args.player));
   host.Run(player);
 }
@@ -105,6 +116,8 @@ void AddRunCommand(CLI::App& app, int& status) {
                                  "status 1 when they differ");
   cmd->add_option("--update", args->update, "Write the events to this transcript instead")
       ->excludes(expect);
+  cmd->add_flag("--fail-on-eof", args->fail_on_eof,
+                "Running out of actions ends with status 1 (the exit event says so too)");
   script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {

@@ -50,7 +50,7 @@ void ScriptedPlayer::Act(Where where) {
     QTimer::singleShot(host_.Busy() ? 10 : 1, this, [this, where] { Act(where); });
     return;
   }
-  const Action action = dispatcher_.Next();
+  const Action action = dispatcher_.Next(where);
   acting_ = where;
   dispatcher_.Apply(where, action);
   After(where, action);
@@ -61,6 +61,7 @@ void ScriptedPlayer::After(Where where, const Action& action) {
   switch (action.kind) {
     case ActionKind::kTick:  // goes on when the tick is over
     case ActionKind::kChoose:  // the choice window has gone with the decision
+    case ActionKind::kChooseCaption:
     case ActionKind::kDecide:  // and goes on, or opens its list again
       return;
     default:
@@ -130,5 +131,7 @@ bool ScriptedPlayer::WatchShown() const { return host_.DebugForm() != nullptr; }
 const std::vector<Text>& ScriptedPlayer::ChoiceEntries() const {
   return host_.Player()->NoList();
 }
+
+const shell::Player& ScriptedPlayer::Story() const { return *host_.Player(); }
 
 }  // namespace tsuzuri::desktop

@@ -50,6 +50,7 @@ class ScriptedPlayer : public QObject, public HostObserver, private script::Read
   void TickWatch() override;
   bool WatchShown() const override;
   const std::vector<Text>& ChoiceEntries() const override;
+  const shell::Player& Story() const override;
 
   QtHost& host_;
   script::EventLog& log_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/platform/host.h"
+#include "core/shell/player.h"
 #include "core/text.h"
 #include "script/actions.h"
 #include "script/player_args.h"  // kUsageStatus
@@ -18,6 +19,12 @@ namespace tsuzuri::script {
 // A run that has gone on this long without stopping is taken for one that
 // never stops. Long enough that a story's real loops finish first.
 inline constexpr double kDefaultRunawaySeconds = 10.0;
+
+// Exit status of a run whose expectation does not hold.
+inline constexpr int kExpectFailedStatus = 1;
+
+// "next until choice" / "until end" gives up after this many pages.
+inline constexpr int kMaxRepeatedPages = 100000;
 
 // Where the reader stands when an action comes.
 enum class Where {
@@ -41,6 +48,8 @@ class ReaderHands {
   virtual bool WatchShown() const = 0;
   // The entry numbers of the open choice window, parallel to its items.
   virtual const std::vector<Text>& ChoiceEntries() const = 0;
+  // The story's state, which expectations are checked against.
+  virtual const shell::Player& Story() const = 0;
 };
 
 class ActionDispatcher {
@@ -54,15 +63,20 @@ class ActionDispatcher {
   // Seconds after which a run that has not stopped takes the next action
   // (see PollRun); 0 never does.
   void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
+  // Running out of actions ends the program with status 1 instead of 0.
+  void SetFailOnEof(bool fail) { fail_on_eof_ = fail; }
 
-  // The next action. At the end of the actions the program ends (eof); a line
-  // that cannot be read ends it with kUsageStatus.
-  Action Next();
+  // The next action for a reader standing at `where`: a "next until" still
+  // going on gives its next click; expectations are checked on the way and
+  // never returned. At the end of the actions the program ends (eof); a line
+  // that cannot be read ends it with kUsageStatus, an expectation that does
+  // not hold with kExpectFailedStatus.
+  Action Next(Where where);
   // Applies `action` where the reader stands, or ends the program with
   // kUsageStatus when it cannot apply there.
   void Apply(Where where, const Action& action);
   // Next, then Apply.
-  void Step(Where where) { Apply(where, Next()); }
+  void Step(Where where) { Apply(where, Next(where)); }
 
   // A run has stopped (a page shown): the runaway clock starts again.
   void Stopped() { last_stop_ = std::chrono::steady_clock::now(); }
@@ -75,6 +89,8 @@ class ActionDispatcher {
   // Writes "program: actions line N: reason" to stderr and ends the process
   // with kUsageStatus.
   [[noreturn]] void UsageError(const ActionError& error) const;
+  // The same for an expectation that does not hold, with kExpectFailedStatus.
+  [[noreturn]] void ExpectFailed(int line, const std::string& what) const;
 
  private:
   void ApplyOnMain(const Action& action);
@@ -82,12 +98,21 @@ class ActionDispatcher {
   // The actions both windows accept; false when the action is not one of them.
   bool ApplyWatchAction(const Action& action);
   void Choose(const Action& action);
+  void ChooseCaption(const Action& action);
+  void StartRepeat(const Action& action);
+  void Check(const Action& action) const;
+
+  enum class Repeat { kNone, kUntilChoice, kUntilEnd };
 
   ActionStream& actions_;
   ReaderHands& hands_;
   platform::Host& ender_;
   std::string program_;
   double runaway_seconds_ = kDefaultRunawaySeconds;
+  bool fail_on_eof_ = false;
+  Repeat repeat_ = Repeat::kNone;
+  int repeat_line_ = 0;
+  int repeated_pages_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
 };
 

@@ -1,9 +1,13 @@
 #include "script/actions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+
+#include "core/store/record_file.h"
+#include "script/set_option.h"
 
 namespace tsuzuri::script {
 namespace {
@@ -24,9 +28,20 @@ std::optional<int> ParseCount(std::string_view digits) {
   return value;
 }
 
+// The text between the first and the last double quote of args, which must
+// hold nothing else.
+std::optional<Text> Quoted(std::string_view args) {
+  args = TrimRight(args.substr(std::min(args.size(), args.find_first_not_of(kBlanks))));
+  if (args.size() < 2 || args.front() != '"' || args.back() != '"') return std::nullopt;
+  return FromUtf8(args.substr(1, args.size() - 2));
+}
+
 Action ParseChoose(std::string_view args, int line) {
+  if (std::optional<Text> caption = Quoted(args))
+    return Action{ActionKind::kChooseCaption, line, 0, std::move(*caption)};
   std::optional<int> n = ParseCount(TrimRight(args));
-  if (!n || *n < 1) throw ActionError(line, "choose needs an entry number (1 or more)");
+  if (!n || *n < 1)
+    throw ActionError(line, "choose needs an entry number (1 or more) or a \"caption\"");
   return Action{ActionKind::kChoose, line, *n, {}};
 }
 
@@ -39,6 +54,38 @@ Action ParseType(std::string_view args, int line) {
   return Action{ActionKind::kType, line, args[0] - '0', std::move(text)};
 }
 
+Action ParseNext(std::string_view args, int line) {
+  std::string_view rest = TrimRight(args);
+  if (rest.empty()) return Action{ActionKind::kNext, line, 0, {}};
+  if (rest == "until choice") return Action{ActionKind::kNextUntilChoice, line, 0, {}};
+  if (rest == "until end") return Action{ActionKind::kNextUntilEnd, line, 0, {}};
+  throw ActionError(line, "next takes nothing after it, or \"until choice\" or \"until end\"");
+}
+
+// expect NAME=N, expect page "TEXT", expect record N.
+Action ParseExpect(std::string_view args, int line) {
+  std::string_view rest = TrimRight(args);
+  if (rest.substr(0, 5) == "page " || rest == "page") {
+    if (std::optional<Text> text = Quoted(rest.substr(4)))
+      return Action{ActionKind::kExpectPage, line, 0, std::move(*text)};
+    throw ActionError(line, "expect page needs the text in double quotes");
+  }
+  if (rest.substr(0, 7) == "record ") {
+    std::optional<int> n = ParseCount(rest.substr(7));
+    if (!n || *n < 1 || *n > store::kMaxRecords)
+      throw ActionError(line, "expect record needs a record number from 1 to 32767");
+    return Action{ActionKind::kExpectRecord, line, *n, {}};
+  }
+  try {
+    auto [name, value] = ParseSetOption(std::string(rest));
+    return Action{ActionKind::kExpectVar, line, value, std::move(name)};
+  } catch (const std::exception&) {
+    throw ActionError(line,
+                      "expect needs NAME=N (a variable of one or two letters and a whole "
+                      "number), page \"TEXT\" or record N");
+  }
+}
+
 Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, int line) {
   if (!TrimRight(args).empty())
     throw ActionError(line, std::string(word) + " takes nothing after it");
@@ -46,6 +93,11 @@ Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, 
 }
 
 }  // namespace
+
+bool IsExpectation(ActionKind kind) {
+  return kind == ActionKind::kExpectVar || kind == ActionKind::kExpectPage ||
+         kind == ActionKind::kExpectRecord;
+}
 
 ActionError::ActionError(int line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
@@ -62,7 +114,8 @@ std::optional<Action> ParseAction(std::string_view line, int line_number) {
   if (word == "type") return ParseType(args, line_number);
   word = TrimRight(word);
   if (word == "choose") return ParseChoose(args, line_number);
-  if (word == "next") return ParseBare(ActionKind::kNext, word, args, line_number);
+  if (word == "next") return ParseNext(args, line_number);
+  if (word == "expect") return ParseExpect(args, line_number);
   if (word == "decide") return ParseBare(ActionKind::kDecide, word, args, line_number);
   if (word == "tick") return ParseBare(ActionKind::kTick, word, args, line_number);
   if (word == "close") return ParseBare(ActionKind::kClose, word, args, line_number);

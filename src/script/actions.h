@@ -7,6 +7,14 @@
 //                 the line after one space; may be empty)
 //   tick          one tick of the watch window's timer
 //   close         close the main window
+// and, for story tests that survive edits:
+//   choose "CAPTION"     choose the entry with this caption (both trimmed)
+//   next until choice    click the page button until the choice window opens
+//   next until end       click it until the story ends
+//   expect NAME=N        the story variable NAME holds N
+//   expect page "TEXT"   the page (MSG) shows TEXT somewhere
+//   expect record N      the record being run is N
+// A caption or text is what stands between the first and the last double quote.
 // Blank lines and lines whose first non-blank character is "#" are skipped; a
 // carriage return ending a line is dropped, so files saved with CRLF read alike.
 
@@ -21,14 +29,30 @@
 
 namespace tsuzuri::script {
 
-enum class ActionKind { kNext, kChoose, kDecide, kType, kTick, kClose };
+enum class ActionKind {
+  kNext,
+  kChoose,
+  kDecide,
+  kType,
+  kTick,
+  kClose,
+  kChooseCaption,
+  kNextUntilChoice,
+  kNextUntilEnd,
+  kExpectVar,
+  kExpectPage,
+  kExpectRecord,
+};
 
 struct Action {
   ActionKind kind = ActionKind::kNext;
   int line = 0;    // 1-based line of the action file
-  int number = 0;  // choose: the entry number; type: the name box
-  Text text;       // type: the text for the name box
+  int number = 0;  // choose: the entry; type: the name box; expect: the value or record
+  Text text;       // type: the text; choose: the caption; expect: the name or page text
 };
+
+// The expectations: checked against the story's state, never sent to a window.
+bool IsExpectation(ActionKind kind);
 
 // A line that is no action, or an action that cannot apply where it stands.
 // what() reads "line N: reason".

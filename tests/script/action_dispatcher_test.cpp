@@ -27,19 +27,29 @@ class RecordingHands : public ReaderHands {
   void TickWatch() override { calls.push_back("tick"); }
   bool WatchShown() const override { return watch_shown; }
   const std::vector<Text>& ChoiceEntries() const override { return entries; }
+  const shell::Player& Story() const override { return *story; }
 
   std::vector<std::string> calls;
+  const shell::Player* story = nullptr;
   bool watch_shown = true;
   std::vector<Text> entries{u"1", u"3", u"12"};
 };
 
 struct Rig {
-  explicit Rig(const std::string& lines) : in(lines), stream(in) {}
+  explicit Rig(const std::string& lines) : in(lines), stream(in) { hands.story = &story; }
   std::istringstream in;
   ActionStream stream;
   RecordingHands hands;
   FakeHost host;
+  testing::MemoryRecords records;
+  shell::Player story{host, records};
   ActionDispatcher dispatcher{stream, hands, host, "prog"};
+
+  // The story's record 1, loaded as at start-up.
+  void Load(const Text& record) {
+    records.records[1] = record;
+    story.OnMainLoad();  // a choice window waits undecided: the host has no player
+  }
 };
 
 struct Applies {
@@ -170,6 +180,88 @@ TEST(ActionDispatcherDeathTest, RunawayRunRefusesAllButClose) {
         ::testing::ExitedWithCode(kUsageStatus),
         "line 1: the run never stops: only close applies while it goes on");
   }
+}
+
+TEST(ActionDispatcherTest, FailOnEofEndsWithStatus1) {
+  Rig rig("");
+  rig.dispatcher.SetFailOnEof(true);
+  try {
+    rig.dispatcher.Step(Where::kMain);
+    FAIL() << "no end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.why, platform::ExitWhy::kEof);
+    EXPECT_EQ(ended.code, 1);
+  }
+}
+
+// The story of the expectations: AB is 7, the page shows 初めの頁.
+constexpr char16_t kStory[] = u"\\[7=AB]初めの頁\\P";
+
+TEST(ActionDispatcherTest, ExpectationsThatHoldAreCheckedAndSkipped) {
+  Rig rig("expect AB=7\nexpect ab=7\nexpect Z=0\nexpect page \"めの\"\nexpect record 1\nnext\n");
+  rig.Load(kStory);
+  rig.dispatcher.Step(Where::kMain);
+  EXPECT_EQ(rig.hands.calls, std::vector<std::string>{"next"});
+}
+
+TEST(ActionDispatcherDeathTest, AnExpectationThatFailsEndsWithStatus1) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"expect AB=8", "prog: actions line 1: expected AB=8, but AB is 7"},
+      {"expect page \"終わり\"", "line 1: expected the page to show \"終わり\", but it shows \"初めの頁\""},
+      {"expect record 2", "line 1: expected record 2, but record 1 is running"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          Rig rig(c.line);
+          rig.Load(kStory);
+          rig.dispatcher.Step(Where::kMain);
+        },
+        ::testing::ExitedWithCode(kExpectFailedStatus), c.message);
+  }
+}
+
+TEST(ActionDispatcherTest, NextUntilChoiceClicksUntilTheChoiceWindowAsks) {
+  Rig rig("next until choice\ndecide\n");
+  for (int page = 0; page < 3; ++page) rig.dispatcher.Step(Where::kMain);
+  rig.dispatcher.Step(Where::kChoice);
+  EXPECT_EQ(rig.hands.calls, (std::vector<std::string>{"next", "next", "next", "decide"}));
+}
+
+TEST(ActionDispatcherDeathTest, NextUntilEndFailsAtAChoice) {
+  EXPECT_EXIT(
+      {
+        Rig rig("next until end\n");
+        rig.dispatcher.Step(Where::kMain);
+        rig.dispatcher.Step(Where::kChoice);
+      },
+      ::testing::ExitedWithCode(kExpectFailedStatus),
+      "line 1: a choice window opened before the end");
+}
+
+TEST(ActionDispatcherTest, ChooseByCaptionTakesTheItemWithThatCaption) {
+  Rig rig("choose \"  いいえ \"\n");
+  rig.host.during_modal = [&] {
+    rig.hands.entries = rig.story.NoList();
+    rig.dispatcher.Step(Where::kChoice);
+  };
+  rig.Load(u"\\?%はい,%いいえ,%秘密@(A)@(B)@(C)@");
+  EXPECT_EQ(rig.hands.calls, std::vector<std::string>{"choose 1"});
+}
+
+TEST(ActionDispatcherDeathTest, ChooseByACaptionNotListedIsRefused) {
+  EXPECT_EXIT(
+      {
+        Rig rig("choose \"たぶん\"\n");
+        rig.host.during_modal = [&] { rig.dispatcher.Step(Where::kChoice); };
+        rig.Load(u"\\?%はい,%いいえ@(A)@(B)@");
+      },
+      ::testing::ExitedWithCode(kUsageStatus), "line 1: no entry \"たぶん\" in the choice list");
 }
 
 }  // namespace

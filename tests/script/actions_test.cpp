@@ -36,6 +36,15 @@ const GoodLine kGoodLines[] = {
     {"type 3", ActionKind::kType, 3, u""},
     {"type 1 あい", ActionKind::kType, 1, u"あい"},
     {"type 1 AB\r", ActionKind::kType, 1, u"AB"},
+    {"choose \"はい\"", ActionKind::kChooseCaption, 0, u"はい"},
+    {"choose  \" a \"b\" \" ", ActionKind::kChooseCaption, 0, u" a \"b\" "},
+    {"next until choice", ActionKind::kNextUntilChoice, 0, u""},
+    {"next until end ", ActionKind::kNextUntilEnd, 0, u""},
+    {"expect ab=-3", ActionKind::kExpectVar, -3, u"AB"},
+    {"expect Z=2147483647", ActionKind::kExpectVar, 2147483647, u"Z"},
+    {"expect page \"灯台\"", ActionKind::kExpectPage, 0, u"灯台"},
+    {"expect page \"\"", ActionKind::kExpectPage, 0, u""},
+    {"expect record 32767", ActionKind::kExpectRecord, 32767, u""},
 };
 
 TEST(ParseActionTest, ReadsEveryAction) {
@@ -70,6 +79,11 @@ TEST(ParseActionTest, RefusesMalformedLinesNamingTheLine) {
       "type 7 AA",  "type x AA",
       "type 12 AA", "type 0AA",
       "type -1 A",  "choose 9999999999",
+      "choose \"x", "choose \"",
+      "next until", "next until later",
+      "expect",     "expect ABC=1",
+      "expect A=x", "expect page x",
+      "expect record 0", "expect record 40000",
   };
   for (const char* line : kBad) {
     SCOPED_TRACE(line);

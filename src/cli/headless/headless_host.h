@@ -24,6 +24,7 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   // Seconds after which a run that has not stopped takes the next action
   // (see Poll); 0 never does, so such a run goes on until it is killed.
   void SetRunawaySeconds(double seconds) { dispatcher_.SetRunawaySeconds(seconds); }
+  void SetFailOnEof(bool fail) { dispatcher_.SetFailOnEof(fail); }
 
   // Start-up, then the actions one by one until the program ends: by the
   // script, a reported error, the close action, the end of the actions, or a
@@ -76,6 +77,7 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   void TickWatch() override;
   bool WatchShown() const override { return watch_shown_; }
   const std::vector<Text>& ChoiceEntries() const override { return player_->NoList(); }
+  const shell::Player& Story() const override { return *player_; }
 
   // A modal wait has closed: the main window is activated again, once.
   void Reactivate();
