@@ -17,8 +17,8 @@ std::string Dotted(const SDL_version& v) {
 std::string LibraryVersions() {
   SDL_version sdl;
   SDL_GetVersion(&sdl);
-  return "SDL_mixer " + Dotted(*Mix_Linked_Version()) + " (SDL " + Dotted(sdl) +
-         "), FluidSynth " + fluid_version_str();
+  return "SDL_mixer " + Dotted(*Mix_Linked_Version()) + " (SDL " + Dotted(sdl) + "), FluidSynth " +
+         fluid_version_str();
 }
 
 }  // namespace tsuzuri::audio

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "script/player_args.h"
 #include "cli/report_fatal.h"
 #include "kit/story_input.h"
 #include "core/error.h"
@@ -14,9 +15,9 @@ void AddCountCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "count", "Print the number of records before the end marker in DIR's msg.txt");
   auto dir = std::make_shared<std::string>();
-  cmd->add_option("DIR", *dir, "Story folder (default: the current folder)");
+  cmd->add_option("DIR", *dir, "Story folder, or its msg.txt (default: the current folder)");
   cmd->callback([&status, dir] {
-    std::string path = *dir;
+    std::string path = script::StoryDirOf(*dir);
     if (!path.empty() && path.back() != '/') path += '/';
     path += store::kDefaultMsgPath;
     std::string stale = kit::NewerSource(dir->empty() ? "." : *dir, path);
@@ -28,7 +29,7 @@ void AddCountCommand(CLI::App& app, int& status) {
       std::cout << store::CountRecs(path) << '\n';
       status = 0;
     } catch (const FatalError& error) {
-      ReportFatal(error);
+      ReportFatal("tsuzuri-cli count", error);
       status = 1;
     }
   });

@@ -30,7 +30,7 @@ void AddQueryCommand(CLI::App& app, int& status) {
       std::cout << ToUtf8(store::ReadQuery(args->file, args->n)) << '\n';
       status = 0;
     } catch (const FatalError& error) {
-      ReportFatal(error);
+      ReportFatal("tsuzuri-cli query", error);
       status = 1;
     }
   });

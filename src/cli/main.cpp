@@ -1,10 +1,12 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <string>
 
 #include "audio/audio_system.h"
 #include "cli/boundary.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
+#include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
@@ -37,8 +39,7 @@ int main(int argc, char** argv) {
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-      int code = app.exit(e);
-      return code == 0 ? 0 : 2;  // usage errors are status 2 throughout
+      return tsuzuri::script::ReportParseError(app, e, "tsuzuri-cli", std::cout, std::cerr);
     }
     return status;
   });

@@ -5,12 +5,12 @@
 
 namespace tsuzuri::cli {
 
-void ReportFatal(const FatalError& error) {
+void ReportFatal(const std::string& program, const FatalError& error) {
   std::string text = ToUtf8(error.BoxText());
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }
-  std::cerr << text << '\n';
+  std::cerr << program << ": " << text << '\n';
 }
 
 }  // namespace tsuzuri::cli

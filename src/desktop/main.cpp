@@ -25,6 +25,7 @@
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
+#include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
@@ -135,8 +136,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : script::kUsageStatus;
+    return script::ReportParseError(app, e, kProgram, std::cout, std::cerr);
   }
   return Play(args);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "script/set_option.h"
+#include "script/usage_error.h"
 
 namespace tsuzuri::script {
 
@@ -30,7 +31,8 @@ bool IsStoryFileName(const std::string& name) {
 
 void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
   cmd.add_option("--start", args.start, "Record to start from instead of 1")
-      ->check(CLI::Range(1, 32767));
+      ->type_name("N")
+      ->check(RecordNumberCheck());
   cmd.add_option("--set", args.sets, "Set a story variable before the first page (repeatable)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
@@ -43,7 +45,8 @@ void AddRunawayOption(CLI::App& cmd, double& seconds) {
   cmd.add_option("--runaway-after", seconds,
                  "Seconds a run may go on without stopping before the next action is taken "
                  "inside it, where only close applies (default 10; 0: never)")
-      ->check(CLI::NonNegativeNumber);
+      ->type_name("SECONDS")
+      ->check(SecondsCheck());
 }
 
 shell::StartOptions MakeStartOptions(const PlayerArgs& args) {

@@ -67,9 +67,11 @@ TEST_F(CommandLineTest, CliVersionNamesTheProgramItsLibrariesAndTheSoundFont) {
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 3u) << result.out;
-  EXPECT_THAT(lines[0], ::testing::MatchesRegex(R"(tsuzuri-cli [0-9]+\.[0-9]+\.[0-9]+( \(git .+\))?)"));
-  EXPECT_THAT(lines[1], ::testing::MatchesRegex(
-                            R"(SDL_mixer [0-9.]+ \(SDL [0-9.]+\), FluidSynth [0-9.]+|built without .*)"));
+  EXPECT_THAT(lines[0],
+              ::testing::MatchesRegex(R"(tsuzuri-cli [0-9]+\.[0-9]+\.[0-9]+( \(git .+\))?)"));
+  EXPECT_THAT(lines[1],
+              ::testing::MatchesRegex(
+                  R"(SDL_mixer [0-9.]+ \(SDL [0-9.]+\), FluidSynth [0-9.]+|built without .*)"));
   EXPECT_THAT(lines[2], ::testing::StartsWith("SoundFont: "));
   EXPECT_EQ(result.err, "");
 }
@@ -78,6 +80,51 @@ TEST_F(CommandLineTest, CliVersionReportsAMissingSoundFont) {
   Result result = Shell("TSUZURI_SOUNDFONT=/nonexistent.sf2 " + Cli() + " --version");
   EXPECT_THAT(Lines(result.out).back(),
               ::testing::StartsWith("SoundFont: none found (/nonexistent.sf2 is missing"));
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+struct BadLine {
+  const char* arguments;
+  const char* first_line;  // of standard error; status 2 and a pointer to --help follow
+};
+
+const BadLine kCliBadLines[] = {
+    {"",
+     "tsuzuri-cli: a command is required: run, test, play, eval, count, query, pack, "
+     "unpack, lint, graph"},
+    {"frob",
+     "tsuzuri-cli: unknown command \"frob\"; the commands are run, test, play, eval, "
+     "count, query, pack, unpack, lint, graph"},
+    {"--bogus", "tsuzuri-cli: unknown option --bogus"},
+    {"eval --bogus", "tsuzuri-cli eval: unknown option --bogus"},
+    {"run --bogus .", "tsuzuri-cli run: unknown option --bogus"},
+    {"run --start abc", "tsuzuri-cli run: --start: a record number from 1 to 32767, not \"abc\""},
+    {"play --start 0", "tsuzuri-cli play: --start: a record number from 1 to 32767, not \"0\""},
+    {"run --start 32768",
+     "tsuzuri-cli run: --start: a record number from 1 to 32767, not \"32768\""},
+    {"run --start", "tsuzuri-cli run: --start: needs a value"},
+    {"run --start 5 --start 6", "tsuzuri-cli run: --start: given more than once"},
+    {"run --runaway-after -1",
+     "tsuzuri-cli run: --runaway-after: seconds, a number from 0 up, not \"-1\""},
+    {"run --runaway-after inf",
+     "tsuzuri-cli run: --runaway-after: seconds, a number from 0 up, not \"inf\""},
+    {"run a b c", "tsuzuri-cli run: unexpected arguments \"b\" \"c\""},
+    {"count a b", "tsuzuri-cli count: unexpected argument \"b\""},
+    {"query x", "tsuzuri-cli query: N: \"x\" is not a number"},
+    {"play --set X", "tsuzuri-cli play: --set: expected NAME=VALUE, got \"X\""},
+    {"pack", "tsuzuri-cli pack: SOURCE is required"},
+};
+
+TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
+  for (const BadLine& c : kCliBadLines) {
+    SCOPED_TRACE(c.arguments);
+    Result result = Shell(Cli() + " " + c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(FirstLine(result.err), c.first_line);
+    EXPECT_THAT(result.err, ::testing::HasSubstr("\nTry 'tsuzuri-cli"));
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 // A story is given by its folder or by its msg.txt, in any case.
@@ -97,8 +144,8 @@ TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    Result result = Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" +
-                          c.path + "'");
+    Result result =
+        Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" + c.path + "'");
     EXPECT_EQ(result.status, c.status) << result.err;
     if (c.status == 0) {
       EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
@@ -134,6 +181,26 @@ TEST_F(CommandLineTest, NoDisplayIsSaidOnceWithStatusTwo) {
     EXPECT_EQ(result.err,
               "tsuzuri: no display (DISPLAY/WAYLAND_DISPLAY unset or unreachable); try "
               "tsuzuri-cli play DIR\n");
+  }
+}
+
+const BadLine kDesktopBadLines[] = {
+    {"--bogus", "tsuzuri: unknown option --bogus"},
+    {"--start abc", "tsuzuri: --start: a record number from 1 to 32767, not \"abc\""},
+    {"--runaway-after x", "tsuzuri: --runaway-after: seconds, a number from 0 up, not \"x\""},
+    {"--events", "tsuzuri: --events: needs a value"},
+    {"a b", "tsuzuri: unexpected argument \"b\""},
+    {"--set 1=2", "tsuzuri: --set: variable name must be one or two letters A-Z, got \"1\""},
+};
+
+// Checked before the display, so they read the same with none.
+TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
+  for (const BadLine& c : kDesktopBadLines) {
+    SCOPED_TRACE(c.arguments);
+    Result result = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Desktop() + " " + c.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(FirstLine(result.err), c.first_line);
+    EXPECT_THAT(result.err, ::testing::HasSubstr("\nTry 'tsuzuri --help'."));
   }
 }
 

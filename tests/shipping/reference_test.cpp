@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,12 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
 // for a new word), as bash would call it.
 std::set<std::string> Completions(const std::string& program, const std::string& words) {
   const std::string function = program == "tsuzuri" ? "_tsuzuri" : "_tsuzuri_cli";
-  const fs::path script = fs::temp_directory_path() / ("tsuzuri-complete-" + program + ".sh");
+  // A file of its own: other builds may run this test at the same time.
+  std::string templ = (fs::temp_directory_path() / "tsuzuri-complete-XXXXXX").string();
+  const int fd = ::mkstemp(templ.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  const fs::path script = templ;
   std::ofstream(script) << "source '" << (kPackaging / "completions" / program).string() << "'\n"
                         << "COMP_WORDS=(" << program << " " << words << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
@@ -110,7 +116,8 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
   for (const auto& [program, command] : cases) {
     SCOPED_TRACE(program.name + " " + command);
     const std::set<std::string> offered = Completions(program.name, command + " -");
-    for (const std::string& option : HelpOptions(Output(program.binary + " " + command + " --help"))) {
+    for (const std::string& option :
+         HelpOptions(Output(program.binary + " " + command + " --help"))) {
       if (option == "-h") continue;
       EXPECT_TRUE(offered.count(option)) << option << ": add it to packaging/completions";
     }
@@ -133,10 +140,11 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
       {"desktop-file-validate",
        "desktop-file-validate '" + (kPackaging / "tsuzuri.desktop").string() + "'", true},
       {"appstreamcli",
-       "appstreamcli validate --no-net '" TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml'",
+       "appstreamcli validate --no-net '" TSUZURI_BUILD_PACKAGING
+       "/org.tsuzuri.Tsuzuri.metainfo.xml'",
        false},
-      {"groff", "for page in '" TSUZURI_MAN_DIR "'/*.1; do groff -man -ww -z -Tutf8 \"$page\"; done",
-       true},
+      {"groff",
+       "for page in '" TSUZURI_MAN_DIR "'/*.1; do groff -man -ww -z -Tutf8 \"$page\"; done", true},
   };
   for (const Check& check : kChecks) {
     SCOPED_TRACE(check.command);

@@ -70,21 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"CountInFolder", "count story", 0, "1\n", ""},
         CliCase{"CountInFolderWithSlash", "count story/", 0, "1\n", ""},
         CliCase{"CountMissingFolderWithSlash", "count nowhere/", 1, "",
-                "ファイルを開けません。(No such file or directory)\n<nowhere/msg.txt>\n"},
+                "tsuzuri-cli count: ファイルを開けません。(No such file or "
+                "directory)\n<nowhere/msg.txt>\n"},
         CliCase{"CountMissingFolder", "count nowhere", 1, "",
-                "ファイルを開けません。(No such file or directory)\n<nowhere/msg.txt>\n"},
+                "tsuzuri-cli count: ファイルを開けません。(No such file or "
+                "directory)\n<nowhere/msg.txt>\n"},
         CliCase{"QueryDefaultFile", "query 1", 0, "選択\n", ""},
         CliCase{"QueryTextExactlyAsStored", "query 2", 0, "line\r\nnext\\\n", ""},
         CliCase{"QueryPastTheEnd", "query 3", 0, "\n", ""},
         CliCase{"QueryOtherFile", "query 1 other.txt", 0, "ﾃ・\n", ""},
-        CliCase{"QueryBadNumber", "query 0", 1, "", "レコード番号が不正です。\n<0>\n"},
-        CliCase{"QueryNegativeNumber", "query -7", 1, "", "レコード番号が不正です。\n<-7>\n"},
+        CliCase{"QueryBadNumber", "query 0", 1, "",
+                "tsuzuri-cli query: レコード番号が不正です。\n<0>\n"},
+        CliCase{"QueryNegativeNumber", "query -7", 1, "",
+                "tsuzuri-cli query: レコード番号が不正です。\n<-7>\n"},
         CliCase{"QueryDamaged", "query 1 bad.txt", 1, "",
-                "ファイルが壊れています。(レコード 1)\n<bad.txt>\n"},
-        CliCase{"QueryMissingFile", "query 1 none.txt", 1, "",
-                "ファイルを開けません。(No such file or directory)\n<none.txt>\n"},
+                "tsuzuri-cli query: ファイルが壊れています。(レコード 1)\n<bad.txt>\n"},
+        CliCase{
+            "QueryMissingFile", "query 1 none.txt", 1, "",
+            "tsuzuri-cli query: ファイルを開けません。(No such file or directory)\n<none.txt>\n"},
         CliCase{"QueryFolder", "query 1 story", 1, "",
-                "ファイルを開けません。(Is a directory)\n<story>\n"}),
+                "tsuzuri-cli query: ファイルを開けません。(Is a directory)\n<story>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreCliUsage, BadArgumentsAreUsageErrors) {
@@ -98,10 +103,13 @@ TEST(StoreCliDefaults, MissingDefaultFilesAreNamedAsGiven) {
   TempDir dir;
   Outcome count = RunCli(dir, "count");
   EXPECT_EQ(count.status, 1);
-  EXPECT_EQ(count.err, "ファイルを開けません。(No such file or directory)\n<msg.txt>\n");
+  EXPECT_EQ(count.err,
+            "tsuzuri-cli count: ファイルを開けません。(No such file or directory)\n<msg.txt>\n");
   Outcome query = RunCli(dir, "query 1");
   EXPECT_EQ(query.status, 1);
-  EXPECT_EQ(query.err, "ファイルを開けません。(No such file or directory)\n<クエリー.txt>\n");
+  EXPECT_EQ(
+      query.err,
+      "tsuzuri-cli query: ファイルを開けません。(No such file or directory)\n<クエリー.txt>\n");
 }
 
 }  // namespace
