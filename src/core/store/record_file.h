@@ -1,9 +1,12 @@
 #pragma once
 // Fixed-size record files: msg.txt (256-byte records) and the query file
-// (9999-byte records). Every call opens and closes its file; nothing is cached.
+// (9999-byte records). Every function call opens and closes its file; only the
+// player's FileRecords keeps what it read.
 // Errors are thrown as FatalError with a Japanese box text.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/text.h"
@@ -56,11 +59,34 @@ class RecordSource {
   virtual Text ReadRec(const std::string& msg_path, int16_t n) = 0;
 };
 
+// The player's records, read as ReadRec reads them, with each record file
+// held in memory from its first read until it changes: inotify watches the
+// file and every folder on its path, and the events are looked at before a
+// read once kChangeCheckInterval has passed since the last look, so a change
+// is seen by every read starting that long after it (a record written by this
+// process, at once). Any event on a watched folder drops every file held.
+// The refusals and reports are those of ReadRec: a file that cannot be held
+// (no inotify, a symbolic link on its path, a network or unknown file system,
+// over kMaxCachedBytes) is read anew each time. Paths are taken as the
+// player's working folder, which does not change while it plays, resolves them.
 class FileRecords : public RecordSource {
  public:
-  Text ReadRec(const std::string& msg_path, int16_t n) override {
-    return store::ReadRec(msg_path, n);
-  }
+  static constexpr auto kChangeCheckInterval = std::chrono::milliseconds(1);
+  static constexpr int64_t kMaxCachedBytes = int64_t{kMaxRecords} * kRecLen * 2;
+
+  FileRecords();
+  ~FileRecords() override;
+  FileRecords(const FileRecords&) = delete;
+  FileRecords& operator=(const FileRecords&) = delete;
+
+  Text ReadRec(const std::string& msg_path, int16_t n) override;
+
+ private:
+  class Cache;
+  std::unique_ptr<Cache> cache_;
 };
+
+// Tells every FileRecords that this process has written a record file.
+void NoteRecordWritten();
 
 }  // namespace tsuzuri::store
