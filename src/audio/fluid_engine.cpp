@@ -158,6 +158,11 @@ void FluidEngine::Stop() {
   paused_ = false;
 }
 
+bool FluidEngine::Sounding() {
+  std::lock_guard lock(mutex_);
+  return (state_ == State::kPlaying || state_ == State::kEnding) && !paused_;
+}
+
 void SDLCALL FluidEngine::Mix(void* self, Uint8* stream, int len) {
   auto* engine = static_cast<FluidEngine*>(self);
   std::lock_guard lock(engine->mutex_);

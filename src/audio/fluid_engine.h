@@ -52,6 +52,8 @@ class FluidEngine {
   void Pause();
   void Resume();
   void Stop();
+  // A piece plays, or its last notes die away, and it is not paused.
+  bool Sounding();
 
  private:
   enum class State { kEmpty, kReady, kPlaying, kEnding, kEnded, kStopped };

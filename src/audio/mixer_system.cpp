@@ -1,5 +1,7 @@
 #include "audio/mixer_system.h"
 
+#include <atomic>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -14,6 +16,77 @@ namespace {
 
 constexpr int kChunkFrames = 1024;
 constexpr int kSoundChannel = 0;
+
+std::atomic<int64_t> mixer_calls{0};
+
+// SDL_mixer 2.6 keeps the id of the device it opened to itself; it is the one
+// device this process plays on.
+SDL_AudioDeviceID OpenedDevice() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  }
+  return 0;
+}
+
+// SDL's audio device, paused whenever nothing sounds, so that its thread calls
+// no mixer, synth or hook while a page waits (it feeds the output silence
+// itself). Settled after every device command, and after every mix, where a
+// piece or a sound comes to its end.
+class OutputGate {
+ public:
+  OutputGate(SDL_AudioDeviceID device, FluidEngine* engine) : device_(device), engine_(engine) {
+    if (!device_) return;
+    Mix_SetPostMix(&OutputGate::AfterMix, this);
+    Settle();
+  }
+  ~OutputGate() {
+    if (device_) Mix_SetPostMix(nullptr, nullptr);
+  }
+  OutputGate(const OutputGate&) = delete;
+  OutputGate& operator=(const OutputGate&) = delete;
+
+  void Settle() {
+    if (!device_) return;
+    // Under the audio lock, so a mix cannot settle it the other way meanwhile.
+    SDL_LockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, Quiet() ? 1 : 0);
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  // Only the mixer's and the synth's own state: the audio thread reads no device.
+  bool Quiet() const {
+    bool music = (engine_ && engine_->Sounding()) || (Mix_PlayingMusic() && !Mix_PausedMusic());
+    bool sound = Mix_Playing(kSoundChannel) && !Mix_Paused(kSoundChannel);
+    return !music && !sound;
+  }
+  static void SDLCALL AfterMix(void* self, Uint8*, int) {
+    mixer_calls.fetch_add(1, std::memory_order_relaxed);
+    static_cast<OutputGate*>(self)->Settle();
+  }
+
+  SDL_AudioDeviceID device_;
+  FluidEngine* engine_;
+};
+
+// A device whose commands settle the gate: a play or resume wakes the output.
+class GatedDevice : public platform::Device {
+ public:
+  GatedDevice(platform::Device& device, OutputGate& gate) : device_(device), gate_(gate) {}
+  void SetFileName(const Text& path) override { device_.SetFileName(path); }
+  void SendCommand(const Text& word) override {
+    device_.SendCommand(word);
+    gate_.Settle();
+  }
+  void SetFrom(int16_t from) override { device_.SetFrom(from); }
+  void SetTo(int32_t to) override { device_.SetTo(to); }
+  void SetNotify(bool notify) override { device_.SetNotify(notify); }
+  int32_t MediaLength() override { return device_.MediaLength(); }
+
+ private:
+  platform::Device& device_;
+  OutputGate& gate_;
+};
 
 // SDL's audio and the mixer, open for as long as this lives.
 class MixerSession {
@@ -42,6 +115,7 @@ class MixerSession {
       return std::string(Mix_GetError());
     }
     mixer_open_ = true;
+    device_ = OpenedDevice();
     Mix_AllocateChannels(2);
     Mix_ReserveChannels(1);
     Uint16 format = AUDIO_S16SYS;
@@ -50,10 +124,12 @@ class MixerSession {
     return std::nullopt;
   }
   MixerOutput Output() const { return output_; }
+  SDL_AudioDeviceID Device() const { return device_; }
 
  private:
   bool sdl_open_ = false;
   bool mixer_open_ = false;
+  SDL_AudioDeviceID device_ = 0;
   MixerOutput output_;
 };
 
@@ -64,9 +140,10 @@ class MixerSystem : public AudioSystem {
       : session_(std::move(session)),
         engine_(std::move(engine)),
         music_(engine_.get(), std::move(midi_problem)),
-        sound_(kSoundChannel, session_->Output()) {}
-  platform::Device& Music() override { return music_; }
-  platform::Device& Sound() override { return sound_; }
+        sound_(kSoundChannel, session_->Output()),
+        gate_(session_->Device(), engine_.get()) {}
+  platform::Device& Music() override { return gated_music_; }
+  platform::Device& Sound() override { return gated_sound_; }
 
  private:
   // Declared in the order they are built; torn down in reverse.
@@ -74,9 +151,14 @@ class MixerSystem : public AudioSystem {
   std::unique_ptr<FluidEngine> engine_;
   MusicDevice music_;
   SoundDevice sound_;
+  OutputGate gate_;
+  GatedDevice gated_music_{music_, gate_};
+  GatedDevice gated_sound_{sound_, gate_};
 };
 
 }  // namespace
+
+int64_t MixerCalls() { return mixer_calls.load(std::memory_order_relaxed); }
 
 std::unique_ptr<AudioSystem> OpenMixer(const Options& options) {
   std::string soundfont = ChooseSoundFont(options);

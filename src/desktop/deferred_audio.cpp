@@ -3,66 +3,127 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
 #include "audio/audio_system.h"
 #include "core/platform/silent_device.h"
-#include "desktop/audio_module_loader.h"
 
 namespace tsuzuri::desktop {
 
 namespace {
 
+constexpr char kModuleName[] = "libtsuzuri_audio_module.so";
 constexpr char kOpenSymbol[] = "TsuzuriOpenAudio";
+
+// The module stands beside the player's executable.
+std::string ModulePath() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return kModuleName;
+  return (exe.parent_path() / kModuleName).string();
+}
+
+audio::AudioSystem* OpenModule(const std::string& soundfont) {
+  const std::string path = ModulePath();
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
+    return nullptr;
+  }
+  using OpenFn = audio::AudioSystem* (*)(const char*);
+  auto open = reinterpret_cast<OpenFn>(dlsym(module, kOpenSymbol));
+  if (!open) {
+    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
+    return nullptr;
+  }
+  return open(soundfont.c_str());
+}
+
+DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont) {
+  if (!enabled) return nullptr;
+  return [soundfont = std::move(soundfont)] { return OpenModule(soundfont); };
+}
 
 }  // namespace
 
 DeferredAudio::DeferredAudio(bool enabled, std::string soundfont)
-    : enabled_(enabled),
-      soundfont_(std::move(soundfont)),
-      silent_music_(std::make_unique<platform::SilentDevice>()),
-      silent_sound_(std::make_unique<platform::SilentDevice>()) {}
+    : DeferredAudio(ModuleOpener(enabled, std::move(soundfont))) {}
 
-void DeferredAudio::StartOpening() {
-  if (started_ || !enabled_) return;
-  started_ = true;
-  opener_ = std::thread([this] { Open(); });
+DeferredAudio::DeferredAudio(Opener open)
+    : open_system_(std::move(open)),
+      silent_music_(std::make_unique<platform::SilentDevice>()),
+      silent_sound_(std::make_unique<platform::SilentDevice>()) {
+  // Without audio every call goes straight to a silent device.
+  open_ = !open_system_;
 }
 
 DeferredAudio::~DeferredAudio() {
   if (opener_.joinable()) opener_.join();
 }
 
+void DeferredAudio::StartOpening() {
+  std::lock_guard lock(mutex_);
+  may_open_ = true;
+  if (!waiting_.empty()) LaunchLocked();
+}
+
+void DeferredAudio::LaunchLocked() {
+  if (launched_ || open_ || !may_open_) return;
+  launched_ = true;
+  opener_ = std::thread([this] { Open(); });
+}
+
+// The calls made meanwhile take effect here, in order, before any made later.
 void DeferredAudio::Open() {
-  std::string why;
-  void* module = LoadAudioModule(&why);
-  if (!module) {
-    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", why.c_str());
-    return;
-  }
-  using OpenFn = audio::AudioSystem* (*)(const char*);
-  auto open = reinterpret_cast<OpenFn>(dlsym(module, kOpenSymbol));
-  if (!open) {
-    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
-    return;
-  }
-  system_ = open(soundfont_.c_str());
+  audio::AudioSystem* system = open_system_();
+  std::lock_guard lock(mutex_);
+  system_ = system;
+  open_ = true;
+  for (auto& [music, call] : waiting_) call(Target(music));
+  waiting_.clear();
 }
 
-audio::AudioSystem* DeferredAudio::Ready() {
-  StartOpening();
-  if (opener_.joinable()) opener_.join();
-  return system_;
+void DeferredAudio::Do(bool music, Call call) {
+  std::lock_guard lock(mutex_);
+  if (open_) {
+    call(Target(music));
+    return;
+  }
+  waiting_.emplace_back(music, std::move(call));
+  LaunchLocked();
 }
 
-}  // namespace tsuzuri::desktop
+platform::Device& DeferredAudio::Target(bool music) {
+  if (!system_) return music ? *silent_music_ : *silent_sound_;
+  return music ? system_->Music() : system_->Sound();
+}
 
-namespace tsuzuri::desktop {
+void DeferredAudio::Proxy::SetFileName(const Text& path) {
+  owner_.Do(music_, [path](platform::Device& d) { d.SetFileName(path); });
+}
 
-platform::Device& DeferredAudio::Proxy::Target() {
-  audio::AudioSystem* system = owner_.Ready();
-  if (!system) return music_ ? *owner_.silent_music_ : *owner_.silent_sound_;
-  return music_ ? system->Music() : system->Sound();
+void DeferredAudio::Proxy::SendCommand(const Text& word) {
+  owner_.Do(music_, [word](platform::Device& d) { d.SendCommand(word); });
+}
+
+void DeferredAudio::Proxy::SetFrom(int16_t from) {
+  owner_.Do(music_, [from](platform::Device& d) { d.SetFrom(from); });
+}
+
+void DeferredAudio::Proxy::SetTo(int32_t to) {
+  owner_.Do(music_, [to](platform::Device& d) {
+    d.SetTo(to == kLengthOnceOpen ? d.MediaLength() : to);
+  });
+}
+
+void DeferredAudio::Proxy::SetNotify(bool notify) {
+  owner_.Do(music_, [notify](platform::Device& d) { d.SetNotify(notify); });
+}
+
+int32_t DeferredAudio::Proxy::MediaLength() {
+  std::lock_guard lock(owner_.mutex_);
+  return owner_.open_ ? owner_.Target(music_).MediaLength() : kLengthOnceOpen;
 }
 
 }  // namespace tsuzuri::desktop

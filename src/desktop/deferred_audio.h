@@ -1,15 +1,18 @@
 #pragma once
 // The music and sound devices of the desktop player. The audio module is
-// loaded and opened on a thread of its own once the first page is on the
-// screen (StartOpening), so it costs the start nothing; a device call before
-// that opens it at once, and one during the opening waits for it. Without
-// audio, or when the module cannot be loaded (said once on stderr), the
-// devices are silent.
+// loaded and opened on a thread of its own, and only when a story uses a
+// device, once the first page is on the screen: a story that plays nothing
+// never loads it. Until it is open, device calls are queued, in order, and
+// take effect when it is; nothing waits for it. Without audio, or when the
+// module cannot be loaded (said once on stderr), the devices are silent.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/platform/host.h"
 
@@ -21,39 +24,57 @@ namespace tsuzuri::desktop {
 
 class DeferredAudio {
  public:
+  // What opens the audio system (on the opener thread); nullptr: silent.
+  using Opener = std::function<audio::AudioSystem*()>;
+
   // enabled false: silent, and the module is never loaded.
   DeferredAudio(bool enabled, std::string soundfont);
+  // For tests: open stands in for loading the module.
+  explicit DeferredAudio(Opener open);
   ~DeferredAudio();
   DeferredAudio(const DeferredAudio&) = delete;
   DeferredAudio& operator=(const DeferredAudio&) = delete;
 
-  void StartOpening();  // at most once; later calls do nothing
+  // The first page is on the screen: the opening may start (at once when a
+  // device call is waiting). Later calls do nothing.
+  void StartOpening();
   platform::Device& Music() { return music_; }
   platform::Device& Sound() { return sound_; }
 
+  // The length a device gives while the system is still opening: a To set to
+  // it means the length of the media open when the call takes effect.
+  static constexpr int32_t kLengthOnceOpen = INT32_MIN;
+
  private:
+  using Call = std::function<void(platform::Device&)>;
+
   class Proxy : public platform::Device {
    public:
     Proxy(DeferredAudio& owner, bool music) : owner_(owner), music_(music) {}
-    void SetFileName(const Text& path) override { Target().SetFileName(path); }
-    void SendCommand(const Text& word) override { Target().SendCommand(word); }
-    void SetFrom(int16_t from) override { Target().SetFrom(from); }
-    void SetTo(int32_t to) override { Target().SetTo(to); }
-    void SetNotify(bool notify) override { Target().SetNotify(notify); }
-    int32_t MediaLength() override { return Target().MediaLength(); }
+    void SetFileName(const Text& path) override;
+    void SendCommand(const Text& word) override;
+    void SetFrom(int16_t from) override;
+    void SetTo(int32_t to) override;
+    void SetNotify(bool notify) override;
+    int32_t MediaLength() override;
 
    private:
-    platform::Device& Target();
     DeferredAudio& owner_;
     bool music_;
   };
 
+  // Runs call on the device now when the system is open, else queues it.
+  void Do(bool music, Call call);
+  platform::Device& Target(bool music);  // with mutex_ held and open_ true
+  void LaunchLocked();
   void Open();
-  audio::AudioSystem* Ready();
 
-  bool enabled_;
-  std::string soundfont_;
-  bool started_ = false;
+  Opener open_system_;
+  std::mutex mutex_;
+  bool may_open_ = false;  // the first page is on the screen
+  bool launched_ = false;
+  bool open_ = false;  // the opener is done; calls go straight through
+  std::vector<std::pair<bool, Call>> waiting_;
   std::thread opener_;
   audio::AudioSystem* system_ = nullptr;  // owned; never freed, the devices may play to the end
   std::unique_ptr<platform::Device> silent_music_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/audio_system.h"
+#include "audio/mixer_system.h"
 #include "core/media/channel.h"
 #include "disk_output.h"
 #include "lookup/story_folder.h"
@@ -151,6 +152,33 @@ TEST_F(DiskAudio, MusicSwitchesBetweenMidiAndDecodedMusic) {
     EXPECT_TRUE(SoundsWithin(mark, 200)) << ToUtf8(name);
     EXPECT_EQ(Music().MediaLength(), 2000) << ToUtf8(name);
   }
+}
+
+// SDL's thread calls no mixer while nothing sounds: not before the first play,
+// not after a sound ends, not while the music is paused.
+TEST_F(DiskAudio, NothingMixesWhileNothingSounds) {
+  auto mixes_over = [](int ms) {
+    int64_t before = MixerCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return MixerCalls() - before;
+  };
+  EXPECT_EQ(mixes_over(5000), 0) << "idle with nothing played yet";
+
+  folder_.Write("beep.wav", testing::ToneWav(1000));
+  int64_t mark = disk_.Frames();
+  Command(Sound(), u"beep.wav");
+  EXPECT_TRUE(SoundsWithin(mark, 200));
+  EXPECT_GT(mixes_over(100), 0) << "nothing mixed while a sound played";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(mixes_over(1000), 0) << "mixing went on after the sound ended";
+
+  folder_.Write("tune.mid", testing::OrganNote(3000));
+  Command(Music(), u"tune.mid");
+  Command(Music(), u"tune.mid", media::kModePause);
+  EXPECT_EQ(mixes_over(1000), 0) << "mixing went on while the music was paused";
+  mark = disk_.Frames();
+  Command(Music(), u"tune.mid", media::kModeResume);
+  EXPECT_TRUE(SoundsWithin(mark, 200)) << "a resume did not wake the output";
 }
 
 TEST_F(DiskAudio, FollowsTheWindowsNameRulesOnlyForTheOpen) {
