@@ -40,8 +40,8 @@ Actions, one a line (blank lines and lines starting with # are skipped):
   expect page "TEXT"   the page shows TEXT
   expect record N      record N is being run
 Events, one JSON object a line: refresh, box, choices, device, picture,
-watch, probes, and last exit ({"ev":"exit","code":N,"why":end|close|error|eof}),
-each with the record being run ("record":N).
+watch, probes, and last exit ({"ev":"exit","record":R,"code":N,"why":end|close|
+error|eof}), each with the record being run ("record":R).
 Exit status: the exit event's code; 1 for an expectation that does not hold;
 2 for an action that cannot apply.)";
 
@@ -101,6 +101,7 @@ int CheckOrUpdate(const RunArgs& args) {
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
   shell::Player player(host, *records, script::MakeStartOptions(args.player));
+  log.Follow(player);
   host.Run(player);
 }
 

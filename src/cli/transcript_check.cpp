@@ -41,7 +41,7 @@ bool ShareInput(const std::vector<std::string>& run_args) {
 }  // namespace
 
 int ExitCode(const std::string& transcript) {
-  static const std::regex kExit("\"ev\":\"exit\",\"code\":([0-9]+)");
+  static const std::regex kExit("\"ev\":\"exit\",(?:\"record\":[0-9]+,)?\"code\":([0-9]+)");
   std::smatch match;
   if (!std::regex_search(transcript, match, kExit)) return -1;
   return std::stoi(match[1].str());

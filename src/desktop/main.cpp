@@ -113,6 +113,7 @@ int Play(const desktop::DesktopArgs& args) {
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
   shell::Player player(player_host, *records, script::MakeStartOptions(args.player));
+  log.Follow(player);
   host.SetPlayer(&player);
   std::optional<script::ActionStream> actions;
   std::optional<desktop::ScriptedPlayer> reader;

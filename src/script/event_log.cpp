@@ -79,6 +79,14 @@ std::string_view ExitWhyWord(platform::ExitWhy why) {
   return "error";
 }
 
+std::string EventLog::Head(std::string_view ev) const {
+  std::string head = "{\"ev\":\"";
+  head += ev;
+  head += '"';
+  if (player_) head += ",\"record\":" + std::to_string(player_->Record());
+  return head;
+}
+
 void EventLog::Line(const std::string& line) {
   errno = 0;
   out_ << line << '\n';
@@ -92,14 +100,14 @@ std::string EventLog::WriteError() const {
 }
 
 void EventLog::Refresh(TextView page, TextView pending) {
-  Line("{\"ev\":\"refresh\",\"page\":" + JsonString(page) + ",\"pending\":" + JsonString(pending) +
+  Line(Head("refresh") + ",\"page\":" + JsonString(page) + ",\"pending\":" + JsonString(pending) +
        "}");
 }
 
-void EventLog::Box(TextView text) { Line("{\"ev\":\"box\",\"text\":" + JsonString(text) + "}"); }
+void EventLog::Box(TextView text) { Line(Head("box") + ",\"text\":" + JsonString(text) + "}"); }
 
 void EventLog::Choices(const std::vector<Text>& items) {
-  std::string line = "{\"ev\":\"choices\",\"items\":[";
+  std::string line = Head("choices") + ",\"items\":[";
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
     line += JsonString(items[i]);
@@ -108,7 +116,7 @@ void EventLog::Choices(const std::vector<Text>& items) {
 }
 
 void EventLog::Device(std::string_view device, TextView command, TextView file) {
-  std::string line = "{\"ev\":\"device\",\"device\":\"";
+  std::string line = Head("device") + ",\"device\":\"";
   line += device;
   line += "\",\"cmd\":" + JsonString(command);
   if (IsOpen(command)) line += ",\"file\":" + JsonString(file);
@@ -116,13 +124,13 @@ void EventLog::Device(std::string_view device, TextView command, TextView file) 
 }
 
 void EventLog::Picture(TextView file) {
-  Line("{\"ev\":\"picture\",\"file\":" + JsonString(file) + "}");
+  Line(Head("picture") + ",\"file\":" + JsonString(file) + "}");
 }
 
-void EventLog::Watch() { Line("{\"ev\":\"watch\"}"); }
+void EventLog::Watch() { Line(Head("watch") + "}"); }
 
 void EventLog::Probes(const std::array<Text, debug::kProbes>& values) {
-  std::string line = "{\"ev\":\"probes\",\"values\":[";
+  std::string line = Head("probes") + ",\"values\":[";
   for (int i = 0; i < debug::kProbes; ++i) {
     if (i > 0) line += ',';
     line += JsonString(values[i]);
@@ -131,7 +139,7 @@ void EventLog::Probes(const std::array<Text, debug::kProbes>& values) {
 }
 
 void EventLog::Exit(int code, platform::ExitWhy why) {
-  std::string line = "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + ",\"why\":\"";
+  std::string line = Head("exit") + ",\"code\":" + std::to_string(code) + ",\"why\":\"";
   line += ExitWhyWord(why);
   Line(line + "\"}");
 }

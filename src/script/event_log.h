@@ -12,6 +12,7 @@
 
 #include "core/debug/watch.h"
 #include "core/platform/host.h"
+#include "core/shell/player.h"
 #include "core/text.h"
 
 namespace tsuzuri::script {
@@ -25,6 +26,9 @@ class EventLog {
   // name: how messages call out ("standard output" or the file's name).
   explicit EventLog(std::ostream& out, std::string name = "standard output")
       : out_(out), name_(std::move(name)) {}
+
+  // Every event from now on carries the record player is running ("record":N).
+  void Follow(const shell::Player& player) { player_ = &player; }
 
   // Form1 refreshed at a stop of a run: the caption of MSG and the text of TBuf.
   void Refresh(TextView page, TextView pending);
@@ -49,8 +53,11 @@ class EventLog {
   const std::string& Name() const { return name_; }
 
  private:
+  // The start of an event's line: {"ev":"NAME" and the record, if followed.
+  std::string Head(std::string_view ev) const;
   void Line(const std::string& line);
   std::ostream& out_;
+  const shell::Player* player_ = nullptr;
   std::string name_;
   int write_errno_ = 0;
 };

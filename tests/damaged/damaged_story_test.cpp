@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -150,7 +151,10 @@ Outcome RunCli(const fs::path& dir, const fs::path& actions) {
     result.detail = "killed by signal " + std::to_string(WTERMSIG(wstatus));
   }
   std::istringstream lines(ReadBytes(out));
-  for (std::string line; std::getline(lines, line);) result.events.push_back(line);
+  // The damage shows in the events themselves, wherever the story stood.
+  static const std::regex kRecord(",\"record\":[0-9]+");
+  for (std::string line; std::getline(lines, line);)
+    result.events.push_back(std::regex_replace(line, kRecord, ""));
   result.detail += ReadBytes(err);
   return result;
 }

@@ -76,8 +76,8 @@ TEST_F(RunCommandTest, EventsBeforeAUsageErrorAreWritten) {
   Result result = Run("next\nbogus\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out,
-            "{\"ev\":\"refresh\",\"page\":\"one\",\"pending\":\"two\\\\P\"}\n"
-            "{\"ev\":\"refresh\",\"page\":\"onetwo\",\"pending\":\"\"}\n");
+            "{\"ev\":\"refresh\",\"record\":1,\"page\":\"one\",\"pending\":\"two\\\\P\"}\n"
+            "{\"ev\":\"refresh\",\"record\":1,\"page\":\"onetwo\",\"pending\":\"\"}\n");
   EXPECT_THAT(result.err, ::testing::HasSubstr("line 2: unknown action \"bogus\""));
 }
 
@@ -110,12 +110,12 @@ TEST_F(RunCommandTest, ExitStatusFollowsTheExitEvent) {
     const char* last;
   };
   const Case kCases[] = {
-      {u"a", "", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
-      {u"a", "tick\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
-      {u"a\\E", "", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"end\"}\n"},
-      {u"a", "close\nnext\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"close\"}\n"},
-      {u"\\#0", "", 1, "{\"ev\":\"exit\",\"code\":1,\"why\":\"error\"}\n"},
-      {kChoiceStory, "decide\n", 0, "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n"},
+      {u"a", "", 0, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"eof\"}\n"},
+      {u"a", "tick\n", 0, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"eof\"}\n"},
+      {u"a\\E", "", 0, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"end\"}\n"},
+      {u"a", "close\nnext\n", 0, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"close\"}\n"},
+      {u"\\#0", "", 1, "{\"ev\":\"exit\",\"record\":1,\"code\":1,\"why\":\"error\"}\n"},
+      {kChoiceStory, "decide\n", 0, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"eof\"}\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.actions);
@@ -132,8 +132,8 @@ TEST_F(RunCommandTest, StartAndSetOptions) {
   Result result = Run("", "--start 2 --set ab=5 --set ZZ=1");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
-            "{\"ev\":\"refresh\",\"page\":\"twofive\",\"pending\":\"\"}\n"
-            "{\"ev\":\"exit\",\"code\":0,\"why\":\"eof\"}\n");
+            "{\"ev\":\"refresh\",\"record\":2,\"page\":\"twofive\",\"pending\":\"\"}\n"
+            "{\"ev\":\"exit\",\"record\":2,\"code\":0,\"why\":\"eof\"}\n");
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("PASS 1_right\n"));
   EXPECT_THAT(result.out, HasSubstr("FAIL 2_left\n"));
-  EXPECT_THAT(result.out, HasSubstr("    -{\"ev\":\"refresh\",\"page\":\"一頁目二頁目左の終わり\""));
-  EXPECT_THAT(result.out, HasSubstr("    +{\"ev\":\"refresh\",\"page\":\"一頁目二頁目左の結末\""));
+  EXPECT_THAT(result.out, HasSubstr("    -{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の終わり\""));
+  EXPECT_THAT(result.out, HasSubstr("    +{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の結末\""));
   EXPECT_THAT(result.out, HasSubstr("PASS 3_no_transcript\n"));
   EXPECT_THAT(result.out, HasSubstr("FAIL 4_stops_early\n    exit status 2\n"));
   EXPECT_THAT(result.out, HasSubstr("\n2 passed, 2 failed\n"));
@@ -86,8 +86,9 @@ TEST_F(StoryTestCommand, RunExpectComparesAndUpdateWrites) {
   Result other = Cli(run + "--start 3 --expect " + Quoted(transcript) + " " + Quoted(dir_));
   EXPECT_EQ(other.status, 1);
   EXPECT_THAT(other.out, HasSubstr("--- " + transcript.string() + "\n+++ actual\n@@ -1,"));
-  EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"refresh\",\"page\":\"左の終わり\""));
-  EXPECT_THAT(other.out, HasSubstr("\n {\"ev\":\"exit\""));  // both end alike: context
+  EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"refresh\",\"record\":3,\"page\":\"左の終わり\""));
+  EXPECT_THAT(other.out, HasSubstr("\n-{\"ev\":\"exit\",\"record\":2,"));  // each ends where it is
+  EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"exit\",\"record\":3,"));
 }
 
 TEST(UnifiedDiff, HunksWithThreeLinesOfContext) {

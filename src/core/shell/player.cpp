@@ -17,9 +17,11 @@ namespace {
 class TrackedRecords : public store::RecordSource {
  public:
   TrackedRecords(store::RecordSource& inner, int16_t first) : inner_(inner), last_(first) {}
+  // A record that cannot be read leaves the one whose jump asked for it.
   Text ReadRec(const std::string& msg_path, int16_t n) override {
+    Text text = inner_.ReadRec(msg_path, n);
     last_ = n;
-    return inner_.ReadRec(msg_path, n);
+    return text;
   }
   int16_t Last() const { return last_; }
 
