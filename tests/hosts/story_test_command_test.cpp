@@ -67,6 +67,22 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   EXPECT_THAT(result.out, HasSubstr("\n2 passed, 2 failed\n"));
 }
 
+// Written with captions and expectations, a test does not count pages.
+TEST_F(StoryTestCommand, ATestByCaptionSurvivesAnAddedPage) {
+  Test("left", "next until choice\nchoose \"左へ\"\nexpect record 3\nexpect page \"左の終わり\"\n"
+               "next until end\n");
+  EXPECT_EQ(Cli("test " + Quoted(dir_)).out, "PASS left\n1 passed, 0 failed\n");
+  Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
+         u"左の\\P終わり\\P\\E"});
+  Result result = Cli("test " + Quoted(dir_));
+  EXPECT_EQ(result.out, "FAIL left\n    exit status 1\n    tsuzuri-cli run: actions line 4: "
+                        "expected the page to show \"左の終わり\", but it shows \"一頁目二頁目増えた頁左の\"\n"
+                        "0 passed, 1 failed\n");
+  Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
+         u"左の終わり\\P\\E"});
+  EXPECT_EQ(Cli("test " + Quoted(dir_)).out, "PASS left\n1 passed, 0 failed\n");
+}
+
 TEST_F(StoryTestCommand, TestWithoutTestsFails) {
   Result result = Cli("test " + Quoted(dir_));
   EXPECT_EQ(result.status, 1);
