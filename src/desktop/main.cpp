@@ -100,6 +100,7 @@ int Play(const desktop::DesktopArgs& args) {
   QApplication app(qt_argc, qt_argv);
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
   desktop::InstallFontSubstitutes();
+  desktop::UseGothicEverywhere();
 
   desktop::HostOptions options;
   options.watch_timer_runs = streams.actions == nullptr;
