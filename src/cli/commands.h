@@ -17,6 +17,7 @@ void AddPackCommand(CLI::App& app, int& status);    // cmd_pack.cpp
 void AddUnpackCommand(CLI::App& app, int& status);  // cmd_unpack.cpp
 void AddLintCommand(CLI::App& app, int& status);    // cmd_lint.cpp
 void AddGraphCommand(CLI::App& app, int& status);   // cmd_graph.cpp
+void AddStatsCommand(CLI::App& app, int& status);   // cmd_stats.cpp
 void AddTestCommand(CLI::App& app, int& status);    // cmd_test.cpp
 
 }  // namespace tsuzuri::cli

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   AddUnpackCommand(app, status);
   AddLintCommand(app, status);
   AddGraphCommand(app, status);
+  AddStatsCommand(app, status);
   return CatchEscaped("tsuzuri-cli", [&] {
     try {
       app.parse(argc, argv);

@@ -13,6 +13,7 @@ constexpr TextView kMarker = store::kEndMarker;
 StoryRecord Decode(int number, const std::string& bytes) {
   StoryRecord rec;
   rec.number = number;
+  rec.bytes = bytes.size();
   std::vector<Cp932Char> chars = SplitCp932(bytes);
   rec.text.reserve(chars.size());
   rec.offsets.reserve(chars.size());

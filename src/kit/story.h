@@ -16,6 +16,7 @@ struct StoryRecord {
   int number = 0;
   Text text;
   std::vector<uint32_t> offsets;      // byte offset of each character of text
+  size_t bytes = 0;                   // the text's length in CP932 bytes
   std::vector<uint32_t> undecodable;  // 0-based characters the player shows as U+30FB
   Damage damage = Damage::kNone;
   std::string damage_text;
