@@ -95,7 +95,7 @@ const BadLine kCliBadLines[] = {
      "unpack, lint, graph"},
     {"frob",
      "tsuzuri-cli: unknown command \"frob\"; the commands are run, test, play, eval, "
-     "count, query, pack, unpack, lint, graph"},
+     "count, query, pack, unpack, lint, graph, stats"},
     {"--bogus", "tsuzuri-cli: unknown option --bogus"},
     {"eval --bogus", "tsuzuri-cli eval: unknown option --bogus"},
     {"run --bogus .", "tsuzuri-cli run: unknown option --bogus"},
