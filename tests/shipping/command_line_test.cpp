@@ -92,7 +92,7 @@ struct BadLine {
 const BadLine kCliBadLines[] = {
     {"",
      "tsuzuri-cli: a command is required: run, test, play, eval, count, query, pack, "
-     "unpack, lint, graph"},
+     "unpack, lint, graph, stats"},
     {"frob",
      "tsuzuri-cli: unknown command \"frob\"; the commands are run, test, play, eval, "
      "count, query, pack, unpack, lint, graph, stats"},
