@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "kit/file_io.h"
+#include "kit/graph_dot.h"
 #include "kit/lint.h"
 #include "kit/pack.h"
 #include "kit/record_image.h"
@@ -23,8 +25,8 @@ namespace kit = tsuzuri::kit;
 constexpr int kRecords = 32000;
 
 // A record of about 200 bytes: narration, a calculation, and a way on.
-std::string SourceLine(int n) {
-  std::string next = std::to_string(n % kRecords + 1);
+std::string SourceLine(int n, int total = kRecords) {
+  std::string next = std::to_string(n % total + 1);
   std::string line = "\\MPbgm.mid/港の灯りが揺れている。波の音が遠くで聞こえる。\\N";
   line += "\\[1+AB]女将は笑った。\\P";
   switch (n % 5) {
@@ -48,6 +50,13 @@ const std::string& Source() {
     return s;
   }();
   return source;
+}
+
+// The first lines of a story of total records, for the map.
+std::string SourceOf(int total) {
+  std::string s = "# benchmark story\n";
+  for (int n = 1; n <= total; ++n) s += SourceLine(n, total) + "\n";
+  return s;
 }
 
 const std::string& Image() {
@@ -78,6 +87,28 @@ void BM_LintStory(benchmark::State& state) {
   state.counters["records"] = kRecords;
 }
 BENCHMARK(BM_LintStory)->Unit(benchmark::kMillisecond);
+
+// graph --html on 3,000 records: load the source, lint, lay out, write the page.
+void BM_GraphHtml(benchmark::State& state) {
+  const int total = static_cast<int>(state.range(0));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-map";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream(dir / "story.src") << SourceOf(total);
+  }
+  std::string page = (dir / "map.html").string();
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = kit::GraphPath((dir / "story.src").string(), "", kit::GraphOutputs{"", page},
+                                out, err);
+    if (status != 0) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["records"] = total;
+  state.counters["page_bytes"] = static_cast<double>(std::filesystem::file_size(page));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GraphHtml)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // With the file read and decoded each time, and the media looked up on disk.
 void BM_LintFile(benchmark::State& state) {

@@ -11,7 +11,7 @@ namespace tsuzuri::kit {
 
 namespace {
 
-constexpr double kWidth = 180;
+constexpr double kWidth = 230;
 constexpr double kLine = 14;
 constexpr double kGapX = 30;
 constexpr double kGapY = 56;
@@ -238,7 +238,7 @@ void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
           << Xml(text) << "</text>";
       ty += kLine;
     };
-    line(std::to_string(node.record) + ": " + Shortened(node.words, 22), "");
+    line(std::to_string(node.record) + ": " + Shortened(node.words, 17), "");
     if (node.facts && !node.facts->sets.empty()) {
       line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
     }
