@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/media_writers.h"
-#include "lookup/story_folder.h"
+#include "support/media_writers.h"
+#include "support/story_folder.h"
 #include "audio/audio_system.h"
 #include "core/media/channel.h"
 

@@ -8,7 +8,7 @@
 #include "audio/audio_system.h"
 #include "audio/command_word.h"
 #include "audio/midi_timing.h"
-#include "media_writers.h"
+#include "support/media_writers.h"
 
 namespace tsuzuri::audio {
 namespace {

@@ -11,8 +11,8 @@
 #include "audio/mixer_system.h"
 #include "core/media/channel.h"
 #include "disk_output.h"
-#include "lookup/story_folder.h"
-#include "media_writers.h"
+#include "support/story_folder.h"
+#include "support/media_writers.h"
 
 namespace tsuzuri::audio {
 namespace {

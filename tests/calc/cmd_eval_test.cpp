@@ -1,38 +1,19 @@
 // Runs the built tsuzuri-cli eval end to end.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/run_process.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using tsuzuri::testing::ProcessResult;
 
-std::string ShellQuoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-Result RunCli(const std::vector<std::string>& args) {
-  std::string command = ShellQuoted(TSUZURI_CLI_PATH);
-  for (const auto& arg : args) command += ' ' + ShellQuoted(arg);
-  command += " 2>/dev/null";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int wait_status = pclose(pipe);
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  return result;
+ProcessResult RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), TSUZURI_CLI_PATH);
+  return tsuzuri::testing::RunProcess(args);
 }
 
 struct CliCase {
@@ -59,7 +40,7 @@ TEST(EvalCommand, PrintsOneJsonLine) {
       {{"eval", "--", "0-2147483647-1"}, 0, "{\"yields\":-2147483648,\"vars\":{}}\n"},
   };
   for (const auto& c : cases) {
-    const Result r = RunCli(c.args);
+    const ProcessResult r = RunCli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_EQ(r.out, c.out) << c.args.back();
   }
@@ -77,7 +58,7 @@ TEST(EvalCommand, ReportsTheBoxTextWithStatusOne) {
       {{"eval", "--", "AB&1+"}, 1, "{\"error\":\"不正な呼び出しです。\\r<AB&1+ >\"}\n"},
   };
   for (const auto& c : cases) {
-    const Result r = RunCli(c.args);
+    const ProcessResult r = RunCli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_EQ(r.out, c.out) << c.args.back();
   }
@@ -93,7 +74,7 @@ TEST(EvalCommand, UsageErrorsExitTwo) {
       {"eval", "--", "AB+1", "CD+1"},
   };
   for (const auto& args : cases) {
-    const Result r = RunCli(args);
+    const ProcessResult r = RunCli(args);
     EXPECT_EQ(r.status, 2) << args.back();
     EXPECT_EQ(r.out, "") << args.back();
   }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/fake_host.h"
+#include "support/fake_host.h"
 #include "core/shell/player.h"
 
 namespace tsuzuri::testing {

@@ -22,6 +22,7 @@
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/qt_host.h"
+#include "support/memory_records.h"
 
 // Readable failures for the Qt values the tests compare.
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
@@ -43,17 +44,7 @@ inline std::ostream& operator<<(std::ostream& os, const QColor& c) {
 
 namespace tsuzuri::desktop::testing {
 
-class MemoryRecords : public store::RecordSource {
- public:
-  explicit MemoryRecords(std::map<int16_t, Text> records) : records_(std::move(records)) {}
-  Text ReadRec(const std::string&, int16_t n) override {
-    auto found = records_.find(n);
-    return found == records_.end() ? Text() : found->second;
-  }
-
- private:
-  std::map<int16_t, Text> records_;
-};
+using tsuzuri::testing::MemoryRecords;
 
 class RecordingDevice : public platform::Device {
  public:

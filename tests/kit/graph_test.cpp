@@ -13,7 +13,7 @@
 #include "kit/graph_dot.h"
 #include "kit/source_format.h"
 #include "kit/story_map.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {

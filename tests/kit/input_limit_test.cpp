@@ -11,7 +11,7 @@
 
 #include "kit/pack.h"
 #include "kit/story_input.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {

@@ -16,7 +16,7 @@
 #include "kit/lint_report.h"
 #include "kit/record_image.h"
 #include "kit/source_format.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "kit/pack.h"
 #include "kit/record_image.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {

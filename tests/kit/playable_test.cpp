@@ -10,7 +10,7 @@
 #include "kit/playable.h"
 #include "kit/record_image.h"
 #include "core/error.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
 namespace {

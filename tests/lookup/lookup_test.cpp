@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/store/lookup.h"
-#include "story_folder.h"
+#include "support/story_folder.h"
 
 namespace tsuzuri::store {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lookup/story_folder.h"
+#include "support/story_folder.h"
 #include "picture/picture_loader.h"
 
 namespace tsuzuri::picture {

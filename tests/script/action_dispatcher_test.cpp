@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fake_host.h"
+#include "support/fake_host.h"
 
 namespace tsuzuri::script {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "temp_dir.h"
+#include "record_bytes.h"
 
 namespace tsuzuri::store {
 namespace {

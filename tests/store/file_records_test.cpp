@@ -14,7 +14,7 @@
 
 #include "core/error.h"
 #include "core/store/record_file.h"
-#include "temp_dir.h"
+#include "record_bytes.h"
 
 namespace tsuzuri::store {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/error.h"
-#include "temp_dir.h"
+#include "record_bytes.h"
 
 namespace tsuzuri::store {
 namespace {

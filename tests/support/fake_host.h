@@ -17,6 +17,7 @@
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "core/text.h"
+#include "support/memory_records.h"
 
 namespace tsuzuri::testing {
 
@@ -192,22 +193,6 @@ class FakeHost : public platform::Host {
 
  private:
   int selected_ = -1;
-};
-
-// Records fed from memory; numbers without a record give the empty text, as
-// past the end of a file. A number of 0 or below is refused like the store
-// refuses it.
-class MemoryRecords : public store::RecordSource {
- public:
-  std::map<int16_t, Text> records;
-  std::vector<std::string> reads;  // "msg.txt#5"
-
-  Text ReadRec(const std::string& msg_path, int16_t n) override {
-    reads.push_back(msg_path + "#" + std::to_string(n));
-    if (n <= 0) throw FatalError(u"bad record number " + DecimalText(n));
-    auto found = records.find(n);
-    return found == records.end() ? Text() : found->second;
-  }
 };
 
 }  // namespace tsuzuri::testing
