@@ -17,7 +17,7 @@ function(tsuzuri_add_golden_tests prefix)
     get_filename_component(case ${case_dir} NAME)
     add_test(NAME ${prefix}.${case}
              COMMAND ${CMAKE_COMMAND} "-DPLAYER=${player}"
-                     -DMAKE_STORY=$<TARGET_FILE:tsuzuri_make_story> -DCASE_DIR=${case_dir}
+                     -DKIT=$<TARGET_FILE:tsuzuri-cli> -DCASE_DIR=${case_dir}
                      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/golden/${prefix}/${case}
                      -P ${TSUZURI_GOLDEN_DIR}/run_golden.cmake)
     list(APPEND names ${prefix}.${case})

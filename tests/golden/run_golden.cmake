@@ -1,7 +1,8 @@
 # Runs one golden story through a player and compares its transcript.
-#   cmake -DPLAYER=<command, arguments separated by |> -DMAKE_STORY=<make_story>
+#   cmake -DPLAYER=<command, arguments separated by |> -DKIT=<tsuzuri-cli>
 #         -DCASE_DIR=<tests/golden/case> -DWORK_DIR=<scratch folder> -P run_golden.cmake
-# The case folder holds story.txt (records, see make_story.cpp), actions,
+# The case folder holds story.src (the kit's source format, packed into the
+# story folder's msg.txt by tsuzuri-cli pack), actions,
 # expected.jsonl, and optionally args (extra player options, one a line) and
 # files/ (copied into the story folder beside msg.txt). The player is called as
 #   <command> [args...] --actions <case>/actions <story folder>
@@ -10,7 +11,7 @@
 # written to expected.jsonl instead (scripts/bless-goldens), for review in
 # git diff.
 
-foreach(var PLAYER MAKE_STORY CASE_DIR WORK_DIR)
+foreach(var PLAYER KIT CASE_DIR WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_golden.cmake needs -D${var}=...")
   endif()
@@ -23,11 +24,11 @@ set(story "${WORK_DIR}/story")
 if(IS_DIRECTORY "${CASE_DIR}/files")
   file(COPY "${CASE_DIR}/files/" DESTINATION "${story}")
 endif()
-if(EXISTS "${CASE_DIR}/story.txt")
-  execute_process(COMMAND "${MAKE_STORY}" "${CASE_DIR}/story.txt" "${story}/msg.txt"
-                  RESULT_VARIABLE made)
+if(EXISTS "${CASE_DIR}/story.src")
+  execute_process(COMMAND "${KIT}" pack "${CASE_DIR}/story.src" -o "${story}/msg.txt"
+                  RESULT_VARIABLE made ERROR_VARIABLE pack_err)
   if(NOT made EQUAL 0)
-    message(FATAL_ERROR "make_story failed on ${CASE_DIR}/story.txt")
+    message(FATAL_ERROR "pack failed on ${CASE_DIR}/story.src:\n${pack_err}")
   endif()
 endif()
 
