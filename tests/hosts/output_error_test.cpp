@@ -15,7 +15,7 @@
 namespace tsuzuri {
 namespace {
 
-using testing::ReadFile;
+using testing::ReadBytes;
 
 class OutputErrorTest : public testing::StoryDirTest {
  protected:
@@ -34,7 +34,7 @@ class OutputErrorTest : public testing::StoryDirTest {
     std::string command = "timeout 20 " + std::string(TSUZURI_CLI) + " " + args + " " +
                           redirect + " 2>'" + (dir_ / "err").string() + "'";
     int raw = std::system(command.c_str());
-    err = ReadFile(dir_ / "err");
+    err = ReadBytes(dir_ / "err");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(OutputErrorTest, AFailedWriteToStandardOutputIsReportedWithStatus1) {
     std::string err;
     // The command itself is sound: only the output fails.
     ASSERT_EQ(Cli(args, ">'" + (dir_ / "out").string() + "'", err), 0) << err;
-    EXPECT_FALSE(ReadFile(dir_ / "out").empty());
+    EXPECT_FALSE(ReadBytes(dir_ / "out").empty());
     EXPECT_EQ(Cli(args, ">/dev/full", err), 1);
     EXPECT_NE(err.find("tsuzuri-cli: cannot write standard output: No space left on device"),
               std::string::npos)

@@ -28,7 +28,7 @@ class PlayCommandTest : public testing::StoryDirTest {
                           " '" + dir_.string() + "' <'" + (dir_ / "in").string() + "' >'" +
                           (dir_ / "out").string() + "' 2>/dev/null";
     int raw = std::system(command.c_str());
-    out_ = testing::ReadFile(dir_ / "out");
+    out_ = testing::ReadBytes(dir_ / "out");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 

@@ -12,33 +12,25 @@
 #include <vector>
 
 #include "story_dir_test.h"
+#include "support/run_process.h"
 
 namespace tsuzuri {
 namespace {
 
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-using testing::ReadFile;
+using Result = testing::ProcessResult;
 
 class RunCommandTest : public testing::StoryDirTest {
  protected:
-  // Runs tsuzuri-cli run with these options and the actions on a file.
+  // Runs tsuzuri-cli run with these options (words apart by spaces) and the
+  // actions on a file.
   Result Run(const std::string& actions, const std::string& options = "") {
     std::ofstream(dir_ / "actions") << actions;
-    std::string command = std::string(TSUZURI_CLI) + " run " + options + " --actions '" +
-                          (dir_ / "actions").string() + "' '" + dir_.string() + "' >'" +
-                          (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    Result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(dir_ / "out");
-    result.err = ReadFile(dir_ / "err");
-    return result;
+    std::vector<std::string> args{TSUZURI_CLI, "run"};
+    std::istringstream words(options);
+    for (std::string word; words >> word;) args.push_back(word);
+    args.insert(args.end(), {"--actions", (dir_ / "actions").string(), dir_.string()});
+    return testing::RunProcess(args);
   }
 };
 
@@ -92,14 +84,11 @@ TEST_F(RunCommandTest, BadOptionsAreUsageErrors) {
 
 TEST_F(RunCommandTest, MissingActionFileOrFolderIsAUsageError) {
   Story({u"a"});
-  std::string cli = std::string(TSUZURI_CLI) + " run";
-  std::string quiet = " >/dev/null 2>&1";
-  int raw = std::system(
-      (cli + " --actions '" + (dir_ / "none").string() + "' '" + dir_.string() + "'" + quiet)
-          .c_str());
-  EXPECT_EQ(WEXITSTATUS(raw), 2);
-  raw = std::system((cli + " '" + (dir_ / "no-such-folder").string() + "'" + quiet).c_str());
-  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(
+      testing::RunProcess({TSUZURI_CLI, "run", "--actions", (dir_ / "none").string(), dir_.string()})
+          .status,
+      2);
+  EXPECT_EQ(testing::RunProcess({TSUZURI_CLI, "run", (dir_ / "no-such-folder").string()}).status, 2);
 }
 
 TEST_F(RunCommandTest, ExitStatusFollowsTheExitEvent) {

@@ -16,7 +16,7 @@ namespace tsuzuri {
 namespace {
 
 using ::testing::HasSubstr;
-using testing::ReadFile;
+using testing::ReadBytes;
 
 struct Result {
   int status = -1;
@@ -35,7 +35,7 @@ class StoryTestCommand : public testing::StoryDirTest {
     std::string command = std::string(TSUZURI_CLI) + " " + args + " >'" +
                           (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
     int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir_ / "out"), ReadFile(dir_ / "err")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir_ / "out"), ReadBytes(dir_ / "err")};
   }
 
   void Test(const std::string& name, const std::string& actions) {
@@ -52,7 +52,7 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   Test("4_stops_early", "next\nnext\nchoose 9\n");
   ASSERT_EQ(Cli("test --update " + Quoted(dir_)).status, 1);  // 4 cannot run
   std::filesystem::remove(dir_ / "tests/3_no_transcript/expected.jsonl");
-  EXPECT_THAT(ReadFile(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
+  EXPECT_THAT(ReadBytes(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
   // The story changes under the recorded transcripts: the left ending now reads otherwise.
   Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の結末\\P\\E"});
 
