@@ -10,6 +10,7 @@
 
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
+#include "desktop/window_hints.h"
 
 namespace tsuzuri::desktop {
 
@@ -29,6 +30,7 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
       events_(events) {
   setObjectName("SelectForm");
   setWindowTitle("   ");
+  SetFrame(*this, Frame::kCaptionOnly);
   setFixedSize(ToPixels(kChoiceClient));
   move(ToPixels(kChoiceDesignPlace));
   Colour(this, QPalette::Window, kChoiceBack);

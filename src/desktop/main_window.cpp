@@ -10,6 +10,7 @@
 #include "desktop/controls.h"
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
+#include "desktop/window_hints.h"
 
 namespace tsuzuri::desktop {
 
@@ -32,6 +33,7 @@ MainWindow::MainWindow(WindowEvents& events)
       events_(events) {
   setObjectName("Form1");
   setWindowTitle("   ");
+  SetFrame(*this, Frame::kTitleAndClose);
   setFixedSize(ToPixels(kMainClient));
   move(ToPixels(kMainDesignPlace));
   QPalette colours = palette();

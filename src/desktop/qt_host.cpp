@@ -116,6 +116,7 @@ void QtHost::Start() {
     return;
   }
   back_->show();
+  RaiseWatch();
   back_->activateWindow();
 }
 
@@ -159,6 +160,7 @@ void QtHost::BackActivated() {
   }
   // The backdrop is disabled: coming to it brings the main window back.
   if (shown_ && main_->isVisible() && back_->isEnabled() == false) {
+    RaiseWatch();
     Raise(main_);
     main_->activateWindow();
   }
@@ -260,6 +262,7 @@ void QtHost::ShowEarly() {
   back_->setGeometry(BackdropRect());
   back_->show();
   main_->show();
+  RaiseWatch();
 }
 
 // --- Back01 ---
@@ -353,12 +356,19 @@ void QtHost::CloseChoice() {
 
 // --- DebugForm ---
 
+// The watch window stays above the backdrop: it is raised whenever it is
+// shown and whenever the backdrop comes up or is clicked.
 void QtHost::ShowWatch() {
   if (!watch_) {
     watch_ = new WatchWindow(*this);
     if (!options_.watch_timer_runs) watch_->Timer1().stop();
   }
   watch_->show();
+  Raise(watch_);
+}
+
+void QtHost::RaiseWatch() {
+  if (watch_ && watch_->isVisible()) Raise(watch_);
 }
 
 bool QtHost::TickWatch() {

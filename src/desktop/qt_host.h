@@ -130,6 +130,7 @@ class QtHost : public platform::Host, private WindowEvents {
   // Activate comes once on every platform, window manager or none.
   void ReactivateMain();
   void ShowEarly();
+  void RaiseWatch();
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
   class RunGate;

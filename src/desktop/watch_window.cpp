@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "desktop/fonts.h"
+#include "desktop/window_hints.h"
 
 namespace tsuzuri::desktop {
 
@@ -26,6 +27,7 @@ WatchWindow::WatchWindow(WindowEvents& events)
       events_(events) {
   setObjectName("DebugForm");
   setWindowTitle(QString());
+  SetFrame(*this, Frame::kBorderOnly);
   setFixedSize(ToPixels(kWatchClient));
   setAttribute(Qt::WA_ShowWithoutActivating);
   for (int probe = 0; probe < kProbes; ++probe) BuildProbe(probe);

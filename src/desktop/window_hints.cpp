@@ -1,0 +1,192 @@
+#include "desktop/window_hints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef TSUZURI_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+// The Motif bits (Xm/MwmUtil.h).
+constexpr uint32_t kHintFunctions = 1;
+constexpr uint32_t kHintDecorations = 2;
+constexpr uint32_t kFuncMove = 4;
+constexpr uint32_t kFuncClose = 32;
+constexpr uint32_t kDecorBorder = 2;
+constexpr uint32_t kDecorTitle = 8;
+
+struct FrameHints {
+  MotifHints motif;
+  const char* type;  // _NET_WM_WINDOW_TYPE_..., or nullptr to keep the toolkit's
+};
+
+[[maybe_unused]] FrameHints HintsOf(Frame frame) {
+  switch (frame) {
+    case Frame::kTitleAndClose:
+      return {
+          {kHintFunctions | kHintDecorations, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle},
+          "_NET_WM_WINDOW_TYPE_NORMAL"};
+    case Frame::kCaptionOnly:
+      return {{kHintFunctions | kHintDecorations, kFuncMove, kDecorBorder | kDecorTitle},
+              "_NET_WM_WINDOW_TYPE_DIALOG"};
+    case Frame::kBorderOnly:
+      return {{kHintFunctions | kHintDecorations, kFuncMove, kDecorBorder},
+              "_NET_WM_WINDOW_TYPE_UTILITY"};
+    case Frame::kNone:
+      break;
+  }
+  return {{kHintFunctions | kHintDecorations, 0, 0}, nullptr};
+}
+
+#ifdef TSUZURI_HAVE_XCB
+xcb_connection_t* X11() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+void Apply(QWidget& window, Frame frame) {
+  xcb_connection_t* connection = X11();
+  if (!connection) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const FrameHints hints = HintsOf(frame);
+  const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
+  const std::array<uint32_t, 5> data{hints.motif.flags, hints.motif.functions,
+                                     hints.motif.decorations, 0, 0};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, data.size(),
+                      data.data());
+  if (hints.type) {
+    const xcb_atom_t type = Atom(connection, hints.type);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
+                        Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+  }
+  xcb_flush(connection);
+}
+#else
+void Apply(QWidget&, Frame) {}
+#endif
+
+// Qt sets its own hints again as it maps the window: ours go on once the
+// show is over, and window managers redraw the frame when they change.
+class FrameKeeper : public QObject {
+ public:
+  FrameKeeper(QWidget& window, Frame frame) : QObject(&window), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    Apply(*window, frame_);
+    QTimer::singleShot(0, window, [window, frame = frame_] { Apply(*window, frame); });
+    return false;
+  }
+
+ private:
+  Frame frame_;
+};
+
+}  // namespace
+
+void SetFrame(QWidget& window, Frame frame) {
+  Apply(window, frame);
+  window.installEventFilter(new FrameKeeper(window, frame));
+}
+
+bool ReadMotifHints(const QWidget& window, MotifHints& hints) {
+#ifdef TSUZURI_HAVE_XCB
+  xcb_connection_t* connection = X11();
+  if (!connection || !window.internalWinId()) return false;
+  const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.internalWinId()), motif,
+                       motif, 0, 5),
+      nullptr);
+  if (!reply) return false;
+  bool found = reply->format == 32 && xcb_get_property_value_length(reply) >= 12;
+  if (found) {
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    hints = {values[0], values[1], values[2]};
+  }
+  std::free(reply);
+  return found;
+#else
+  (void)window;
+  (void)hints;
+  return false;
+#endif
+}
+
+#ifdef TSUZURI_HAVE_XCB
+std::string WindowTypeName(const QWidget& window) {
+  xcb_connection_t* connection = X11();
+  if (!connection || !window.internalWinId()) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.internalWinId()),
+                       Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 0, 1),
+      nullptr);
+  if (!reply) return {};
+  std::string name;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+    const auto atom = *static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    xcb_get_atom_name_reply_t* named =
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr);
+    if (named) {
+      name.assign(xcb_get_atom_name_name(named), xcb_get_atom_name_name_length(named));
+      std::free(named);
+    }
+  }
+  std::free(reply);
+  return name;
+}
+
+int StackIndex(const QWidget& window) {
+  xcb_connection_t* connection = X11();
+  if (!connection || !window.internalWinId()) return -1;
+  auto id = static_cast<xcb_window_t>(window.internalWinId());
+  // Up to the child of the root that holds it: the window manager's frame.
+  for (;;) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    if (!tree) return -1;
+    const xcb_window_t root = tree->root;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (parent == root || parent == XCB_WINDOW_NONE) {
+      tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+      if (!tree) return -1;
+      const xcb_window_t* children = xcb_query_tree_children(tree);
+      int index = -1;
+      for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        if (children[i] == id) index = i;
+      }
+      std::free(tree);
+      return index;
+    }
+    id = parent;
+  }
+}
+#else
+std::string WindowTypeName(const QWidget&) { return {}; }
+int StackIndex(const QWidget&) { return -1; }
+#endif
+
+}  // namespace tsuzuri::desktop
