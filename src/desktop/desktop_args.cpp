@@ -12,6 +12,9 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
   app.add_option("--actions", args.actions,
                  "Play the reader's part from FILE (- for stdin), closing message boxes at once");
   script::AddRunawayOption(app, args.runaway_seconds);
+  app.add_flag("--live", args.live,
+               "Play a story source (DIR is a *.src file) and follow its edits: each save "
+               "restarts at the record being read, with the variables as they stand");
 }
 
 }  // namespace tsuzuri::desktop

@@ -16,6 +16,7 @@ struct DesktopArgs {
   std::string events;   // empty: none; "-": standard output
   std::string actions;  // empty: none; "-": standard input
   double runaway_seconds = script::kDefaultRunawaySeconds;
+  bool live = false;  // DIR is a story source, followed as it is saved
 };
 
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args);

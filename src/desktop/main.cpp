@@ -19,6 +19,7 @@
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
 #include "desktop/fonts.h"
+#include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
@@ -89,9 +90,18 @@ int Play(const desktop::DesktopArgs& args) {
   Streams streams;
   if (!OpenStreams(args, streams)) return script::kUsageStatus;
   desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
-  std::unique_ptr<store::RecordSource> records =
-      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
-  if (!records) return 1;
+  std::unique_ptr<store::RecordSource> records;
+  std::string live_source;
+  if (args.live) {
+    if (std::filesystem::path(args.player.dir).extension() != ".src") {
+      std::cerr << kProgram << ": --live needs a story source (a *.src file) as DIR\n";
+      return script::kUsageStatus;
+    }
+    live_source = std::filesystem::absolute(args.player.dir).string();
+  } else {
+    records = kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+    if (!records) return 1;
+  }
   if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
 
   int qt_argc = 1;
@@ -113,9 +123,16 @@ int Play(const desktop::DesktopArgs& args) {
   if (streams.events || streams.actions) logged.emplace(host, log);
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
-  shell::Player player(player_host, *records, script::MakeStartOptions(args.player));
-  log.Follow(player);
-  host.SetPlayer(&player);
+  std::optional<shell::Player> player;
+  std::optional<desktop::LivePreview> live;
+  if (args.live) {
+    live.emplace(host, player_host, log);
+    if (!live->Open(live_source, script::MakeStartOptions(args.player), std::cerr)) return 1;
+  } else {
+    player.emplace(player_host, *records, script::MakeStartOptions(args.player));
+    log.Follow(*player);
+    host.SetPlayer(&*player);
+  }
   std::optional<script::ActionStream> actions;
   std::optional<desktop::ScriptedPlayer> reader;
   if (streams.actions) {

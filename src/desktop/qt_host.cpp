@@ -185,6 +185,7 @@ void QtHost::Unload() {
 }
 
 void QtHost::PageButtonClicked() {
+  if (before_page_button_ && !Ended()) before_page_button_();
   Dispatch([](shell::Player& player) { player.OnPageButtonClick(); });
 }
 

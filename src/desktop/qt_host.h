@@ -75,6 +75,11 @@ class QtHost : public platform::Host, private WindowEvents {
   // wait inside it, or a tick).
   bool Busy() const { return depth_ > 0; }
   std::optional<ProgramEnded> EndedWith() const { return ended_; }
+  // Called before each press of the page button reaches the player (the live
+  // preview takes in a saved source there).
+  void SetBeforePageButton(std::function<void()> hook) { before_page_button_ = std::move(hook); }
+  // Runs an event method of the player as a window event would.
+  void Run(const std::function<void(shell::Player&)>& event) { Dispatch(event); }
 
   BackWindow* Back01() const { return back_; }
   MainWindow* Form1() const { return main_; }
@@ -139,6 +144,7 @@ class QtHost : public platform::Host, private WindowEvents {
   platform::Device& wave_;
   HostOptions options_;
   shell::Player* player_ = nullptr;
+  std::function<void()> before_page_button_;
   HostObserver* observer_ = nullptr;
   BackWindow* back_ = nullptr;
   MainWindow* main_ = nullptr;
