@@ -28,12 +28,14 @@ openbox >/dev/null 2>&1 &
 openbox_pid=$!
 sleep 1
 
-# The reader picks the first entry, then waits: the next action never comes.
+# The reader turns the title page and picks the first entry, then waits: the
+# next action never comes.
 mkfifo "$work/actions"
 "$build/src/desktop/tsuzuri" --no-audio --actions "$work/actions" "$demo" >/dev/null 2>&1 &
 player_pid=$!
 exec 3>"$work/actions"
 sleep 1.5
+echo "next" >&3
 echo "choose 1" >&3
 sleep 1.5
 

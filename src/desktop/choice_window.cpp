@@ -30,6 +30,7 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
       events_(events) {
   setObjectName("SelectForm");
   setWindowTitle("   ");
+  setAccessibleName(QString::fromUtf8("選択肢"));
   SetFrame(*this, Frame::kCaptionOnly);
   setFixedSize(ToPixels(kChoiceClient));
   move(ToPixels(kChoiceDesignPlace));

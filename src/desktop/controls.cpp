@@ -13,9 +13,11 @@ PageLabel::PageLabel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
+// A screen reader reads the page as the label's name, and hears each change.
 void PageLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  setAccessibleName(caption);
   update();
 }
 

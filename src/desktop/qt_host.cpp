@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -106,6 +107,11 @@ void QtHost::Start() {
   back_ = new BackWindow(*this);
   back_->UseNativeBackground();
   main_ = new MainWindow(*this);
+  // The windows' titles are blank, as designed; screen readers name the
+  // story instead, by its folder (the current one, where the story is read).
+  const QString story = QDir::current().dirName();
+  main_->setAccessibleName(story);
+  back_->setAccessibleName(story);
   if (options_.first_paint) main_->OnFirstPaint(options_.first_paint);
   Dispatch([](shell::Player& player) { player.OnMainLoad(); });
   if (Ended()) return;

@@ -27,6 +27,7 @@ WatchWindow::WatchWindow(WindowEvents& events)
       events_(events) {
   setObjectName("DebugForm");
   setWindowTitle(QString());
+  setAccessibleName(QString::fromUtf8("デバッグ"));
   SetFrame(*this, Frame::kBorderOnly);
   setFixedSize(ToPixels(kWatchClient));
   setAttribute(Qt::WA_ShowWithoutActivating);
