@@ -131,7 +131,7 @@ TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
 TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
   fs::copy(TSUZURI_DEMO_DIR, dir_ / "story", fs::copy_options::recursive);
   fs::rename(dir_ / "story" / "msg.txt", dir_ / "story" / "MSG.TXT");
-  std::ofstream(dir_ / "actions") << "choose 2\nnext\nclose\n";
+  std::ofstream(dir_ / "actions") << "next\nchoose 2\nnext\nclose\n";
   struct Case {
     std::string path;
     int status;
@@ -205,7 +205,7 @@ TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
 }
 
 TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
-  std::ofstream(dir_ / "actions") << "choose 2\nnext\nclose\n";
+  std::ofstream(dir_ / "actions") << "next\nchoose 2\nnext\nclose\n";
   Result result = Shell("QT_QPA_PLATFORM=offscreen " + Desktop() + " --no-audio --actions '" +
                         (dir_ / "actions").string() + "' --events - " TSUZURI_DEMO_DIR "/msg.txt");
   EXPECT_EQ(result.status, 0) << result.err;
