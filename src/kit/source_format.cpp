@@ -72,7 +72,13 @@ class LineParser {
       message += EncodeUtf8(c);
       message += "' (";
       message += CodePointName(c);
-      message += ") cannot be stored in CP932; write the bytes as {x..} if you mean them";
+      message += ") cannot be stored in CP932";
+      // A Japanese keyboard and font show the backslash as a yen sign.
+      if (c == U'\u00A5') {
+        message += "; for the script's backslash write \\ (a Japanese font shows it as ¥)";
+      } else {
+        message += "; write the bytes as {x..} if you mean them";
+      }
       Error(index, std::move(message));
       return false;
     }

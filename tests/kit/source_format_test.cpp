@@ -145,6 +145,8 @@ TEST(SourceFormat, RefusalsNameLineAndColumn) {
       {"byte count is given", std::string(300, 'a') + "\n", 1, 255, "300 bytes"},
       {"character CP932 lacks", "ab😀\n", 1, 3, "U+1F600"},
       {"character CP932 stores as something else", "a¥\n", 1, 2, "U+00A5"},
+      {"a yen sign meant as the backslash", "a¥P\n", 1, 2,
+       "for the script's backslash write \\ (a Japanese font shows it as ¥)"},
       {"unknown escape", "x{bell}\n", 1, 2, "unknown escape {bell}"},
       {"unclosed escape", "ab{cr\n", 1, 3, "closing \"}\""},
       {"odd hex digits", "{x812}\n", 1, 1, "two hexadecimal digits"},
