@@ -121,20 +121,18 @@ TEST_F(RunCommandTest, StorySourcePlaysWithoutAnyFileWritten) {
   std::filesystem::create_directory(story);
   std::ofstream(story / "story.src") << "はじめ\\P\\#2\n終わり\\E\n";
   std::ofstream(dir_ / "actions") << "next\n";
-  std::string command = std::string(TSUZURI_CLI) + " run --actions '" +
-                        (dir_ / "actions").string() + "' '" + (story / "story.src").string() +
-                        "' >'" + (dir_ / "out").string() + "' 2>&1";
-  int raw = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
-  std::string out = ReadFile(dir_ / "out");
-  EXPECT_THAT(out, ::testing::HasSubstr("\"page\":\"はじめ\""));
-  EXPECT_THAT(out, ::testing::HasSubstr("\"why\":\"end\""));
+  const std::vector<std::string> args{TSUZURI_CLI, "run", "--actions", (dir_ / "actions").string(),
+                                      (story / "story.src").string()};
+  Result played = testing::RunProcess(args);
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_THAT(played.out, ::testing::HasSubstr("\"page\":\"はじめ\""));
+  EXPECT_THAT(played.out, ::testing::HasSubstr("\"why\":\"end\""));
   EXPECT_FALSE(std::filesystem::exists(story / "msg.txt"));
 
   std::ofstream(story / "story.src") << "{oops}\n";
-  raw = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-  EXPECT_THAT(ReadFile(dir_ / "out"), ::testing::HasSubstr("story.src:1:1: error: unknown escape"));
+  Result refused = testing::RunProcess(args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_THAT(refused.err, ::testing::HasSubstr("story.src:1:1: error: unknown escape"));
 }
 
 TEST_F(RunCommandTest, StartAndSetOptions) {
