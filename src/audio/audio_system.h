@@ -50,6 +50,8 @@ class AudioSystem {
   virtual ~AudioSystem() = default;
   virtual platform::Device& Music() = 0;  // MIDIPlay, "sequencer"
   virtual platform::Device& Sound() = 0;  // WavePlay, "WaveAudio"
+  // Why MIDI music is silent, when the SoundFont failed to load; else "".
+  virtual std::string SoundFontProblem() const { return ""; }
 };
 
 }  // namespace tsuzuri::audio

@@ -1,6 +1,7 @@
 #include "audio/fluid_engine.h"
 
 #include <SDL2/SDL_mixer.h>
+#include <glib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,23 @@ std::string& LastFluidError() {
 }
 
 void KeepError(int, const char* message, void*) { LastFluidError() = message ? message : ""; }
+
+// libinstpatch, which FluidSynth asks about a file it cannot read itself,
+// logs through GLib with no domain; its words go to the same place.
+void KeepGLibMessage(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+  KeepError(FLUID_ERR, message, nullptr);
+}
+
+// FluidSynth's load, with GLib's default handler (a "** CRITICAL **" line on
+// stderr) replaced while it runs.
+bool LoadSoundFont(fluid_synth_t* synth, const std::string& soundfont) {
+  const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
+                                                  G_LOG_FLAG_RECURSION);
+  const guint handler = g_log_set_handler(nullptr, levels, KeepGLibMessage, nullptr);
+  const bool loaded = fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
+  g_log_remove_handler(nullptr, handler);
+  return loaded;
+}
 
 void QuietFluidLog() {
   fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
@@ -71,7 +89,7 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, M
   fluid_settings_setint(engine->settings_, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(engine->settings_, "player.timing-source", "sample");
   engine->synth_ = new_fluid_synth(engine->settings_);
-  if (!engine->synth_ || fluid_synth_sfload(engine->synth_, soundfont.c_str(), 1) == FLUID_FAILED) {
+  if (!engine->synth_ || !LoadSoundFont(engine->synth_, soundfont)) {
     *why = "SoundFont \"" + soundfont +
            "\": " + (LastFluidError().empty() ? "cannot be loaded" : LastFluidError());
     return nullptr;

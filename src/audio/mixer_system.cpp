@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "audio/alsa_quiet.h"
 #include "audio/fluid_engine.h"
 #include "audio/music_device.h"
 #include "audio/silent_system.h"
@@ -106,6 +107,7 @@ class MixerSession {
   std::optional<std::string> Start(const std::string& soundfont) {
     // SDL would otherwise swallow Ctrl+C.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
     sdl_open_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
@@ -136,19 +138,22 @@ class MixerSession {
 class MixerSystem : public AudioSystem {
  public:
   MixerSystem(std::unique_ptr<MixerSession> session, std::unique_ptr<FluidEngine> engine,
-              std::string midi_problem)
+              std::string midi_problem, std::string soundfont_problem)
       : session_(std::move(session)),
         engine_(std::move(engine)),
+        soundfont_problem_(std::move(soundfont_problem)),
         music_(engine_.get(), std::move(midi_problem)),
         sound_(kSoundChannel, session_->Output()),
         gate_(session_->Device(), engine_.get()) {}
   platform::Device& Music() override { return gated_music_; }
   platform::Device& Sound() override { return gated_sound_; }
+  std::string SoundFontProblem() const override { return soundfont_problem_; }
 
  private:
   // Declared in the order they are built; torn down in reverse.
   std::unique_ptr<MixerSession> session_;
   std::unique_ptr<FluidEngine> engine_;
+  std::string soundfont_problem_;
   MusicDevice music_;
   SoundDevice sound_;
   OutputGate gate_;
@@ -164,18 +169,20 @@ std::unique_ptr<AudioSystem> OpenMixer(const Options& options) {
   std::string soundfont = ChooseSoundFont(options);
   auto session = std::make_unique<MixerSession>();
   if (auto why = session->Start(soundfont)) {
-    Warn("audio", "no audio device, playing silently: " + *why);
+    Warn("audio", "no audio device, playing silently: " + *why + AlsaSummary());
     return SilentAudio();
   }
   std::string midi_problem;
   std::unique_ptr<FluidEngine> engine =
       FluidEngine::Create(soundfont, session->Output(), &midi_problem);
+  std::string soundfont_problem;
   if (!engine) {
     Warn("sequencer", "MIDI disabled: " + midi_problem);
+    soundfont_problem = midi_problem;
     midi_problem = "no SoundFont (" + midi_problem + ")";
   }
   return std::make_unique<MixerSystem>(std::move(session), std::move(engine),
-                                       std::move(midi_problem));
+                                       std::move(midi_problem), std::move(soundfont_problem));
 }
 
 }  // namespace tsuzuri::audio

@@ -77,6 +77,10 @@ void DeferredAudio::LaunchLocked() {
 // The calls made meanwhile take effect here, in order, before any made later.
 void DeferredAudio::Open() {
   audio::AudioSystem* system = open_system_();
+  if (system && on_soundfont_problem_) {
+    const std::string problem = system->SoundFontProblem();
+    if (!problem.empty()) on_soundfont_problem_(problem);
+  }
   std::lock_guard lock(mutex_);
   system_ = system;
   open_ = true;

@@ -41,11 +41,18 @@ class DeferredAudio {
   platform::Device& Music() { return music_; }
   platform::Device& Sound() { return sound_; }
 
+  // Called once, on the opener thread, when the system opened without its
+  // SoundFont (the reason is its argument). Set before any device call.
+  void OnSoundFontProblem(std::function<void(const std::string&)> report) {
+    on_soundfont_problem_ = std::move(report);
+  }
+
   // The length a device gives while the system is still opening: a To set to
   // it means the length of the media open when the call takes effect.
   static constexpr int32_t kLengthOnceOpen = INT32_MIN;
 
  private:
+  std::function<void(const std::string&)> on_soundfont_problem_;
   using Call = std::function<void(platform::Device&)>;
 
   class Proxy : public platform::Device {

@@ -4,6 +4,7 @@
 // as tsuzuri-cli run does.
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QtGlobal>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "desktop/fonts.h"
 #include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
+#include "desktop/main_window.h"
+#include "desktop/page_note.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "script/action_dispatcher.h"
@@ -141,6 +144,12 @@ int Play(const desktop::DesktopArgs& args) {
     reader->SetRunawaySeconds(args.runaway_seconds);
     host.SetObserver(&*reader);
   }
+  // Said on stderr by the audio layer; a reader who started from a menu sees it here.
+  sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
+    QMetaObject::invokeMethod(&app, [&host, problem] {
+      desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem));
+    }, Qt::QueuedConnection);
+  });
   host.Start();
   return app.exec();
 }

@@ -18,6 +18,7 @@ namespace tsuzuri::audio {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using namespace std::string_literals;
 using testing::DiskOutput;
 using testing::FramesIn;
@@ -122,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Media, DiskAudioMedia, ::testing::ValuesIn(kMedia),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DiskAudio, MusicAndSoundPlayAtTheSameTime) {
+  EXPECT_EQ(system_->SoundFontProblem(), "");
   folder_.Write("tune.mid", testing::OrganNote(4000));
   folder_.Write("beep.wav", testing::ToneWav(4000));
   int64_t mark = disk_.Frames();
@@ -270,10 +272,11 @@ TEST_F(DiskAudio, FilesThatCannotBePlayedGiveOneWarning) {
 
 TEST_F(DiskAudio, ABadSoundFontDisablesMidiOnly) {
   folder_.Write("notes.sf2", "not a SoundFont");
+  folder_.Write("riff.sf2", std::string("RIFF\x10\0\0\0sfbkjunkjunkjunk", 20));
   folder_.MakeFifo("pipe.sf2");
   folder_.Write("tune.mid", testing::OrganNote(1000));
   folder_.Write("beep.wav", testing::ToneWav(1000));
-  for (const char* soundfont : {"missing.sf2", "notes.sf2", "pipe.sf2", "."}) {
+  for (const char* soundfont : {"missing.sf2", "notes.sf2", "riff.sf2", "pipe.sf2", "."}) {
     ::testing::internal::CaptureStderr();
     Open(Options{.enabled = true, .soundfont = soundfont});
     Command(Music(), u"tune.mid");
@@ -281,6 +284,9 @@ TEST_F(DiskAudio, ABadSoundFontDisablesMidiOnly) {
     EXPECT_THAT(err, HasSubstr(soundfont)) << soundfont;
     EXPECT_THAT(err, HasSubstr("\"tune.mid\"")) << soundfont;
     EXPECT_EQ(Music().MediaLength(), 0);
+    // What the desktop player shows on its page, once.
+    EXPECT_THAT(system_->SoundFontProblem(), HasSubstr(soundfont));
+    EXPECT_THAT(err, Not(HasSubstr("** CRITICAL **"))) << soundfont;  // libinstpatch's own
 
     int64_t mark = disk_.Frames();
     Command(Sound(), u"beep.wav");
