@@ -30,7 +30,14 @@ printf '1 %s\n' '\[1+AA]\!AA?100000,\E,\#1,' >"$work/loop.txt"
 "$make_story" "$work/loop.txt" "$work/loop/msg.txt"
 echo "loop story, 100,000 iterations, tsuzuri-cli run: $(timed "$cli" run "$work/loop")"
 tail -n 1 "$work/out"
-"$bench" --benchmark_filter='BareOpenPreadClose|ReadRec|LoopStory' --benchmark_repetitions=3 \
+mkdir "$work/loop1m" "$work/empty"
+printf '1 %s\n' '\[1+AA]\!AA?1000000,\E,\#1,' >"$work/loop1m.txt"
+"$make_story" "$work/loop1m.txt" "$work/loop1m/msg.txt"
+printf '1 %s\n' '\E' >"$work/empty.txt"
+"$make_story" "$work/empty.txt" "$work/empty/msg.txt"
+echo "loop story, 1,000,000 iterations, tsuzuri-cli run: $(timed "$cli" run "$work/loop1m")"
+echo "empty story, tsuzuri-cli run: $(timed "$cli" run "$work/empty")"
+"$bench" --benchmark_filter='BareOpenPreadClose|ReadRec|HeldReadRec|LoopStory' --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true
 
 mkdir "$work/pages"

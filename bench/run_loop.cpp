@@ -1,6 +1,6 @@
 // A story that loops 100,000 times (a calculation, a conditional and a jump back
 // to its own record, read anew each time) against the bare file reads under it:
-// 100,000 open + pread + close of that record. run_bench.sh times the same loop
+// 100,000 open + pread + close of that record, and the player's held records. run_bench.sh times the same loop
 // through the tsuzuri-cli process.
 
 #include <benchmark/benchmark.h>
@@ -56,6 +56,16 @@ void ReadRec(benchmark::State& state) {
   }
 }
 BENCHMARK(ReadRec)->Unit(benchmark::kMillisecond);
+
+// The player's records: the file held in memory, inotify asked once a millisecond.
+void HeldReadRec(benchmark::State& state) {
+  const std::string path = (StoryDir() / "msg.txt").string();
+  store::FileRecords records;
+  for (auto _ : state) {
+    for (int i = 0; i < kIterations; ++i) benchmark::DoNotOptimize(records.ReadRec(path, 1));
+  }
+}
+BENCHMARK(HeldReadRec)->Unit(benchmark::kMillisecond);
 
 // The player's own loop, in process: what the process adds is start-up.
 void LoopStory(benchmark::State& state) {
