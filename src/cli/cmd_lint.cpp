@@ -34,7 +34,8 @@ void AddLintCommand(CLI::App& app, int& status) {
   cmd->add_flag("--werror", args->werror, "Count every warning as an error (exit 1)");
   cmd->add_option("-W", args->rules,
                   "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
-                  "its severity (repeatable; rules in docs/authoring.md)");
+                  "its severity (repeatable; rules in docs/authoring.md)")
+      ->allow_extra_args(false);
   cmd->callback([&status, args] {
     kit::RuleSettings settings;
     settings.werror = args->werror;
