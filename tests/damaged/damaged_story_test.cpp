@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,15 +34,7 @@ namespace fs = std::filesystem;
 // A case that runs longer than this hangs; CTest's own limit is the backstop.
 constexpr auto kHangAfter = std::chrono::seconds(15);
 
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tsuzuri::testing::WriteBytes;
 
 void Put16(std::string& out, uint32_t v) {
   out += static_cast<char>(v & 0xFF);
@@ -120,42 +115,26 @@ struct Outcome {
 };
 
 Outcome RunCli(const fs::path& dir, const fs::path& actions) {
-  fs::path out = dir.parent_path() / "events.jsonl";
-  fs::path err = dir.parent_path() / "stderr.txt";
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) {
-      ::_exit(127);
-    }
-    // A short runaway time keeps the cases of runs that never stop quick.
-    ::execl(TSUZURI_CLI, TSUZURI_CLI, "run", "--runaway-after", "0.5", "--actions", actions.c_str(),
-            dir.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+  // A short runaway time keeps the cases of runs that never stop quick.
+  tsuzuri::testing::ProcessResult run = tsuzuri::testing::RunProcess(
+      {TSUZURI_CLI, "run", "--runaway-after", "0.5", "--actions", actions.string(), dir.string()},
+      {}, {}, kHangAfter);
   Outcome result;
-  auto deadline = std::chrono::steady_clock::now() + kHangAfter;
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &wstatus, 0);
-      result.detail = "hung: killed after " + std::to_string(kHangAfter.count()) + " s";
-      return result;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (run.timed_out) {
+    result.detail = "hung: killed after " + std::to_string(kHangAfter.count()) + " s";
+    return result;
   }
-  if (WIFEXITED(wstatus)) {
-    result.status = WEXITSTATUS(wstatus);
+  if (run.status < 128) {
+    result.status = run.status;
   } else {
-    result.detail = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+    result.detail = "killed by signal " + std::to_string(run.status - 128);
   }
-  std::istringstream lines(ReadBytes(out));
+  std::istringstream lines(run.out);
   // The damage shows in the events themselves, wherever the story stood.
   static const std::regex kRecord(",\"record\":[0-9]+");
   for (std::string line; std::getline(lines, line);)
     result.events.push_back(std::regex_replace(line, kRecord, ""));
-  result.detail += ReadBytes(err);
+  result.detail += run.err;
   return result;
 }
 
