@@ -171,7 +171,8 @@ TEST_F(DiskAudio, NothingMixesWhileNothingSounds) {
   Command(Sound(), u"beep.wav");
   EXPECT_TRUE(SoundsWithin(mark, 200));
   EXPECT_GT(mixes_over(100), 0) << "nothing mixed while a sound played";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  // Past the sound's end in the output itself, however late the audio thread runs.
+  ASSERT_TRUE(disk_.WaitFor(mark + FramesIn(1300)));
   EXPECT_EQ(mixes_over(1000), 0) << "mixing went on after the sound ended";
 
   folder_.Write("tune.mid", testing::OrganNote(3000));
