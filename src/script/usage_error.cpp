@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace tsuzuri::script {
@@ -59,6 +60,14 @@ std::string ConversionOf(const std::string& what) {
          "\" is not a number";
 }
 
+// CLI11's "--soundfont: File does not exist: /x" -> "--soundfont: no such file "/x"".
+std::string MissingFileOf(const std::string& what) {
+  constexpr std::string_view kSaid = ": File does not exist: ";
+  const size_t at = what.find(kSaid);
+  if (at == std::string::npos) return what;
+  return what.substr(0, at) + ": no such file \"" + what.substr(at + kSaid.size()) + "\"";
+}
+
 std::string Rewritten(const CLI::App& failed, const CLI::ParseError& error) {
   const std::vector<std::string> left = failed.remaining();
   // An unknown option leaves CLI11 complaining about what it then missed.
@@ -84,6 +93,8 @@ std::string Rewritten(const CLI::App& failed, const CLI::ParseError& error) {
       return what;
     case CLI::ExitCodes::ConversionError:
       return ConversionOf(what);
+    case CLI::ExitCodes::ValidationError:
+      return MissingFileOf(what);
     default:
       return what;
   }

@@ -114,6 +114,8 @@ const BadLine kCliBadLines[] = {
     {"query x", "tsuzuri-cli query: N: \"x\" is not a number"},
     {"play --set X", "tsuzuri-cli play: --set: expected NAME=VALUE, got \"X\""},
     {"pack", "tsuzuri-cli pack: SOURCE is required"},
+    {"play --soundfont /nonexistent.sf2",
+     "tsuzuri-cli play: --soundfont: no such file \"/nonexistent.sf2\""},
 };
 
 TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
@@ -190,6 +192,7 @@ const BadLine kDesktopBadLines[] = {
     {"--runaway-after x", "tsuzuri: --runaway-after: seconds, a number from 0 up, not \"x\""},
     {"--events", "tsuzuri: --events: needs a value"},
     {"a b", "tsuzuri: unexpected argument \"b\""},
+    {"--soundfont /nonexistent.sf2", "tsuzuri: --soundfont: no such file \"/nonexistent.sf2\""},
     {"--set 1=2", "tsuzuri: --set: variable name must be one or two letters A-Z, got \"1\""},
 };
 
