@@ -4,6 +4,7 @@
 #include "core/choice/build_choices.h"
 #include "core/debug/watch.h"
 #include "core/error.h"
+#include "core/media/channel.h"
 #include "core/runner/env.h"
 #include "core/runner/run_text.h"
 #include "core/shell/globals.h"
@@ -147,5 +148,33 @@ bool Player::ChoiceOpen() const { return state_->choice.window.open; }
 const std::vector<Text>& Player::ChoiceItems() const { return state_->choice.window.items; }
 const std::vector<Text>& Player::NoList() const { return state_->choice.window.NoList; }
 const calc::Vars& Player::Vars() const { return state_->vars; }
+
+Snapshot Player::TakeSnapshot() const {
+  const State& s = *state_;
+  return {s.vars,           s.page.MSG,         s.page.TBuf,  s.page.tbuf_visible,
+          s.globals.CurMidi, s.globals.CurWave, s.watch_shown};
+}
+
+void Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_path) {
+  State& s = *state_;
+  s.Guarded([&] {
+    s.vars = snapshot.vars;
+    s.page.MSG = snapshot.MSG;
+    s.page.TBuf = snapshot.TBuf;
+    s.page.tbuf_visible = snapshot.tbuf_visible;
+    s.host.Refresh(s.page.MSG, s.page.TBuf);
+    s.host.SetPendingVisible(s.page.tbuf_visible);
+    if (snapshot.watch_shown && !s.watch_shown) s.host.ShowWatch();
+    s.watch_shown = s.watch_shown || snapshot.watch_shown;
+    platform::Device& music = s.host.MidiPlay();
+    music.SendCommand(u"stop");
+    music.SendCommand(u"close");
+    // Played as on an unused channel: the device was just closed.
+    Text fresh(media::kUnusedChannel);
+    if (music_path) media::PlayChannel(music, fresh, u"", *music_path, media::kModePlay);
+    s.globals.CurMidi = snapshot.CurMidi;
+    s.globals.CurWave = snapshot.CurWave;
+  });
+}
 
 }  // namespace tsuzuri::shell

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,18 @@ namespace tsuzuri::shell {
 struct StartOptions {
   int16_t start_record = 1;
   std::vector<std::pair<Text, int32_t>> sets;  // NAME=VALUE, set before the first run
+};
+
+// What a quick save keeps of the core's state while the player waits at a
+// page; the frontend adds what only the windows know (picture, music, probes).
+struct Snapshot {
+  calc::Vars vars;
+  Text MSG;
+  Text TBuf;
+  bool tbuf_visible = false;
+  Text CurMidi;
+  Text CurWave;
+  bool watch_shown = false;
 };
 
 class Player {
@@ -52,6 +65,14 @@ class Player {
   const calc::Vars& Vars() const;
   // The record being run: the start record until a jump reads another.
   int16_t Record() const;
+
+  Snapshot TakeSnapshot() const;
+  // Puts the snapshot's state back and shows it: the page, the pending text,
+  // the watch window when it was shown, and the music: the music device is
+  // stopped and closed, then plays music_path (the file it had, as given to
+  // the device) from its start when one is given. Only while no run is under
+  // way.
+  void Restore(const Snapshot& snapshot, const std::optional<Text>& music_path);
 
  private:
   struct State;
