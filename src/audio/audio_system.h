@@ -52,6 +52,9 @@ class AudioSystem {
   virtual platform::Device& Sound() = 0;  // WavePlay, "WaveAudio"
   // Why MIDI music is silent, when the SoundFont failed to load; else "".
   virtual std::string SoundFontProblem() const { return ""; }
+  // The reader's volume for music and sound alike, 0 (mute) to 1 (full, the
+  // start value); any thread. Silent devices ignore it.
+  virtual void SetVolume(float level) { (void)level; }
 };
 
 }  // namespace tsuzuri::audio

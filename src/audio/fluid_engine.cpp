@@ -119,6 +119,11 @@ void FluidEngine::Detach() {
   attached_ = false;
 }
 
+void FluidEngine::SetVolume(float level) {
+  std::lock_guard lock(mutex_);
+  fluid_synth_set_gain(synth_, static_cast<float>(kGain) * level);
+}
+
 void FluidEngine::Load(std::vector<uint8_t> smf, MidiTiming timing) {
   std::lock_guard lock(mutex_);
   DeletePlayerLocked();

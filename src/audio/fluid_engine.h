@@ -54,6 +54,8 @@ class FluidEngine {
   void Stop();
   // A piece plays, or its last notes die away, and it is not paused.
   bool Sounding();
+  // Scales the synth's gain: 0 silent, 1 as created.
+  void SetVolume(float level);
 
  private:
   enum class State { kEmpty, kReady, kPlaying, kEnding, kEnded, kStopped };

@@ -148,6 +148,13 @@ class MixerSystem : public AudioSystem {
   platform::Device& Music() override { return gated_music_; }
   platform::Device& Sound() override { return gated_sound_; }
   std::string SoundFontProblem() const override { return soundfont_problem_; }
+  // The hooked synth bypasses the mixer's music volume, so it gets its own.
+  void SetVolume(float level) override {
+    const int mixer_volume = static_cast<int>(level * MIX_MAX_VOLUME + 0.5f);
+    Mix_Volume(-1, mixer_volume);
+    Mix_VolumeMusic(mixer_volume);
+    if (engine_) engine_->SetVolume(level);
+  }
 
  private:
   // Declared in the order they are built; torn down in reverse.

@@ -83,9 +83,16 @@ void DeferredAudio::Open() {
   }
   std::lock_guard lock(mutex_);
   system_ = system;
+  if (system_ && volume_ != 1.0f) system_->SetVolume(volume_);
   open_ = true;
   for (auto& [music, call] : waiting_) call(Target(music));
   waiting_.clear();
+}
+
+void DeferredAudio::SetVolume(float level) {
+  std::lock_guard lock(mutex_);
+  volume_ = level;
+  if (system_) system_->SetVolume(level);
 }
 
 void DeferredAudio::Do(bool music, Call call) {

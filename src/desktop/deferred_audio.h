@@ -40,6 +40,9 @@ class DeferredAudio {
   void StartOpening();
   platform::Device& Music() { return music_; }
   platform::Device& Sound() { return sound_; }
+  // The reader's volume, 0 (mute) to 1; kept until the module is open, so it
+  // never opens it early.
+  void SetVolume(float level);
 
   // Called once, on the opener thread, when the system opened without its
   // SoundFont (the reason is its argument). Set before any device call.
@@ -83,6 +86,7 @@ class DeferredAudio {
   bool open_ = false;  // the opener is done; calls go straight through
   std::vector<std::pair<bool, Call>> waiting_;
   std::thread opener_;
+  float volume_ = 1.0f;
   audio::AudioSystem* system_ = nullptr;  // owned; never freed, the devices may play to the end
   std::unique_ptr<platform::Device> silent_music_;
   std::unique_ptr<platform::Device> silent_sound_;
