@@ -16,6 +16,7 @@
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/audio_module_loader.h"
+#include "desktop/comforts.h"
 #include "desktop/deferred_audio.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
@@ -24,6 +25,7 @@
 #include "desktop/logging_host.h"
 #include "desktop/main_window.h"
 #include "desktop/page_note.h"
+#include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "script/action_dispatcher.h"
@@ -118,7 +120,8 @@ int Play(const desktop::DesktopArgs& args) {
   desktop::HostOptions options;
   options.watch_timer_runs = streams.actions == nullptr;
   options.first_paint = [&sound] { sound.StartOpening(); };
-  desktop::QtHost host(sound.Music(), sound.Sound(), std::move(options));
+  desktop::MusicWatch music(sound.Music());
+  desktop::QtHost host(music, sound.Sound(), std::move(options));
   std::ostream null_out(nullptr);
   script::EventLog log(streams.events ? *streams.events : null_out,
                        args.events == "-" ? "standard output" : args.events);
@@ -151,6 +154,15 @@ int Play(const desktop::DesktopArgs& args) {
     }, Qt::QueuedConnection);
   });
   host.Start();
+  // The reader's comforts only for a reader: a scripted run gets none.
+  std::optional<desktop::Comforts> comforts;
+  if (!reader && !host.Ended()) {
+    desktop::ComfortOptions comfort_options;
+    comfort_options.story_path = (std::filesystem::current_path() / "msg.txt").string();
+    comfort_options.music = &music;
+    comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
+    comforts.emplace(host, std::move(comfort_options));
+  }
   return app.exec();
 }
 

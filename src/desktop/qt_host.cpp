@@ -213,10 +213,16 @@ void QtHost::WatchTicked() {
 
 // --- Form1 ---
 
-void QtHost::ShowPage(const Text& caption) { main_->SetPage(CaptionLines(caption)); }
+void QtHost::SetPage(const Text& caption) {
+  QString lines = CaptionLines(caption);
+  if (page_shown_) page_shown_(lines);
+  main_->SetPage(lines);
+}
+
+void QtHost::ShowPage(const Text& caption) { SetPage(caption); }
 
 void QtHost::Refresh(const Text& caption, const Text& pending) {
-  main_->SetPage(CaptionLines(caption));
+  SetPage(caption);
   main_->SetPending(ToQString(pending));
   if (main_->isVisible()) main_->repaint();
   if (observer_) observer_->RunStopped();
@@ -296,6 +302,7 @@ void QtHost::HideBackdrop() { back_->hide(); }
 
 void QtHost::ShowMessageBox(const Text& text) {
   QWidget* owner = main_ && main_->isVisible() ? main_ : nullptr;
+  ++modal_waits_;
   QMessageBox box(QMessageBox::NoIcon, kTitle, CaptionLines(text), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
@@ -325,6 +332,7 @@ void QtHost::ShowChoiceModal() {
   LoadChoice();
   ChoiceWindow* window = choice_;
   choice_closed_ = false;
+  ++modal_waits_;
   window->setWindowModality(Qt::ApplicationModal);
   QTimer::singleShot(0, window, [window] { window->activateWindow(); });
   while (!choice_closed_ && !Ended()) {
@@ -398,6 +406,7 @@ std::optional<Text> QtHost::LoadPicture(const Text& path) {
   picture::Loaded loaded = picture::LoadPicture(path);
   if (loaded.error) return loaded.error;
   main_->SetPicture(std::move(loaded.image));
+  picture_path_ = path;
   return std::nullopt;
 }
 

@@ -89,6 +89,15 @@ class QtHost : public platform::Host, private WindowEvents {
   // window.
   bool TickWatch();
 
+  // For the reader's comforts, which only read: each page caption as Form1
+  // is given it, the picture last loaded into MainCG (empty: none), and how
+  // many modal waits (boxes, choices) have begun.
+  void OnPageShown(std::function<void(const QString& caption)> listener) {
+    page_shown_ = std::move(listener);
+  }
+  const Text& PicturePath() const { return picture_path_; }
+  int ModalWaits() const { return modal_waits_; }
+
   // platform::Host
   void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
@@ -139,6 +148,7 @@ class QtHost : public platform::Host, private WindowEvents {
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
   class RunGate;
+  void SetPage(const Text& caption);
 
   platform::Device& midi_;
   platform::Device& wave_;
@@ -160,6 +170,9 @@ class QtHost : public platform::Host, private WindowEvents {
   std::unique_ptr<RunGate> gate_;
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
+  std::function<void(const QString&)> page_shown_;
+  Text picture_path_;
+  int modal_waits_ = 0;
 };
 
 }  // namespace tsuzuri::desktop

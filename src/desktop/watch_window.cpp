@@ -72,6 +72,8 @@ void WatchWindow::SetValueBox(int probe, const QString& value) {
   if (box->text() != value) box->setText(value);
 }
 
+void WatchWindow::SetNameBox(int probe, const QString& name) { names_.at(probe)->setText(name); }
+
 void WatchWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 }  // namespace tsuzuri::desktop

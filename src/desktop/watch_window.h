@@ -20,6 +20,7 @@ class WatchWindow : public QWidget {
   QString NameBox(int probe) const;
   QString ValueBox(int probe) const;
   void SetValueBox(int probe, const QString& value);
+  void SetNameBox(int probe, const QString& name);
   QTimer& Timer1() { return *timer1_; }
 
  protected:

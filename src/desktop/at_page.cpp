@@ -1,0 +1,18 @@
+#include "desktop/at_page.h"
+
+#include <QApplication>
+
+#include "core/shell/player.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_host.h"
+
+namespace tsuzuri::desktop {
+
+bool WaitsAtPage(QtHost& host) {
+  const shell::Player* player = host.Player();
+  const MainWindow* form1 = host.Form1();
+  return player && form1 && !host.Busy() && !host.Ended() && form1->isVisible() &&
+         player->NextPageVisible() && !player->ChoiceOpen() && !QApplication::activeModalWidget();
+}
+
+}  // namespace tsuzuri::desktop

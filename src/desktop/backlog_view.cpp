@@ -1,0 +1,41 @@
+#include "desktop/backlog_view.h"
+
+#include <QScrollBar>
+
+#include "desktop/page_history.h"
+
+namespace tsuzuri::desktop {
+
+BacklogView::BacklogView(QWidget& form1, const QFont& font) : QPlainTextEdit(&form1) {
+  setObjectName("Backlog");
+  setReadOnly(true);
+  setFont(font);
+  setFrameShape(QFrame::NoFrame);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setGeometry(form1.rect());
+  hide();
+}
+
+void BacklogView::Open(const PageHistory& history) {
+  setGeometry(parentWidget()->rect());
+  setPlainText(history.Joined());
+  show();
+  raise();
+  setFocus(Qt::OtherFocusReason);
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->maximum());
+}
+
+void BacklogView::Close() {
+  hide();
+  clear();
+}
+
+bool BacklogView::AtEnd() const {
+  const QScrollBar* bar = verticalScrollBar();
+  return bar->value() >= bar->maximum();
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,280 @@
+#include "desktop/comforts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <algorithm>
+#include <filesystem>
+
+#include "desktop/at_page.h"
+#include "desktop/backlog_view.h"
+#include "desktop/controls.h"
+#include "desktop/main_window.h"
+#include "desktop/page_history.h"
+#include "desktop/reader_note.h"
+#include "desktop/qt_host.h"
+#include "desktop/quick_save.h"
+#include "desktop/reader_menu.h"
+#include "desktop/screenshot.h"
+#include "desktop/skip_auto.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+constexpr int kVolumeStep = 10;  // percent a key press
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+bool CtrlHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+}  // namespace
+
+Comforts::Comforts(QtHost& host, ComfortOptions options)
+    : host_(host),
+      options_(std::move(options)),
+      settings_(ReaderSettings::Load()),
+      history_(std::make_unique<PageHistory>()) {
+  MainWindow& form1 = *host_.Form1();
+  history_->Shown(form1.Msg().Caption());
+  backlog_ = new BacklogView(form1, form1.Msg().font());
+  note_ = new ReaderNote(form1);
+  if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
+  turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held,
+                                      [this] { return backlog_->IsOpen(); });
+  turns_->SetDelay(settings_.auto_delay);
+  saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
+  host_.OnPageShown([this](const QString& caption) {
+    history_->Shown(caption);
+    turns_->PageShown(caption);
+  });
+  ApplyVolume();
+  if (options_.set_zoom && settings_.zoom != 1.0) options_.set_zoom(settings_.zoom);
+  qApp->installEventFilter(this);
+}
+
+Comforts::~Comforts() {
+  qApp->removeEventFilter(this);
+  host_.OnPageShown(nullptr);
+}
+
+QString Comforts::StoryName() const {
+  std::filesystem::path path(options_.story_path);
+  return QString::fromStdString(path.parent_path().filename().string());
+}
+
+// --- the comforts ---
+
+void Comforts::OpenBacklog() {
+  if (backlog_->IsOpen() || !WaitsAtPage(host_)) return;
+  backlog_->Open(*history_);
+}
+
+void Comforts::CloseBacklog() {
+  if (!backlog_->IsOpen()) return;
+  backlog_->Close();
+  MainWindow& form1 = *host_.Form1();
+  if (form1.NextPage().isVisible()) form1.NextPage().setFocus(Qt::OtherFocusReason);
+  if (turns_->Auto()) turns_->SetAuto(true);  // waits afresh for the page under it
+}
+
+void Comforts::Skip() { turns_->StartSkip(); }
+
+void Comforts::ToggleAuto() {
+  turns_->SetAuto(!turns_->Auto());
+  note_->Show(Utf8(turns_->Auto() ? "オート ON" : "オート OFF"));
+}
+
+void Comforts::QuickSaveNow() { note_->Show(saves_->Save(), 2 * ReaderNote::kShownMs); }
+
+void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kShownMs); }
+
+// The note comes after the picture is taken, so it is never in it.
+void Comforts::Screenshot() {
+  std::optional<QString> file = TakeScreenshot(*host_.Form1(), StoryName());
+  note_->Show(Utf8(file ? "スクリーンショットを保存しました" : "スクリーンショットを保存できません"));
+}
+
+void Comforts::ChangeVolume(int step) {
+  settings_.volume = std::clamp(settings_.volume + step, 0, 100);
+  settings_.muted = false;
+  StoreSettings();
+  note_->Show(Utf8("音量 %1%").arg(settings_.volume));
+}
+
+void Comforts::ToggleMute() {
+  settings_.muted = !settings_.muted;
+  StoreSettings();
+  note_->Show(Utf8(settings_.muted ? "ミュート" : "ミュート解除"));
+}
+
+void Comforts::ShowHelp() {
+  QMessageBox box(QMessageBox::NoIcon, Utf8("操作一覧"), ReaderHelpText(Table()), QMessageBox::Ok,
+                  host_.Form1());
+  box.setObjectName("ReaderHelp");
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void Comforts::ShowSettings() {
+  ReaderSettings edited = settings_;
+  SettingsDialog dialog(host_.Form1(), edited);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool zoomed = edited.zoom != settings_.zoom;
+  settings_ = edited;
+  turns_->SetDelay(settings_.auto_delay);
+  StoreSettings();
+  if (zoomed && options_.set_zoom) options_.set_zoom(settings_.zoom);
+}
+
+void Comforts::ShowMenu(const QPoint& global) {
+  QMenu* menu = BuildReaderMenu(host_.Form1(), Table());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(global);
+}
+
+// Keys the main window's own table binds (zoom, full screen, quit) are sent
+// to Form1 as the key itself, so the menu does exactly what the key does.
+std::vector<Comfort> Comforts::Table() {
+  auto key = [this](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return [this, k, m] { SendKey(k, m); };
+  };
+  return {
+      {"次のページ", "Space / Enter / クリック / ホイール下", nullptr},
+      {"バックログ", "Page Up / ホイール上", [this] { OpenBacklog(); }},
+      {"スキップ", "Ctrl（押している間）", nullptr},
+      {"オート", "A", [this] { ToggleAuto(); }},
+      {"拡大", "Ctrl++", key(Qt::Key_Plus, Qt::ControlModifier)},
+      {"縮小", "Ctrl+-", key(Qt::Key_Minus, Qt::ControlModifier)},
+      {"等倍", "Ctrl+0", key(Qt::Key_0, Qt::ControlModifier)},
+      {"全画面", "F11 / Alt+Enter", key(Qt::Key_F11)},
+      {"クイックセーブ", "F5", [this] { QuickSaveNow(); }},
+      {"クイックロード", "F9", [this] { QuickLoadNow(); }},
+      {"スクリーンショット", "F12", [this] { Screenshot(); }},
+      {"音量を下げる", "-", [this] { ChangeVolume(-kVolumeStep); }},
+      {"音量を上げる", "+", [this] { ChangeVolume(kVolumeStep); }},
+      {"ミュート", "M", [this] { ToggleMute(); }},
+      {"設定", "", [this] { ShowSettings(); }},
+      {"操作一覧", "F1", [this] { ShowHelp(); }},
+      {"終了", "Ctrl+Q", key(Qt::Key_Q, Qt::ControlModifier)},
+  };
+}
+
+void Comforts::SendKey(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = host_.Form1();
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(target, &press);
+  if (!host_.Ended()) QApplication::sendEvent(target, &release);
+}
+
+void Comforts::ApplyVolume() {
+  if (options_.set_volume) options_.set_volume(settings_.Level());
+}
+
+void Comforts::StoreSettings() {
+  settings_.Store();
+  ApplyVolume();
+}
+
+// --- input ---
+
+bool Comforts::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || host_.Ended() || widget->window() != host_.Form1()) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return OnKey(static_cast<QKeyEvent&>(*event));
+    case QEvent::Wheel:
+      return OnWheel(static_cast<QWheelEvent&>(*event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return OnMouse(*widget, static_cast<QMouseEvent&>(*event));
+    case QEvent::ContextMenu:
+      return true;  // the press opened the menu already
+    default:
+      return false;
+  }
+}
+
+bool Comforts::OnKey(QKeyEvent& key) {
+  if (backlog_->IsOpen()) return OnBacklogKey(key);
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_Control) {
+    Skip();
+    return false;
+  }
+  if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_PageUp: OpenBacklog(); return true;
+    case Qt::Key_A: if (key.isAutoRepeat()) return true; ToggleAuto(); return true;
+    case Qt::Key_F5: QuickSaveNow(); return true;
+    case Qt::Key_F9: QuickLoadNow(); return true;
+    case Qt::Key_F12: Screenshot(); return true;
+    case Qt::Key_F1: ShowHelp(); return true;
+    case Qt::Key_Minus: case Qt::Key_Underscore: ChangeVolume(-kVolumeStep); return true;
+    case Qt::Key_Plus: case Qt::Key_Equal: ChangeVolume(kVolumeStep); return true;
+    case Qt::Key_M: if (key.isAutoRepeat()) return true; ToggleMute(); return true;
+    default: return false;
+  }
+}
+
+// While the backlog is open only its own scrolling and closing keys count:
+// nothing turns the page under it.
+bool Comforts::OnBacklogKey(QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Escape:
+      CloseBacklog();
+      return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+      if (!backlog_->AtEnd()) return false;
+      if (!key.isAutoRepeat()) CloseBacklog();
+      return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return false;
+    case Qt::Key_Q:  // Ctrl+Q still quits
+      return !key.modifiers().testFlag(Qt::ControlModifier);
+    default:
+      return true;
+  }
+}
+
+bool Comforts::OnWheel(QWheelEvent& wheel) {
+  const int delta = wheel.angleDelta().y();
+  if (backlog_->IsOpen()) {
+    if (delta < 0 && backlog_->AtEnd()) {
+      CloseBacklog();
+      return true;
+    }
+    return false;
+  }
+  if (delta > 0) {
+    OpenBacklog();
+    return true;
+  }
+  return false;
+}
+
+bool Comforts::OnMouse(QWidget& widget, QMouseEvent& mouse) {
+  const bool right = mouse.button() == Qt::RightButton;
+  if (backlog_->IsOpen()) {
+    if (right && mouse.type() == QEvent::MouseButtonPress) CloseBacklog();
+    // Its own scroll bar and text take clicks; nothing under it does.
+    return right || !(backlog_ == &widget || backlog_->isAncestorOf(&widget));
+  }
+  if (!right) return false;
+  if (mouse.type() == QEvent::MouseButtonPress && WaitsAtPage(host_)) ShowMenu(mouse.globalPosition().toPoint());
+  return true;
+}
+
+}  // namespace tsuzuri::desktop

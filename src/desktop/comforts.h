@@ -1,0 +1,91 @@
+#pragma once
+// The reader's comforts on Form1: backlog, skip and auto, quick save and
+// load, screenshot, volume and mute, the right-click menu, the help box and
+// the settings. Each one either reads the player's state or presses the
+// page button, so none changes what a story does. One event filter over the
+// application takes their keys and clicks before the windows see them.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/reader_settings.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+
+namespace tsuzuri::desktop {
+
+class BacklogView;
+class MusicWatch;
+class PageHistory;
+class ReaderNote;
+class QtHost;
+class QuickSave;
+class SkipAuto;
+struct Comfort;
+
+struct ComfortOptions {
+  std::string story_path;              // the story's msg.txt, absolute
+  const MusicWatch* music = nullptr;   // for saves: what the music device plays
+  std::function<void(float)> set_volume;  // 0 (mute) to 1
+  std::function<void(double)> set_zoom;   // from the stored settings, at start
+  std::function<bool()> ctrl_held;        // default: the keyboard's state
+};
+
+class Comforts : public QObject {
+ public:
+  // After host.Start(): Form1 exists.
+  Comforts(QtHost& host, ComfortOptions options);
+  ~Comforts() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // What the keys do, for the menu and for tests.
+  void OpenBacklog();
+  void CloseBacklog();
+  void Skip();
+  void ToggleAuto();
+  void QuickSaveNow();
+  void QuickLoadNow();
+  void Screenshot();
+  void ChangeVolume(int step);  // percent
+  void ToggleMute();
+  void ShowHelp();
+  void ShowSettings();
+  void ShowMenu(const QPoint& global);
+
+  const PageHistory& History() const { return *history_; }
+  BacklogView& Backlog() { return *backlog_; }
+  SkipAuto& Turns() { return *turns_; }
+  ReaderNote& Note() { return *note_; }
+  QuickSave& Saves() { return *saves_; }
+  const ReaderSettings& Settings() const { return settings_; }
+  QString StoryName() const;
+
+ private:
+  bool OnKey(QKeyEvent& key);
+  bool OnBacklogKey(QKeyEvent& key);
+  bool OnWheel(QWheelEvent& wheel);
+  bool OnMouse(QWidget& widget, QMouseEvent& mouse);
+  std::vector<Comfort> Table();
+  void SendKey(int key, Qt::KeyboardModifiers modifiers);
+  void ApplyVolume();
+  void StoreSettings();
+
+  QtHost& host_;
+  ComfortOptions options_;
+  ReaderSettings settings_;
+  std::unique_ptr<PageHistory> history_;
+  BacklogView* backlog_ = nullptr;  // children of Form1
+  ReaderNote* note_ = nullptr;
+  std::unique_ptr<SkipAuto> turns_;
+  std::unique_ptr<QuickSave> saves_;
+};
+
+}  // namespace tsuzuri::desktop

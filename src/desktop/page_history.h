@@ -1,0 +1,30 @@
+#pragma once
+// The pages the reader has been shown, kept from the captions Form1 is given:
+// a caption that does not begin with the page before means that page was
+// cleared, so it is kept as it last stood. Only the text is held, and at
+// most kMaxPages pages, the oldest going first.
+
+#include <QString>
+#include <deque>
+
+namespace tsuzuri::desktop {
+
+class PageHistory {
+ public:
+  static constexpr size_t kMaxPages = 1000;
+
+  void Shown(const QString& caption);
+  // The finished pages, oldest first, then the current one.
+  const std::deque<QString>& Finished() const { return finished_; }
+  const QString& Current() const { return current_; }
+  size_t Pages() const { return finished_.size() + (current_.isEmpty() ? 0 : 1); }
+  // Every page, oldest first, between separator lines.
+  QString Joined() const;
+  void Clear();
+
+ private:
+  std::deque<QString> finished_;
+  QString current_;
+};
+
+}  // namespace tsuzuri::desktop

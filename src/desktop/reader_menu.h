@@ -1,0 +1,25 @@
+#pragma once
+// Every comfort with its key, once: the right-click menu of Form1 and the
+// help box (F1) are both built from this table.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace tsuzuri::desktop {
+
+struct Comfort {
+  const char* label;  // UTF-8
+  const char* keys;
+  std::function<void()> run;  // empty: shown in the help box only
+};
+
+// The menu, to be shown at the pointer; its actions run the comforts.
+QMenu* BuildReaderMenu(QWidget* parent, const std::vector<Comfort>& comforts);
+// The help box's text: one line a comfort, its keys beside it.
+QString ReaderHelpText(const std::vector<Comfort>& comforts);
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,29 @@
+#include "desktop/reader_note.h"
+
+#include "desktop/fonts.h"
+#include "desktop/layout.h"
+
+namespace tsuzuri::desktop {
+
+ReaderNote::ReaderNote(QWidget& form1) : QLabel(&form1) {
+  setObjectName("ReaderNote");
+  setFont(GothicBold(9));
+  setStyleSheet("QLabel { background: rgba(0, 0, 0, 180); color: white; padding: 3px; }");
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &QWidget::hide);
+  hide();
+}
+
+// Top right of the message frame, clear of the first line's start.
+void ReaderNote::Show(const QString& text, int ms) {
+  setText(text);
+  adjustSize();
+  const QRect frame = ToPixels(form1::kShape1);
+  move(frame.right() - width() - 4, frame.top() + 4);
+  show();
+  raise();
+  timer_.start(ms);
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,120 @@
+#include "desktop/save_format.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+using nlohmann::json;
+
+struct Damaged {
+  std::string why;
+};
+
+const json& Field(const json& object, const char* name, json::value_t type) {
+  auto found = object.find(name);
+  bool fits = found != object.end() &&
+              (found->type() == type ||
+               (type == json::value_t::number_integer && found->is_number_unsigned()));
+  if (!fits) throw Damaged{std::string("field \"") + name + "\" missing or of the wrong kind"};
+  return *found;
+}
+
+Text TextField(const json& object, const char* name) {
+  return FromUtf8(Field(object, name, json::value_t::string).get<std::string>());
+}
+
+bool BoolField(const json& object, const char* name) {
+  return Field(object, name, json::value_t::boolean).get<bool>();
+}
+
+int64_t IntField(const json& object, const char* name) {
+  return Field(object, name, json::value_t::number_integer).get<int64_t>();
+}
+
+calc::Vars ReadVars(const json& object) {
+  const json& cells = Field(object, "vars", json::value_t::array);
+  if (cells.size() != calc::kVarCells) throw Damaged{"\"vars\" must hold 703 numbers"};
+  calc::Vars vars;
+  for (int i = 0; i < calc::kVarCells; ++i) {
+    const json& cell = cells[static_cast<size_t>(i)];
+    if (!cell.is_number_integer()) throw Damaged{"\"vars\" must hold whole numbers"};
+    int64_t value = cell.get<int64_t>();
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+      throw Damaged{"a variable lies outside 32 bits"};
+    }
+    vars[i] = static_cast<int32_t>(value);
+  }
+  return vars;
+}
+
+SaveData Read(const json& root) {
+  if (!root.is_object()) throw Damaged{"not a JSON object"};
+  if (root.value("format", std::string()) != kSaveFormat) throw Damaged{"not a tsuzuri quick save"};
+  if (IntField(root, "version") != kSaveVersion) throw Damaged{"a save of another version"};
+  SaveData save;
+  const json& story = Field(root, "story", json::value_t::object);
+  save.story.path = Field(story, "path", json::value_t::string).get<std::string>();
+  int64_t size = IntField(story, "size");
+  if (size < 0) throw Damaged{"a negative story size"};
+  save.story.size = static_cast<uint64_t>(size);
+  save.story.modified_ns = IntField(story, "modified_ns");
+  save.core.vars = ReadVars(root);
+  save.core.MSG = TextField(root, "MSG");
+  save.core.TBuf = TextField(root, "TBuf");
+  save.core.tbuf_visible = BoolField(root, "TBuf_visible");
+  save.core.CurMidi = TextField(root, "CurMidi");
+  save.core.CurWave = TextField(root, "CurWave");
+  save.picture = TextField(root, "picture");
+  const json& music = Field(root, "music", json::value_t::object);
+  if (BoolField(music, "playing")) save.music = TextField(music, "file");
+  const json& watch = Field(root, "watch", json::value_t::object);
+  save.core.watch_shown = BoolField(watch, "shown");
+  const json& names = Field(watch, "names", json::value_t::array);
+  if (names.size() != kSaveProbes) throw Damaged{"\"names\" must hold 7 texts"};
+  for (int i = 0; i < kSaveProbes; ++i) {
+    const json& name = names[static_cast<size_t>(i)];
+    if (!name.is_string()) throw Damaged{"\"names\" must hold texts"};
+    save.probes[static_cast<size_t>(i)] = FromUtf8(name.get<std::string>());
+  }
+  return save;
+}
+
+}  // namespace
+
+std::string WriteSave(const SaveData& save) {
+  json names = json::array();
+  for (const Text& name : save.probes) names.push_back(ToUtf8(name));
+  json root = {
+      {"format", kSaveFormat},
+      {"version", kSaveVersion},
+      {"story",
+       {{"path", save.story.path}, {"size", save.story.size}, {"modified_ns", save.story.modified_ns}}},
+      {"vars", save.core.vars.cells},
+      {"MSG", ToUtf8(save.core.MSG)},
+      {"TBuf", ToUtf8(save.core.TBuf)},
+      {"TBuf_visible", save.core.tbuf_visible},
+      {"CurMidi", ToUtf8(save.core.CurMidi)},
+      {"CurWave", ToUtf8(save.core.CurWave)},
+      {"picture", ToUtf8(save.picture)},
+      {"music", {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
+      {"watch", {{"shown", save.core.watch_shown}, {"names", names}}},
+  };
+  return root.dump(1) + "\n";
+}
+
+std::variant<SaveData, std::string> ReadSave(std::string_view text) {
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return std::string("not valid JSON");
+  try {
+    return Read(root);
+  } catch (const Damaged& damaged) {
+    return damaged.why;
+  } catch (const json::exception& error) {
+    return std::string(error.what());
+  }
+}
+
+}  // namespace tsuzuri::desktop

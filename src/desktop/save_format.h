@@ -1,0 +1,43 @@
+#pragma once
+// A quick save as JSON text, and back. No toolkit here: the format is plain
+// data over the core's snapshot.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/shell/player.h"
+#include "core/text.h"
+
+namespace tsuzuri::desktop {
+
+inline constexpr char kSaveFormat[] = "tsuzuri-quick-save";
+inline constexpr int kSaveVersion = 1;
+inline constexpr int kSaveProbes = 7;
+
+// Which story file a save belongs to: its absolute path, size and
+// modification time (nanoseconds since the epoch), so a changed story is told.
+struct StoryIdentity {
+  std::string path;
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const StoryIdentity&) const = default;
+};
+
+struct SaveData {
+  StoryIdentity story;
+  shell::Snapshot core;
+  Text picture;                  // empty: none shown
+  std::optional<Text> music;     // the file the music device plays, if it plays
+  std::array<Text, kSaveProbes> probes;  // the watch window's name boxes
+};
+
+std::string WriteSave(const SaveData& save);
+
+// The save, or what is wrong with the text, in words for the reader.
+std::variant<SaveData, std::string> ReadSave(std::string_view json);
+
+}  // namespace tsuzuri::desktop
