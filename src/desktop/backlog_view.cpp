@@ -20,12 +20,13 @@ BacklogView::BacklogView(QWidget& form1, const QFont& font) : QPlainTextEdit(&fo
 
 void BacklogView::Open(const PageHistory& history) {
   setGeometry(parentWidget()->rect());
-  setPlainText(history.Joined());
   show();
   raise();
+  setPlainText(history.Joined());
   setFocus(Qt::OtherFocusReason);
-  QScrollBar* bar = verticalScrollBar();
-  bar->setValue(bar->maximum());
+  moveCursor(QTextCursor::End);
+  ensureCursorVisible();  // lays the text out, so the scroll bar knows its end
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void BacklogView::Close() {

@@ -49,7 +49,11 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
                                       [this] { return backlog_->IsOpen(); });
   turns_->SetDelay(settings_.auto_delay);
   saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
-  host_.OnPageShown([this](const QString& caption) {
+  host_.OnPageShown([this](const QString& caption, bool cleared) {
+    if (cleared) {
+      history_->Cleared();
+      return;
+    }
     history_->Shown(caption);
     turns_->PageShown(caption);
   });

@@ -39,6 +39,7 @@ void LoggingHost::SetNextPageVisible(bool visible) { host_.SetNextPageVisible(vi
 platform::Place LoggingHost::MainPlace() { return host_.MainPlace(); }
 void LoggingHost::PlaceMain(platform::Place place) { host_.PlaceMain(place); }
 void LoggingHost::ShowMain() { host_.ShowMain(); }
+void LoggingHost::PageCleared() { host_.PageCleared(); }
 platform::Size LoggingHost::ScreenSize() { return host_.ScreenSize(); }
 void LoggingHost::SetBackdropEnabled(bool enabled) { host_.SetBackdropEnabled(enabled); }
 void LoggingHost::HideBackdrop() { host_.HideBackdrop(); }

@@ -43,6 +43,7 @@ class LoggingHost : public platform::Host {
   platform::Place MainPlace() override;
   void PlaceMain(platform::Place place) override;
   void ShowMain() override;
+  void PageCleared() override;
   platform::Size ScreenSize() override;
   void SetBackdropEnabled(bool enabled) override;
   void HideBackdrop() override;

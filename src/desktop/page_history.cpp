@@ -7,13 +7,15 @@ const QString kSeparator = QStringLiteral("\n―――――――――――�
 }
 
 void PageHistory::Shown(const QString& caption) {
-  if (caption.startsWith(current_)) {
-    current_ = caption;
-    return;
-  }
-  if (!current_.isEmpty()) finished_.push_back(current_);
-  if (finished_.size() >= kMaxPages) finished_.pop_front();  // room for the current page
+  if (!caption.startsWith(current_)) Cleared();
   current_ = caption;
+}
+
+void PageHistory::Cleared() {
+  if (current_.isEmpty()) return;
+  finished_.push_back(std::move(current_));
+  current_ = QString();
+  if (finished_.size() >= kMaxPages) finished_.pop_front();  // room for the current page
 }
 
 QString PageHistory::Joined() const {

@@ -1,8 +1,9 @@
 #pragma once
-// The pages the reader has been shown, kept from the captions Form1 is given:
-// a caption that does not begin with the page before means that page was
-// cleared, so it is kept as it last stood. Only the text is held, and at
-// most kMaxPages pages, the oldest going first.
+// The pages the reader has been shown, kept from the captions Form1 is given
+// and the clears of the page: a page is kept as it stood when it was
+// cleared, or when a caption came that does not begin with it (a quick
+// load). Only the text is held, and at most kMaxPages pages, the oldest
+// going first.
 
 #include <QString>
 #include <deque>
@@ -14,6 +15,7 @@ class PageHistory {
   static constexpr size_t kMaxPages = 1000;
 
   void Shown(const QString& caption);
+  void Cleared();
   // The finished pages, oldest first, then the current one.
   const std::deque<QString>& Finished() const { return finished_; }
   const QString& Current() const { return current_; }

@@ -215,7 +215,7 @@ void QtHost::WatchTicked() {
 
 void QtHost::SetPage(const Text& caption) {
   QString lines = CaptionLines(caption);
-  if (page_shown_) page_shown_(lines);
+  if (page_shown_) page_shown_(lines, false);
   main_->SetPage(lines);
 }
 
@@ -247,6 +247,10 @@ QPoint QtHost::OnScreen(const QWidget& window, QPoint place) {
   int left = std::max(area.left(), std::min(place.x(), area.right() + 1 - frame.width()));
   int top = std::max(area.top(), std::min(place.y(), area.bottom() + 1 - frame.height()));
   return {left, top};
+}
+
+void QtHost::PageCleared() {
+  if (page_shown_) page_shown_(QString(), true);
 }
 
 void QtHost::ShowMain() {

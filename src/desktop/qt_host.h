@@ -92,7 +92,8 @@ class QtHost : public platform::Host, private WindowEvents {
   // For the reader's comforts, which only read: each page caption as Form1
   // is given it, the picture last loaded into MainCG (empty: none), and how
   // many modal waits (boxes, choices) have begun.
-  void OnPageShown(std::function<void(const QString& caption)> listener) {
+  // An empty caption with cleared true: the clear command.
+  void OnPageShown(std::function<void(const QString& caption, bool cleared)> listener) {
     page_shown_ = std::move(listener);
   }
   const Text& PicturePath() const { return picture_path_; }
@@ -106,6 +107,7 @@ class QtHost : public platform::Host, private WindowEvents {
   platform::Place MainPlace() override;
   void PlaceMain(platform::Place place) override;
   void ShowMain() override;
+  void PageCleared() override;
   platform::Size ScreenSize() override;
   void SetBackdropEnabled(bool enabled) override;
   void HideBackdrop() override;
@@ -170,7 +172,7 @@ class QtHost : public platform::Host, private WindowEvents {
   std::unique_ptr<RunGate> gate_;
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
-  std::function<void(const QString&)> page_shown_;
+  std::function<void(const QString&, bool)> page_shown_;
   Text picture_path_;
   int modal_waits_ = 0;
 };

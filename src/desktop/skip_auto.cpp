@@ -28,7 +28,8 @@ bool SkipAuto::AtPage() const { return WaitsAtPage(host_) && !blocked_(); }
 void SkipAuto::StartSkip() {
   if (skipping_ || !AtPage()) return;
   skipping_ = true;
-  skip_timer_.start();
+  SkipStep();
+  if (skipping_) skip_timer_.start();
 }
 
 // Between presses the event loop runs once, so each page is painted and the

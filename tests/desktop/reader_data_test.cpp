@@ -18,7 +18,7 @@ namespace {
 
 struct HistoryCase {
   const char* why;
-  std::vector<const char*> shown;
+  std::vector<const char*> shown;  // "" after a page: the clear command
   std::vector<const char*> finished;
   const char* current;
 };
@@ -27,13 +27,20 @@ TEST(PageHistoryTest, KeepsEachPageAsItStoodBeforeItWasCleared) {
   const HistoryCase cases[] = {
       {"a page that grows is one page", {"一", "一二", "一二三"}, {}, "一二三"},
       {"a clear starts a new page", {"一", "一二", "", "三"}, {"一二"}, "三"},
+      {"the same page again after a clear", {"一", "", "一"}, {"一"}, "一"},
       {"a caption that is no longer the page's start", {"あいう", "か"}, {"あいう"}, "か"},
       {"the same page shown again before a box", {"一", "一"}, {}, "一"},
       {"an empty page between clears is not kept", {"一", "", "", "二"}, {"一"}, "二"},
   };
   for (const HistoryCase& c : cases) {
     PageHistory history;
-    for (const char* caption : c.shown) history.Shown(QString::fromUtf8(caption));
+    for (const char* caption : c.shown) {
+      if (*caption) {
+        history.Shown(QString::fromUtf8(caption));
+      } else {
+        history.Cleared();
+      }
+    }
     std::vector<std::string> finished;
     for (const QString& page : history.Finished()) finished.push_back(page.toStdString());
     EXPECT_EQ(finished, std::vector<std::string>(c.finished.begin(), c.finished.end())) << c.why;

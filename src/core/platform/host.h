@@ -56,6 +56,9 @@ class Host {
   virtual Place MainPlace() = 0;
   virtual void PlaceMain(Place place) = 0;
   virtual void ShowMain() = 0;  // shown not modally; the host then raises OnMainActivate
+  // The clear command emptied MSG (nothing to show yet: the next refresh
+  // shows it). For a host that keeps the reader's history of pages.
+  virtual void PageCleared() {}
 
   // --- Back01 ---
   virtual Size ScreenSize() = 0;  // the client area of Back01: the whole screen

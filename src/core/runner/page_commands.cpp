@@ -24,6 +24,7 @@ Flow PageBreak(Env& env, Run& run) {
 
 Flow ClearPage(Env& env, Run& run) {
   env.page.MSG.clear();
+  env.host.PageCleared();
   run.out.clear();
   return Flow::kGoOn;
 }

@@ -1,0 +1,369 @@
+// The reader's comforts on the real windows: backlog, skip, auto, quick
+// saves, screenshot, volume, the menu and the help box.
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/shell/player.h"
+#include "desktop/backlog_view.h"
+#include "desktop/choice_window.h"
+#include "desktop/comforts.h"
+#include "desktop/controls.h"
+#include "desktop/main_window.h"
+#include "desktop/page_history.h"
+#include "desktop/page_note.h"
+#include "desktop/qt_text.h"
+#include "desktop/quick_save.h"
+#include "desktop/skip_auto.h"
+#include "desktop/watch_window.h"
+#include "desktop_fixture.h"
+
+namespace tsuzuri::desktop::testing {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+class ComfortsTest : public DesktopTest {
+ public:
+  void SetUp() override {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri").clear();
+    ASSERT_TRUE(story_dir_.isValid());
+    story_path_ = (story_dir_.path() + "/msg.txt").toStdString();
+    WriteStoryFile("first");
+  }
+  ~ComfortsTest() override { comforts_.reset(); }
+
+  void WriteStoryFile(const std::string& bytes) { std::ofstream(story_path_) << bytes; }
+
+  void StartWithComforts(std::map<int16_t, Text> records) {
+    Start(std::move(records));
+    ComfortOptions options;
+    options.story_path = story_path_;
+    options.set_volume = [this](float level) { volume_ = level; };
+    options.ctrl_held = [this] { return ctrl_held_; };
+    comforts_.emplace(*host_, std::move(options));
+  }
+
+  QString Page() { return host_->Form1()->Msg().Caption(); }
+  MainWindow& Form1() { return *host_->Form1(); }
+  BacklogView& Backlog() { return comforts_->Backlog(); }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(&Form1().NextPage(), static_cast<Qt::Key>(key), mods);
+  }
+  void Wheel(QWidget& widget, int delta) {
+    QWheelEvent wheel(QPointF(10, 10), widget.mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &wheel);
+  }
+  void RightClick(QWidget& widget) { QTest::mouseClick(&widget, Qt::RightButton); }
+
+  QTemporaryDir story_dir_;
+  std::string story_path_;
+  std::optional<Comforts> comforts_;
+  bool ctrl_held_ = false;
+  std::optional<float> volume_;
+};
+
+// --- backlog ---
+
+const std::map<int16_t, Text> kThreePages = {{1, u"一頁\\P\\C二頁\\P\\C三頁\\P\\C四頁"}};
+
+TEST_F(ComfortsTest, BacklogShowsEveryPageNewestLastAndTurnsNoPage) {
+  StartWithComforts(kThreePages);
+  ClickNextPage();
+  ClickNextPage();
+  ASSERT_EQ(Page(), U("三頁"));
+  Key(Qt::Key_PageUp);
+  ASSERT_TRUE(Backlog().IsOpen());
+  const QString text = Backlog().toPlainText();
+  EXPECT_LT(text.indexOf(U("一頁")), text.indexOf(U("二頁")));
+  EXPECT_TRUE(text.endsWith(U("三頁")));
+  EXPECT_EQ(Backlog().font(), Form1().Msg().font());
+  EXPECT_TRUE(Backlog().isReadOnly());
+  // Keys and clicks that turn pages do nothing while it is open.
+  QTest::keyClick(&Backlog(), Qt::Key_Space);
+  QTest::keyClick(&Backlog(), Qt::Key_Return);
+  QTest::mouseClick(Backlog().viewport(), Qt::LeftButton);
+  EXPECT_EQ(Page(), U("三頁"));
+  EXPECT_TRUE(Backlog().IsOpen());
+}
+
+TEST_F(ComfortsTest, BacklogOpensAndClosesEveryWay) {
+  struct Way {
+    const char* why;
+    std::function<void(ComfortsTest&)> open;
+    std::function<void(ComfortsTest&)> close;
+  };
+  const Way ways[] = {
+      {"Page Up, Escape", [](ComfortsTest& t) { t.Key(Qt::Key_PageUp); },
+       [](ComfortsTest& t) { QTest::keyClick(&t.Backlog(), Qt::Key_Escape); }},
+      {"wheel up, Page Down at the end", [](ComfortsTest& t) { t.Wheel(t.Form1().Msg(), 120); },
+       [](ComfortsTest& t) { QTest::keyClick(&t.Backlog(), Qt::Key_PageDown); }},
+      {"wheel up, wheel down at the end", [](ComfortsTest& t) { t.Wheel(t.Form1(), 120); },
+       [](ComfortsTest& t) { t.Wheel(*t.Backlog().viewport(), -120); }},
+      {"Page Up, right-click", [](ComfortsTest& t) { t.Key(Qt::Key_PageUp); },
+       [](ComfortsTest& t) { t.RightClick(*t.Backlog().viewport()); }},
+  };
+  StartWithComforts(kThreePages);
+  ClickNextPage();
+  for (const Way& way : ways) {
+    way.open(*this);
+    EXPECT_TRUE(Backlog().IsOpen()) << way.why;
+    way.close(*this);
+    EXPECT_FALSE(Backlog().IsOpen()) << way.why;
+    EXPECT_EQ(Backlog().toPlainText(), QString()) << way.why << ": its text goes with it";
+    EXPECT_EQ(Page(), U("二頁")) << way.why;
+  }
+  // Closed, the wheel down turns no page here (that is the page keys' table).
+  EXPECT_FALSE(QApplication::activePopupWidget());
+}
+
+// The same page forty times: each clear makes a page of its own.
+TEST_F(ComfortsTest, BacklogScrolledUpTakesPageDownAsScrolling) {
+  Text story;
+  for (int i = 0; i < 40; ++i) story += u"とても長い頁の文です。\\P\\C";
+  StartWithComforts({{1, story}});
+  for (int i = 0; i < 39; ++i) ClickNextPage();
+  Key(Qt::Key_PageUp);
+  ASSERT_TRUE(Backlog().IsOpen());
+  QScrollBar* bar = Backlog().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QTest::keyClick(&Backlog(), Qt::Key_PageUp);
+  EXPECT_LT(bar->value(), bar->maximum());
+  EXPECT_EQ(comforts_->History().Pages(), 40u);
+  QTest::keyClick(&Backlog(), Qt::Key_PageDown);
+  EXPECT_TRUE(Backlog().IsOpen());
+}
+
+// --- skip and auto ---
+
+const std::map<int16_t, Text> kPagesThenChoice = {
+    {1, u"一\\P二\\P三\\P四\\P\\?%右,%左@(右へ)@(左へ)@"}};
+
+TEST_F(ComfortsTest, SkipTurnsPagesWhileCtrlIsHeldAndStopsAtTheChoice) {
+  StartWithComforts(kPagesThenChoice);
+  ctrl_held_ = true;
+  choice_answers_.push_back([this] {
+    EXPECT_EQ(Page(), U("一二三四"));
+    EXPECT_FALSE(comforts_->Turns().Auto());
+    host_->SelectForm()->SelectF().setCurrentIndex(1);
+    host_->SelectForm()->Command1().click();
+  });
+  Key(Qt::Key_Control);
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一二三四左へ"); }));
+  EXPECT_FALSE(comforts_->Turns().Skipping());
+  EXPECT_EQ(lists_opened_, 1);
+}
+
+TEST_F(ComfortsTest, SkipStopsWhenCtrlIsLetGo) {
+  StartWithComforts(kPagesThenChoice);
+  ctrl_held_ = true;
+  comforts_->Skip();
+  ctrl_held_ = false;
+  ASSERT_TRUE(WaitFor([this] { return !comforts_->Turns().Skipping(); }));
+  EXPECT_EQ(Page(), U("一二"));
+}
+
+TEST_F(ComfortsTest, AutoTurnsPagesAfterTheirDelayAndStopsAtTheChoice) {
+  EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四"))), 1700);
+  StartWithComforts(kPagesThenChoice);
+  comforts_->Turns().SetDelay({10, 1});
+  choice_answers_.push_back([this] {
+    host_->SelectForm()->SelectF().setCurrentIndex(0);
+    host_->SelectForm()->Command1().click();
+  });
+  Key(Qt::Key_A);
+  EXPECT_TRUE(comforts_->Turns().Auto());
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一二三四右へ"); }));
+  EXPECT_FALSE(comforts_->Turns().Auto());
+  Key(Qt::Key_A);
+  Key(Qt::Key_A);  // on and off again: it waits for nothing
+  EXPECT_FALSE(comforts_->Turns().Auto());
+}
+
+// --- quick saves ---
+
+const std::map<int16_t, Text> kSaveStory = {
+    {1, u"\\=\\/pic.bmp/\\[5=AB]始め\\P\\[1+AB]次\\P\\C\\[1+AB]三\\P\\C\\//四"}};
+
+struct Seen {
+  QString page;
+  Text pending;
+  int32_t ab;
+  bool operator==(const Seen&) const = default;
+};
+
+TEST_F(ComfortsTest, LoadGoesOnAsThePlayDidAfterTheSave) {
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save("pic.bmp"));
+  StartWithComforts(kSaveStory);
+  host_->DebugForm()->SetNameBox(2, "AB");
+  comforts_->QuickSaveNow();
+  EXPECT_EQ(comforts_->Note().text(), U(kSavedNote));
+  ASSERT_TRUE(QFile::exists(comforts_->Saves().File()));
+  EXPECT_TRUE(comforts_->Saves().File().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+  auto play_on = [this] {
+    std::vector<Seen> seen;
+    for (int i = 0; i < 3; ++i) {
+      ClickNextPage();
+      seen.push_back({Page(), player_->Pending(), player_->Vars()[1]});
+    }
+    return seen;
+  };
+  const std::vector<Seen> after_save = play_on();
+  host_->DebugForm()->SetNameBox(2, "ZZ");
+  EXPECT_EQ(comforts_->Saves().Load(), U(kLoadedNote));
+  EXPECT_EQ(Page(), U("始め"));
+  EXPECT_EQ(host_->PicturePath(), u"pic.bmp");
+  EXPECT_EQ(host_->DebugForm()->NameBox(2), QString("AB"));
+  EXPECT_EQ(play_on(), after_save);
+  QFile::remove("pic.bmp");
+}
+
+TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
+  StartWithComforts({{1, u"\\[5=AB]始め\\P\\[1+AB]次\\P三"}});
+  ASSERT_EQ(comforts_->Saves().Load(), U(kNoSaveNote));
+  ASSERT_EQ(comforts_->Saves().Save(), U(kSavedNote));
+  QFile file(comforts_->Saves().File());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray good = file.readAll();
+  file.close();
+  struct Case {
+    const char* why;
+    std::function<void()> spoil;
+    const char* note;
+  };
+  const std::string other_story = "\"/elsewhere/msg.txt\"";
+  const QByteArray quoted_path = QByteArray("\"") + story_path_.c_str() + "\"";
+  const Case cases[] = {
+      {"damaged", [&] { QFile f(file.fileName()); f.open(QIODevice::WriteOnly); f.write("{\"format\":"); },
+       kDamagedNote},
+      {"another story's",
+       [&] {
+         QFile f(file.fileName());
+         f.open(QIODevice::WriteOnly);
+         f.write(QByteArray(good).replace(quoted_path, other_story.c_str()));
+       },
+       kForeignNote},
+      {"the story changed", [&] { WriteStoryFile("second, longer"); }, kChangedNote},
+  };
+  ClickNextPage();
+  const QString page = Page();
+  const Text pending = player_->Pending();
+  const int32_t ab = player_->Vars()[1];
+  for (const Case& c : cases) {
+    {
+      QFile f(file.fileName());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(good);
+    }
+    WriteStoryFile("first");
+    std::filesystem::last_write_time(
+        story_path_, std::filesystem::file_time_type(std::chrono::nanoseconds(
+                         std::get<SaveData>(ReadSave(good.toStdString())).story.modified_ns)));
+    c.spoil();
+    EXPECT_TRUE(comforts_->Saves().Load().startsWith(U(c.note))) << c.why;
+    EXPECT_EQ(Page(), page) << c.why;
+    EXPECT_EQ(player_->Pending(), pending) << c.why;
+    EXPECT_EQ(player_->Vars()[1], ab) << c.why;
+  }
+}
+
+TEST_F(ComfortsTest, SavesOnlyAtAPage) {
+  StartWithComforts({{1, u"一\\P\\?%右@(右へ)@"}});
+  choice_answers_.push_back([this] {
+    EXPECT_EQ(comforts_->Saves().Save(), U(kNotNowNote));
+    host_->SelectForm()->SelectF().setCurrentIndex(0);
+    host_->SelectForm()->Command1().click();
+  });
+  ClickNextPage();
+  EXPECT_FALSE(QFile::exists(comforts_->Saves().File()));
+}
+
+// --- screenshot, volume, menu, help ---
+
+TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
+  StartWithComforts({{1, u"画面の頁"}});
+  const QString folder = qEnvironmentVariable("XDG_PICTURES_DIR");
+  QDir(folder).removeRecursively();
+  Key(Qt::Key_F12);
+  const QStringList shots = QDir(folder).entryList({"*.png"});
+  ASSERT_EQ(shots.size(), 1);
+  EXPECT_TRUE(shots[0].startsWith(comforts_->StoryName() + '-'));
+  QImage shot(folder + '/' + shots[0]);
+  EXPECT_EQ(shot.size(), Form1().size() * Form1().devicePixelRatioF());
+  PageNote& note = comforts_->Note();
+  EXPECT_TRUE(note.isVisible());
+  EXPECT_EQ(Page(), U("画面の頁"));
+  Key(Qt::Key_F12);
+  EXPECT_EQ(QDir(folder).entryList({"*.png"}).size(), 2);
+  EXPECT_TRUE(WaitFor([&note] { return !note.isVisible(); }));
+}
+
+TEST_F(ComfortsTest, VolumeKeysGoToTheMixerAndStay) {
+  StartWithComforts({{1, u"音"}});
+  ASSERT_EQ(volume_, 1.0f);
+  Key(Qt::Key_Minus);
+  Key(Qt::Key_Minus);
+  EXPECT_FLOAT_EQ(*volume_, 0.8f);
+  Key(Qt::Key_Plus);
+  EXPECT_FLOAT_EQ(*volume_, 0.9f);
+  Key(Qt::Key_M);
+  EXPECT_EQ(*volume_, 0.0f);
+  ReaderSettings stored = ReaderSettings::Load();
+  EXPECT_EQ(stored.volume, 90);
+  EXPECT_TRUE(stored.muted);
+  Key(Qt::Key_M);
+  EXPECT_FLOAT_EQ(*volume_, 0.9f);
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_Equal);
+  EXPECT_EQ(ReaderSettings::Load().volume, 100);
+}
+
+TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
+  StartWithComforts({{1, u"頁"}});
+  RightClick(Form1().Msg());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QStringList entries;
+  for (QAction* action : menu->actions()) entries << action->text();
+  const QString all = entries.join('\n');
+  for (const char* word : {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11",
+                           "クイックセーブ\tF5", "クイックロード\tF9", "スクリーンショット\tF12",
+                           "音量を下げる\t-", "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+    EXPECT_TRUE(all.contains(U(word))) << word;
+  }
+  // The menu's entries run the comforts.
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(U("オート"))) action->trigger();
+  }
+  EXPECT_TRUE(comforts_->Turns().Auto());
+  menu->close();
+  QString help;
+  QTimer::singleShot(0, [&help] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      help = box->text();
+      box->accept();
+    }
+  });
+  Key(Qt::Key_F1);
+  EXPECT_TRUE(help.contains(U("スキップ\tCtrl")));
+  EXPECT_TRUE(help.contains(U("操作一覧\tF1")));
+}
+
+}  // namespace
+}  // namespace tsuzuri::desktop::testing
