@@ -76,6 +76,9 @@ QString Comforts::StoryName() const {
 
 void Comforts::OpenBacklog() {
   if (backlog_->IsOpen() || !WaitsAtPage(host_)) return;
+  // Under the backlog the page button takes nothing: a click or wheel turn
+  // there scrolls the backlog and turns no page.
+  host_.Form1()->NextPage().setEnabled(false);
   backlog_->Open(*history_);
 }
 
@@ -83,6 +86,7 @@ void Comforts::CloseBacklog() {
   if (!backlog_->IsOpen()) return;
   backlog_->Close();
   MainWindow& form1 = *host_.Form1();
+  form1.NextPage().setEnabled(true);
   if (form1.NextPage().isVisible()) form1.NextPage().setFocus(Qt::OtherFocusReason);
   if (turns_->Auto()) turns_->SetAuto(true);  // waits afresh for the page under it
 }

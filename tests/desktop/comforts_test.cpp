@@ -97,8 +97,10 @@ TEST_F(ComfortsTest, BacklogShowsEveryPageNewestLastAndTurnsNoPage) {
   QTest::keyClick(&Backlog(), Qt::Key_Space);
   QTest::keyClick(&Backlog(), Qt::Key_Return);
   QTest::mouseClick(Backlog().viewport(), Qt::LeftButton);
+  QTest::mouseClick(Backlog().verticalScrollBar(), Qt::LeftButton);
+  Wheel(*Backlog().viewport(), -120);  // at the end already: closes it
+  EXPECT_FALSE(Backlog().IsOpen());
   EXPECT_EQ(Page(), U("三頁"));
-  EXPECT_TRUE(Backlog().IsOpen());
 }
 
 TEST_F(ComfortsTest, BacklogOpensAndClosesEveryWay) {
