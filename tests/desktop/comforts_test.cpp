@@ -24,7 +24,7 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
-#include "desktop/page_note.h"
+#include "desktop/reader_note.h"
 #include "desktop/qt_text.h"
 #include "desktop/quick_save.h"
 #include "desktop/skip_auto.h"
@@ -309,7 +309,7 @@ TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
   EXPECT_TRUE(shots[0].startsWith(comforts_->StoryName() + '-'));
   QImage shot(folder + '/' + shots[0]);
   EXPECT_EQ(shot.size(), Form1().size() * Form1().devicePixelRatioF());
-  PageNote& note = comforts_->Note();
+  ReaderNote& note = comforts_->Note();
   EXPECT_TRUE(note.isVisible());
   EXPECT_EQ(Page(), U("画面の頁"));
   Key(Qt::Key_F12);
