@@ -104,6 +104,7 @@ void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kSho
 
 // The note comes after the picture is taken, so it is never in it.
 void Comforts::Screenshot() {
+  note_->hide();
   std::optional<QString> file = TakeScreenshot(*host_.Form1(), StoryName());
   note_->Show(Utf8(file ? "スクリーンショットを保存しました" : "スクリーンショットを保存できません"));
 }

@@ -15,12 +15,12 @@ ReaderNote::ReaderNote(QWidget& form1) : QLabel(&form1) {
   hide();
 }
 
-// Top right of the message frame, clear of the first line's start.
+// In the picture's lower right corner, clear of the page's text.
 void ReaderNote::Show(const QString& text, int ms) {
   setText(text);
   adjustSize();
-  const QRect frame = ToPixels(form1::kShape1);
-  move(frame.right() - width() - 4, frame.top() + 4);
+  const QRect picture = ToPixels(form1::kMainCG);
+  move(picture.right() - width() - 4, picture.bottom() - height() - 4);
   show();
   raise();
   timer_.start(ms);

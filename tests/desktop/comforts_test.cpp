@@ -303,6 +303,7 @@ TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
   StartWithComforts({{1, u"画面の頁"}});
   const QString folder = qEnvironmentVariable("XDG_PICTURES_DIR");
   QDir(folder).removeRecursively();
+  comforts_->Note().Show("an earlier note");
   Key(Qt::Key_F12);
   const QStringList shots = QDir(folder).entryList({"*.png"});
   ASSERT_EQ(shots.size(), 1);
@@ -311,6 +312,12 @@ TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
   EXPECT_EQ(shot.size(), Form1().size() * Form1().devicePixelRatioF());
   ReaderNote& note = comforts_->Note();
   EXPECT_TRUE(note.isVisible());
+  EXPECT_EQ(note.text(), U("スクリーンショットを保存しました"));
+  note.hide();
+  EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32),
+            Form1().grab().toImage().convertToFormat(QImage::Format_RGB32))
+      << "no note in the picture";
+  note.show();
   EXPECT_EQ(Page(), U("画面の頁"));
   Key(Qt::Key_F12);
   EXPECT_EQ(QDir(folder).entryList({"*.png"}).size(), 2);
