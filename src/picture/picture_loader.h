@@ -6,12 +6,9 @@
 #include <optional>
 
 #include "core/text.h"
+#include "picture/picture_file.h"
 
 namespace tsuzuri::picture {
-
-// Pictures needing more memory than this (in MiB, decoded) are refused
-// before they are decoded.
-inline constexpr int kAllocationLimitMb = 256;
 
 struct Loaded {
   QImage image;               // null when the picture could not be loaded

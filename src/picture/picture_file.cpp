@@ -1,0 +1,88 @@
+#include "picture/picture_file.h"
+
+#include <cstring>
+
+#include "core/store/lookup.h"
+
+namespace tsuzuri::picture {
+
+namespace {
+
+// Picture files larger than this are not read at all.
+constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
+constexpr char16_t kKinds[] = u"（読める形式は BMP、PNG、JPEG、GIF です）";
+
+Text FileReason(const store::StoryFile& file) {
+  switch (file.fault) {
+    case store::FileFault::kMissing:
+      return u"ファイルが見つかりません。";
+    case store::FileFault::kFolder:
+      return u"ファイルではなくフォルダーです。";
+    case store::FileFault::kNotRegular:
+      return u"通常のファイルではありません（FIFO やデバイスは読みません）。";
+    case store::FileFault::kEscapes:
+      return u"物語のフォルダーの外を指す名前です。";
+    case store::FileFault::kTooLarge:
+      return u"ファイルが大きすぎます。";
+    default:
+      return u"ファイルを読み込めません（" + FromUtf8(std::strerror(file.error_number)) + u"）。";
+  }
+}
+
+bool HasSuffix(const std::string& name, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (name.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = name[name.size() - n + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+// Windows metafiles by their signatures: placeable WMF, plain WMF, EMF.
+bool IsMetafile(const std::vector<uint8_t>& b) {
+  auto at = [&](size_t i) { return i < b.size() ? b[i] : -1; };
+  bool placeable = at(0) == 0xD7 && at(1) == 0xCD && at(2) == 0xC6 && at(3) == 0x9A;
+  bool plain = (at(0) == 1 || at(0) == 2) && at(1) == 0 && at(2) == 9 && at(3) == 0;
+  bool emf = at(0) == 1 && at(1) == 0 && at(2) == 0 && at(3) == 0 && at(40) == ' ' &&
+             at(41) == 'E' && at(42) == 'M' && at(43) == 'F';
+  return placeable || plain || emf;
+}
+
+}  // namespace
+
+Text UnreadableFormatReason() { return Text(u"読めない形式の画像です") + kKinds + u"。"; }
+
+Text MetafileReason() {
+  return Text(u"WMF/EMF（Windows のメタファイル）は読めません") + kKinds + u"。";
+}
+
+Text TooLargeReason(int width, int height) {
+  return u"画像が大きすぎます（" + DecimalText(width) + u"×" + DecimalText(height) + u"）。";
+}
+
+bool TooLargeToDecode(int width, int height, int limit_mb) {
+  int64_t bytes = int64_t{width} * height * 4;
+  return bytes > (int64_t{limit_mb} << 20);
+}
+
+PictureFile ReadPictureFile(const Text& path) {
+  std::string name = ToUtf8(path);
+  PictureFile result;
+  result.named_metafile = HasSuffix(name, ".wmf") || HasSuffix(name, ".emf");
+  store::StoryFile file = store::ReadStoryFile(name, kMaxFileBytes);
+  if (file.fault != store::FileFault::kNone) {
+    result.error = FileReason(file);
+  } else if (file.bytes.empty()) {
+    result.error = u"ファイルが空です。";
+  } else if (IsMetafile(file.bytes)) {
+    result.error = MetafileReason();
+  } else {
+    result.bytes = std::move(file.bytes);
+  }
+  return result;
+}
+
+}  // namespace tsuzuri::picture

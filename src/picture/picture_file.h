@@ -1,0 +1,39 @@
+#pragma once
+// The checks every player makes on a picture file before it decodes it, with
+// the reasons it gives, toolkit-free: the desktop decodes with Qt, the
+// browser page with the browser, and both refuse a file in the same words.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace tsuzuri::picture {
+
+// Pictures needing more memory than this (in MiB, decoded) are refused
+// before they are decoded.
+inline constexpr int kAllocationLimitMb = 256;
+
+struct PictureFile {
+  std::vector<uint8_t> bytes;  // the whole file, when it may be decoded
+  std::optional<Text> error;   // why it cannot be shown, in Japanese
+  // The name ends in .wmf or .emf: a failed decode is then reported as a metafile.
+  bool named_metafile = false;
+};
+
+// path is the name as the script wrote it (after CGPath), not empty, found by
+// the story's lookup rules. Refuses missing, empty, oversized and non-regular
+// files and Windows metafiles by their signatures.
+PictureFile ReadPictureFile(const Text& path);
+
+// The reason for a file the decoder does not read.
+Text UnreadableFormatReason();
+Text MetafileReason();
+// The reason for a picture whose decoded size is beyond the allocation limit.
+Text TooLargeReason(int width, int height);
+// True when a picture of this size needs more than limit_mb MiB decoded.
+bool TooLargeToDecode(int width, int height, int limit_mb);
+
+}  // namespace tsuzuri::picture

@@ -1,0 +1,30 @@
+#pragma once
+// A device control of the page: each command word goes into the event log, as
+// the headless player records it, and on to the page's Web Audio player. The
+// media length is 0, as in the headless player, so both give the same events.
+
+#include <string>
+
+#include "core/platform/host.h"
+#include "script/event_log.h"
+
+namespace tsuzuri::web {
+
+class WebDevice : public platform::Device {
+ public:
+  WebDevice(script::EventLog& log, const char* name) : log_(log), name_(name) {}
+
+  void SetFileName(const Text& path) override { file_ = path; }
+  void SendCommand(const Text& word) override;
+  void SetFrom(int16_t) override {}
+  void SetTo(int32_t) override {}
+  void SetNotify(bool) override {}
+  int32_t MediaLength() override { return 0; }
+
+ private:
+  script::EventLog& log_;
+  const char* name_;
+  Text file_;
+};
+
+}  // namespace tsuzuri::web

@@ -1,0 +1,269 @@
+#include "web/web_host.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "picture/picture_file.h"
+#include "web/page_bridge.h"
+
+namespace tsuzuri::web {
+
+using script::Action;
+using script::ActionError;
+using script::ActionKind;
+
+namespace {
+
+constexpr char kProgram[] = "tsuzuri web";
+
+// The page's own action lines, which no action file holds.
+constexpr std::string_view kPick = "pick ";
+constexpr std::string_view kTimer = "timer";
+
+double SecondsSince(std::chrono::steady_clock::time_point then) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
+}
+
+}  // namespace
+
+WebHost::WebHost(script::EventLog& log)
+    : log_(log), midi_(log, script::kSequencer), wave_(log, script::kWaveAudio) {}
+
+void WebHost::Run(shell::Player& player) {
+  player_ = &player;
+  scripted_ = PageScripted();
+  player.OnMainLoad();
+  PageShowBackdrop();
+  player.OnBackActivate();
+  if (main_shown_) player.OnMainActivate();
+  for (;;) ApplyOnMain(NextInput());
+}
+
+WebHost::Input WebHost::NextInput() {
+  last_stop_ = std::chrono::steady_clock::now();
+  for (;;) {
+    std::optional<std::string> line = PageNextAction();
+    if (!line) EndProgram(platform::ExitWhy::kEof, 0);
+    Input input;
+    std::string_view text = *line;
+    if (!scripted_ && text == kTimer) {
+      input.timer = true;
+      input.action.kind = ActionKind::kTick;
+      return input;
+    }
+    if (!scripted_ && text.starts_with(kPick)) {
+      int index = -1;
+      std::from_chars(text.data() + kPick.size(), text.data() + text.size(), index);
+      input.pick = index;
+      input.action.kind = ActionKind::kChoose;
+      return input;
+    }
+    try {
+      std::optional<Action> action = script::ParseAction(text, ++action_line_);
+      if (!action) continue;
+      input.action = *action;
+      return input;
+    } catch (const ActionError& error) {
+      UsageError(error);
+    }
+  }
+}
+
+void WebHost::ApplyOnMain(const Input& input) {
+  if (ApplyWatchAction(input)) return;
+  switch (input.action.kind) {
+    case ActionKind::kNext:
+      player_->OnPageButtonClick();
+      return;
+    case ActionKind::kClose:
+      player_->OnMainUnload();
+      return;
+    default:
+      // The page offers nothing else here; only an action file can ask it.
+      UsageError(ActionError(input.action.line, "the choice window is not open"));
+  }
+}
+
+void WebHost::ApplyInChoice(const Input& input) {
+  if (ApplyWatchAction(input)) return;
+  switch (input.action.kind) {
+    case ActionKind::kChoose:
+      if (input.pick) {
+        Decide(*input.pick);
+      } else {
+        Choose(input.action);
+      }
+      return;
+    case ActionKind::kDecide:
+      Decide(-1);
+      return;
+    default:
+      UsageError(ActionError(input.action.line, "the choice window is open: choose or decide"));
+  }
+}
+
+bool WebHost::ApplyWatchAction(const Input& input) {
+  if (input.action.kind == ActionKind::kTick) {
+    Tick(!input.timer);
+    return true;
+  }
+  if (input.action.kind != ActionKind::kType) return false;
+  if (!watch_shown_) UsageError(ActionError(input.action.line, "the watch window was never shown"));
+  name_boxes_[input.action.number] = input.action.text;
+  return true;
+}
+
+void WebHost::Choose(const Action& action) {
+  const std::vector<Text>& entries = player_->NoList();
+  Text wanted = DecimalText(action.number);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == wanted) return Decide(static_cast<int>(i));
+  }
+  UsageError(ActionError(action.line,
+                         "entry " + std::to_string(action.number) + " is not in the choice list"));
+}
+
+void WebHost::Decide(int selected) {
+  selected_ = selected;
+  player_->OnChoiceDecide();
+}
+
+// Ticks from an action file write the probes; the page's own timer does not,
+// as the desktop player logs none of its own ticks.
+void WebHost::Tick(bool logged) {
+  if (!watch_shown_) return;
+  player_->OnWatchTick();
+  if (logged) log_.Probes(value_boxes_);
+}
+
+void WebHost::Reactivate() {
+  if (main_shown_) player_->OnMainActivate();
+}
+
+void WebHost::UsageError(const ActionError& error) {
+  std::cerr << kProgram << ": actions " << error.what() << std::endl;
+  PageEnd(kUsageStatus);
+}
+
+void WebHost::Poll() {
+  double running = SecondsSince(last_stop_);
+  if (scripted_) {
+    if (running < kRunawaySeconds) return;
+    Input input = NextInput();
+    if (input.action.kind != ActionKind::kClose) {
+      UsageError(ActionError(input.action.line,
+                             "the run never stops: only close applies while it goes on"));
+    }
+    player_->OnMainUnload();
+    return;
+  }
+  if (running < kYieldAfterSeconds || SecondsSince(last_yield_) < 0.1) return;
+  last_yield_ = std::chrono::steady_clock::now();
+  if (!main_shown_) ShowMain();
+  if (PageYieldAskClose()) player_->OnMainUnload();
+}
+
+void WebHost::ShowPage(const Text& caption) { PageShowPage(ToUtf8(caption)); }
+
+void WebHost::Refresh(const Text& caption, const Text& pending) {
+  last_stop_ = std::chrono::steady_clock::now();
+  log_.Refresh(caption, pending);
+  PageRefresh(ToUtf8(caption), ToUtf8(pending));
+}
+
+void WebHost::SetPendingVisible(bool visible) { PageSetPendingVisible(visible); }
+void WebHost::SetNextPageVisible(bool visible) { PageSetNextPageVisible(visible); }
+
+void WebHost::PlaceMain(platform::Place place) {
+  main_place_ = place;
+  PagePlaceMain(place.left, place.top);
+}
+
+void WebHost::ShowMain() {
+  main_shown_ = true;
+  PageShowMain();
+}
+
+platform::Size WebHost::ScreenSize() {
+  platform::Size size;
+  PageScreenSize(size.width, size.height);
+  return size;
+}
+
+void WebHost::SetBackdropEnabled(bool enabled) { PageSetBackdropEnabled(enabled); }
+void WebHost::HideBackdrop() { PageHideBackdrop(); }
+
+void WebHost::ShowMessageBox(const Text& text) {
+  log_.Box(text);
+  PageShowBox(ToUtf8(text));
+  Reactivate();
+}
+
+void WebHost::EndProgram(platform::ExitWhy why, int code) {
+  log_.Exit(code, why);
+  PageEnd(code);
+}
+
+void WebHost::LoadChoice() {
+  items_.clear();
+  selected_ = -1;
+}
+
+void WebHost::ShowChoiceModal() {
+  std::vector<std::string> items;
+  for (const Text& item : items_) items.push_back(ToUtf8(item));
+  PageShowChoice(items);
+  choice_open_ = true;
+  player_->OnChoiceActivate();
+  while (choice_open_) ApplyInChoice(NextInput());
+  Reactivate();
+}
+
+void WebHost::OpenChoiceList() {
+  log_.Choices(items_);
+  PageOpenChoiceList();
+}
+
+void WebHost::FocusDecide() { PageFocusDecide(); }
+
+void WebHost::PlaceChoice(platform::Place place) { PagePlaceChoice(place.left, place.top); }
+
+void WebHost::CloseChoice() {
+  choice_open_ = false;
+  items_.clear();
+  selected_ = -1;
+  PageCloseChoice();
+}
+
+void WebHost::ShowWatch() {
+  watch_shown_ = true;
+  log_.Watch();
+  PageShowWatch();
+}
+
+void WebHost::SetValueBox(int probe, const Text& value) {
+  value_boxes_.at(probe) = value;
+  PageSetValueBox(probe, ToUtf8(value));
+}
+
+std::optional<Text> WebHost::LoadPicture(const Text& path) {
+  log_.Picture(path);
+  if (path.empty()) {
+    PageClearPicture();
+    return std::nullopt;
+  }
+  picture::PictureFile file = picture::ReadPictureFile(path);
+  if (file.error) return file.error;
+  int width = 0;
+  int height = 0;
+  if (!PageShowPicture(file.bytes, width, height)) {
+    return file.named_metafile ? picture::MetafileReason() : picture::UnreadableFormatReason();
+  }
+  if (picture::TooLargeToDecode(width, height, picture::kAllocationLimitMb)) {
+    PageClearPicture();
+    return picture::TooLargeReason(width, height);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tsuzuri::web

@@ -1,0 +1,108 @@
+#pragma once
+// The browser page's platform. The windows are the page's HTML; the reader's
+// part comes as action lines, from an action file (?actions=URL) or from the
+// page's clicks and keys, and takes the same way through the player as in the
+// headless player, so both write the same events for the same actions.
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/host.h"
+#include "core/shell/player.h"
+#include "script/actions.h"
+#include "script/event_log.h"
+#include "web/web_device.h"
+
+namespace tsuzuri::web {
+
+// Exit status of an action that cannot apply or cannot be read.
+inline constexpr int kUsageStatus = 2;
+
+// A run that goes on this long without stopping is taken for one that never
+// stops, as in the headless player.
+inline constexpr double kRunawaySeconds = 10.0;
+// While a run goes on this long, the page gets a moment now and then to
+// draw and to take the reader's close.
+inline constexpr double kYieldAfterSeconds = 1.5;
+
+class WebHost : public platform::Host {
+ public:
+  explicit WebHost(script::EventLog& log);
+
+  // Start-up, then the reader's actions until the program ends. Never returns.
+  [[noreturn]] void Run(shell::Player& player);
+
+  void ShowPage(const Text& caption) override;
+  void Refresh(const Text& caption, const Text& pending) override;
+  void SetPendingVisible(bool visible) override;
+  void SetNextPageVisible(bool visible) override;
+  platform::Place MainPlace() override { return main_place_; }
+  void PlaceMain(platform::Place place) override;
+  void ShowMain() override;
+
+  platform::Size ScreenSize() override;
+  void SetBackdropEnabled(bool enabled) override;
+  void HideBackdrop() override;
+
+  void ShowMessageBox(const Text& text) override;
+  [[noreturn]] void EndProgram(platform::ExitWhy why, int code) override;
+
+  void LoadChoice() override;
+  void AddChoiceItem(const Text& item) override { items_.push_back(item); }
+  void ShowChoiceModal() override;
+  int ChoiceSelectedIndex() override { return selected_; }
+  void OpenChoiceList() override;
+  void FocusDecide() override;
+  void PlaceChoice(platform::Place place) override;
+  void CloseChoice() override;
+
+  void ShowWatch() override;
+  Text NameBox(int probe) override { return name_boxes_.at(probe); }
+  void SetValueBox(int probe, const Text& value) override;
+
+  platform::Device& MidiPlay() override { return midi_; }
+  platform::Device& WavePlay() override { return wave_; }
+  std::optional<Text> LoadPicture(const Text& path) override;
+
+  void Poll() override;
+
+ private:
+  // A reader's action: an action line, or one of the page's own ("pick I":
+  // item I of SelectF picked and decided; "timer": the watch window's own tick).
+  struct Input {
+    script::Action action;
+    std::optional<int> pick;
+    bool timer = false;
+  };
+  Input NextInput();
+  void ApplyOnMain(const Input& input);
+  void ApplyInChoice(const Input& input);
+  bool ApplyWatchAction(const Input& input);
+  void Choose(const script::Action& action);
+  void Decide(int selected);
+  void Tick(bool logged);
+  void Reactivate();
+  [[noreturn]] void UsageError(const script::ActionError& error);
+
+  script::EventLog& log_;
+  shell::Player* player_ = nullptr;
+  WebDevice midi_;
+  WebDevice wave_;
+  bool scripted_ = false;
+  platform::Place main_place_{2100, 1710};
+  bool main_shown_ = false;
+  std::vector<Text> items_;
+  int selected_ = -1;
+  bool choice_open_ = false;
+  bool watch_shown_ = false;
+  std::array<Text, script::kProbeCount> name_boxes_;
+  std::array<Text, script::kProbeCount> value_boxes_;
+  int action_line_ = 0;
+  std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_yield_ = last_stop_;
+};
+
+}  // namespace tsuzuri::web

@@ -1,0 +1,66 @@
+// The browser page's player: the story's files are in the module's file
+// system, the page's query gives the start options as arguments:
+//   tsuzuri_web [--start N] [--set NAME=VALUE]...
+
+#include <charconv>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "core/shell/player.h"
+#include "core/store/record_file.h"
+#include "script/event_log.h"
+#include "script/set_option.h"
+#include "web/page_bridge.h"
+#include "web/page_stream.h"
+#include "web/web_host.h"
+
+namespace {
+
+using tsuzuri::shell::StartOptions;
+
+[[noreturn]] void UsageError(const std::string& reason) {
+  std::cerr << "tsuzuri web: " << reason << std::endl;
+  tsuzuri::web::PageEnd(tsuzuri::web::kUsageStatus);
+}
+
+int16_t ParseStart(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > 32767) {
+    UsageError("start must be a record number from 1 to 32767, got \"" + std::string(text) + "\"");
+  }
+  return static_cast<int16_t>(value);
+}
+
+StartOptions ParseOptions(int argc, char** argv) {
+  StartOptions options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string_view option = argv[i];
+    if (option == "--start") {
+      options.start_record = ParseStart(argv[i + 1]);
+    } else if (option == "--set") {
+      try {
+        options.sets.push_back(tsuzuri::script::ParseSetOption(argv[i + 1]));
+      } catch (const std::exception& error) {
+        UsageError(std::string("set: ") + error.what());
+      }
+    } else {
+      UsageError("unknown option " + std::string(option));
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartOptions options = ParseOptions(argc, argv);
+  tsuzuri::web::PageStream events;
+  tsuzuri::script::EventLog log(events);
+  tsuzuri::web::WebHost host(log);
+  tsuzuri::store::FileRecords records;
+  tsuzuri::shell::Player player(host, records, options);
+  host.Run(player);
+}
