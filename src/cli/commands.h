@@ -19,5 +19,6 @@ void AddLintCommand(CLI::App& app, int& status);    // cmd_lint.cpp
 void AddGraphCommand(CLI::App& app, int& status);   // cmd_graph.cpp
 void AddStatsCommand(CLI::App& app, int& status);   // cmd_stats.cpp
 void AddTestCommand(CLI::App& app, int& status);    // cmd_test.cpp
+void AddExportWebCommand(CLI::App& app, int& status);  // cmd_export_web.cpp
 
 }  // namespace tsuzuri::cli

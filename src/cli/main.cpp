@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   AddLintCommand(app, status);
   AddGraphCommand(app, status);
   AddStatsCommand(app, status);
+  AddExportWebCommand(app, status);
   return CatchEscaped("tsuzuri-cli", [&] {
     try {
       app.parse(argc, argv);

@@ -1,0 +1,41 @@
+// tsuzuri-cli export-web: a story as a static web site (see cli/web/export_site.h).
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/web/export_site.h"
+
+namespace tsuzuri::cli {
+
+namespace {
+
+std::string FromEnv(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+void AddExportWebCommand(CLI::App& app, int& status) {
+  auto options = std::make_shared<webexport::ExportOptions>();
+  auto* cmd = app.add_subcommand("export-web", "Export a story as a static web site that plays it");
+  cmd->add_option("DIR", options->story_dir, "Story folder holding msg.txt")->required();
+  cmd->add_option("-o,--output", options->site_dir, "Folder to write the site into")->required();
+  cmd->add_flag("--force", options->force, "Export even when lint finds errors");
+  options->page_dir = FromEnv("TSUZURI_WEB_PAGE", TSUZURI_WEB_PAGE_DIR);
+  cmd->add_option("--page", options->page_dir, "The built page (default: $TSUZURI_WEB_PAGE, "
+                                               "then the web build of this source tree)");
+  options->soundfont = FromEnv("TSUZURI_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
+  cmd->add_option("--soundfont", options->soundfont, "SoundFont for MIDI music");
+  options->font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  options->font_licence = "/usr/share/doc/fonts-ipafont-gothic/copyright";
+  cmd->add_option("--font", options->font, "TrueType font to cut down for the page");
+  cmd->callback([options, &status] { status = webexport::ExportSite(*options, std::cout, std::cerr); });
+}
+
+}  // namespace tsuzuri::cli

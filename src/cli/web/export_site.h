@@ -1,0 +1,28 @@
+#pragma once
+// tsuzuri-cli export-web: a story as a static web site that plays it in the
+// browser, with nothing but the site's own files at run time:
+//   index.html, the page's scripts and style, tsuzuri_web.{js,wasm}
+//   site.json            the story's files and whether it uses music and sound
+//   story/               msg.txt and the media it names, under their real names
+//   font/                the Japanese font cut down to the characters shown
+//   TimGM6mb.sf2 and the synthesizer, only when the story plays music
+
+#include <ostream>
+#include <string>
+
+namespace tsuzuri::webexport {
+
+struct ExportOptions {
+  std::string story_dir;
+  std::string site_dir;
+  std::string page_dir;   // the built page: tsuzuri_web.js, .wasm, index.html, ...
+  std::string soundfont;  // copied when the story plays music
+  std::string font;       // the TrueType font to cut down
+  std::string font_licence;
+  bool force = false;     // export even when lint finds errors
+};
+
+// Exit status: 0 done, 1 refused (lint errors, a missing part) with the reason on err.
+int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tsuzuri::webexport

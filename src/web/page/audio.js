@@ -1,0 +1,188 @@
+// Music and sound in the page: WAV through Web Audio, MIDI through the
+// FluidSynth build of js-synthesizer with the site's SoundFont. Browsers start
+// audio only after the reader's first click or key; until then the devices keep
+// their state and the page says so.
+'use strict';
+
+const Audio = (() => {
+  let context = null;
+  let readFile = () => null;  // path -> Uint8Array, from the story's files
+  let synthReady = null;      // Promise of a synthesizer with the SoundFont loaded
+  let usesMusic = false;
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.onload = resolve;
+      s.onerror = () => reject(new Error(`cannot load ${src}`));
+      document.head.appendChild(s);
+    });
+  }
+
+  // The synthesizer's code and the SoundFont, fetched once; the page calls
+  // this after the first page is shown.
+  function loadSynth() {
+    if (!synthReady) {
+      synthReady = (async () => {
+        await loadScript('libfluidsynth-2.4.6.js');
+        await loadScript('js-synthesizer.min.js');
+        await JSSynth.waitForReady();
+        const font = await fetch('TimGM6mb.sf2').then((r) => {
+          if (!r.ok) throw new Error(`SoundFont: ${r.status}`);
+          return r.arrayBuffer();
+        });
+        const synth = new JSSynth.Synthesizer();
+        synth.init(44100);
+        await synth.loadSFont(font);
+        return synth;
+      })();
+      synthReady.catch((e) => console.warn('tsuzuri: no music:', e.message));
+    }
+    return synthReady;
+  }
+
+  // One device control: what it has open and whether it plays.
+  class Channel {
+    constructor(name) {
+      this.name = name;
+      this.bytes = null;
+      this.playing = false;
+    }
+    command(word, file) {
+      switch (word.toLowerCase()) {
+        case 'open': this.bytes = readFile(file); this.playing = false; this.stopped(); break;
+        case 'play': if (this.bytes) { this.playing = true; this.started(true); } break;
+        case 'resume': if (this.bytes) { this.playing = true; this.started(false); } break;
+        case 'pause': this.playing = false; this.paused(); break;
+        case 'stop': this.playing = false; this.stopped(); break;
+        case 'close': this.playing = false; this.stopped(); this.bytes = null; break;
+        default: break;
+      }
+    }
+    unlocked() { if (this.playing) this.started(false); }
+  }
+
+  class WaveChannel extends Channel {
+    constructor() { super('waveaudio'); this.source = null; this.offset = 0; this.began = 0; }
+    async started(fromStart) {
+      if (!context) return;
+      this.silence();
+      if (fromStart) this.offset = 0;
+      const bytes = this.bytes;
+      let buffer;
+      try {
+        buffer = await context.decodeAudioData(bytes.slice().buffer);
+      } catch (e) {
+        console.warn('tsuzuri: cannot play sound:', e.message);
+        return;
+      }
+      if (!this.playing || bytes !== this.bytes) return;
+      this.source = context.createBufferSource();
+      this.source.buffer = buffer;
+      this.source.connect(context.destination);
+      this.began = context.currentTime - this.offset;
+      this.source.start(0, this.offset % buffer.duration);
+    }
+    paused() {
+      if (this.source && context) this.offset = context.currentTime - this.began;
+      this.silence();
+    }
+    stopped() { this.offset = 0; this.silence(); }
+    silence() {
+      if (this.source) { try { this.source.stop(); } catch (e) { /* not started */ } }
+      this.source = null;
+    }
+  }
+
+  class MidiChannel extends Channel {
+    constructor() { super('sequencer'); this.node = null; this.loaded = null; }
+    async started(fromStart) {
+      if (!context) return;
+      const synth = await loadSynth().catch(() => null);
+      if (!synth || !this.playing) return;
+      if (!this.node) {
+        this.node = synth.createAudioNode(context, 8192);
+        this.node.connect(context.destination);
+      }
+      if (fromStart || this.loaded !== this.bytes) {
+        await synth.resetPlayer();
+        await synth.addSMFDataToPlayer(this.bytes.slice().buffer);
+        this.loaded = this.bytes;
+      }
+      if (this.playing) await synth.playPlayer();
+    }
+    async paused() { const s = await this.synth(); if (s) s.stopPlayer(); }
+    async stopped() {
+      const s = await this.synth();
+      if (!s) return;
+      s.stopPlayer();
+      this.loaded = null;
+    }
+    async synth() { return synthReady ? synthReady.catch(() => null) : null; }
+  }
+
+  const channels = { sequencer: new MidiChannel(), waveaudio: new WaveChannel() };
+
+  function unlock() {
+    if (context) return;
+    context = new AudioContext();
+    context.resume();
+    document.getElementById('audio-note').hidden = true;
+    for (const c of Object.values(channels)) c.unlocked();
+  }
+
+  function setup({ read, music, sound }) {
+    readFile = read;
+    usesMusic = music;
+    if (!music && !sound) return;
+    document.getElementById('audio-note').hidden = false;
+    addEventListener('pointerdown', unlock, { capture: true });
+    addEventListener('keydown', unlock, { capture: true });
+  }
+
+  function command(device, word, file) {
+    const channel = channels[device];
+    if (channel) channel.command(word, file);
+  }
+
+  function afterFirstPage() { if (usesMusic) loadSynth(); }
+
+  // Test helpers: the root mean square of what a file renders to, offline.
+  async function renderMidiRms(path, seconds) {
+    const synth = await loadSynth();
+    await synth.resetPlayer();
+    await synth.addSMFDataToPlayer(readFile(path).slice().buffer);
+    await synth.playPlayer();
+    const left = new Float32Array(1024);
+    const right = new Float32Array(1024);
+    let sum = 0;
+    let count = 0;
+    for (let i = 0; i < Math.ceil((seconds * 44100) / 1024); ++i) {
+      synth.render([left, right]);
+      for (let j = 0; j < 1024; ++j) sum += left[j] * left[j] + right[j] * right[j];
+      count += 2048;
+    }
+    synth.stopPlayer();
+    return Math.sqrt(sum / count);
+  }
+
+  async function renderWaveRms(path) {
+    const offline = new OfflineAudioContext(2, 44100 * 2, 44100);
+    const buffer = await offline.decodeAudioData(readFile(path).slice().buffer);
+    const source = offline.createBufferSource();
+    source.buffer = buffer;
+    source.connect(offline.destination);
+    source.start();
+    const out = await offline.startRendering();
+    let sum = 0;
+    const data = out.getChannelData(0);
+    for (const v of data) sum += v * v;
+    return Math.sqrt(sum / data.length);
+  }
+
+  function stopAll() { for (const c of Object.values(channels)) c.command('close', ''); }
+
+  return { setup, command, afterFirstPage, unlock, stopAll, renderMidiRms, renderWaveRms,
+           get started() { return context !== null; } };
+})();

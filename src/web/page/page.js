@@ -1,0 +1,330 @@
+// The page: loads the story's files into the player's file system, runs the
+// player (tsuzuri_web.wasm) and is its windows. Query:
+//   ?actions=URL        play the reader's part from an action file
+//   ?start=N            begin at record N
+//   ?set=NAME=VALUE     set a story variable first (repeatable)
+//   ?zoom=N             a fixed whole-pixel zoom instead of the largest that fits
+// Every event line goes to window.tsuzuri.events and the console;
+// window.tsuzuri.done resolves with the exit line when the player ends.
+'use strict';
+
+const kStoryDir = '/story';
+
+const tsuzuri = (window.tsuzuri = { events: [], status: null });
+let resolveDone;
+tsuzuri.done = new Promise((resolve) => { resolveDone = resolve; });
+
+// Action lines: from the file when scripted, else from the reader's input.
+class ActionQueue {
+  constructor(lines) {
+    this.lines = lines;  // null: the reader plays
+    this.queue = [];
+    this.waiting = null;
+  }
+  get scripted() { return this.lines !== null; }
+  push(line) {
+    if (this.scripted) return;
+    if (this.waiting) {
+      const resolve = this.waiting;
+      this.waiting = null;
+      resolve(line);
+    } else {
+      this.queue.push(line);
+    }
+  }
+  next() {
+    if (this.scripted) {
+      return Promise.resolve(this.lines.length ? this.lines.shift() : null);
+    }
+    if (this.queue.length) return Promise.resolve(this.queue.shift());
+    return new Promise((resolve) => { this.waiting = resolve; });
+  }
+  takeClose() {
+    const i = this.queue.indexOf('close');
+    if (i < 0) return false;
+    this.queue.splice(i, 1);
+    return true;
+  }
+}
+
+function encodePath(path) { return path.split('/').map(encodeURIComponent).join('/'); }
+
+async function fetchBytes(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+async function loadActions(params) {
+  if (!params.has('actions')) return null;
+  const response = await fetch(params.get('actions'));
+  if (!response.ok) throw new Error(`actions ${params.get('actions')}: ${response.status}`);
+  const lines = (await response.text()).split('\n');
+  if (lines.length && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+function startArguments(params) {
+  const args = [];
+  if (params.has('start')) args.push('--start', params.get('start'));
+  for (const set of params.getAll('set')) args.push('--set', set);
+  return args;
+}
+
+// The windows and what the player asks of them.
+function makePage(w, actions, module) {
+  const state = { choiceOpen: false, boxOpen: false, nextVisible: true, ended: false,
+                  selected: -1, items: [], listOpen: false, firstPage: true, backlog: [] };
+
+  const placeWindow = (win, left, top) => {
+    win.style.left = Layout.px(left);
+    win.style.top = Layout.px(top);
+  };
+  const focusNext = () => { if (!w.form1.next.hidden) w.form1.next.focus(); };
+
+  // --- the combo box SelectF ---
+  function renderList() {
+    w.select.list.replaceChildren();
+    state.items.forEach((item, i) => {
+      const li = Windows.element('li', { role: 'option', text: item, id: `SelectF-${i}` },
+                                 w.select.list);
+      li.setAttribute('aria-selected', String(i === state.selected));
+      li.addEventListener('click', () => { select(i); closeList(); w.select.decide.focus(); });
+    });
+    w.select.shown.textContent = state.selected >= 0 ? state.items[state.selected] : '';
+    w.select.combo.setAttribute('aria-activedescendant',
+                                state.selected >= 0 ? `SelectF-${state.selected}` : '');
+  }
+  function select(i) { state.selected = i; renderList(); }
+  function openList() {
+    state.listOpen = true;
+    w.select.list.hidden = false;
+    w.select.combo.setAttribute('aria-expanded', 'true');
+    w.select.combo.focus();
+  }
+  function closeList() {
+    state.listOpen = false;
+    w.select.list.hidden = true;
+    w.select.combo.setAttribute('aria-expanded', 'false');
+  }
+  function decide() {
+    if (!state.choiceOpen) return;
+    actions.push(state.selected >= 0 ? `pick ${state.selected}` : 'decide');
+  }
+
+  w.select.combo.addEventListener('click', () => (state.listOpen ? closeList() : openList()));
+  w.select.combo.addEventListener('keydown', (e) => {
+    const n = state.items.length;
+    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      if (!state.listOpen && e.altKey) return openList();
+      if (!n) return;
+      const step = e.key === 'ArrowDown' ? 1 : -1;
+      select(state.selected < 0 ? (step > 0 ? 0 : n - 1) : (state.selected + step + n) % n);
+    } else if (e.key === 'Enter' || (e.key === ' ' && state.listOpen)) {
+      e.preventDefault();
+      if (state.listOpen) { closeList(); w.select.decide.focus(); } else openList();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      closeList();
+    }
+  });
+  w.select.decide.addEventListener('click', decide);
+
+  // --- Form1 ---
+  const nextPage = () => {
+    if (state.ended || state.choiceOpen || state.boxOpen || w.form1.next.hidden) return;
+    actions.push('next');
+  };
+  w.form1.next.addEventListener('click', nextPage);
+  w.form1.msg.addEventListener('click', nextPage);
+  w.form1.close.addEventListener('click', () => {
+    if (!state.ended && !state.choiceOpen && !state.boxOpen) actions.push('close');
+  });
+  addEventListener('keydown', (e) => {
+    if (state.ended || state.boxOpen || state.choiceOpen) return;
+    if (e.target instanceof HTMLInputElement) return;
+    if (e.key === 'Enter' || e.key === ' ' || e.key === 'PageDown' || e.key === 'ArrowRight') {
+      e.preventDefault();
+      nextPage();
+    } else if (e.key === 'b' || e.key === 'B' || e.key === 'PageUp') {
+      e.preventDefault();
+      toggleBacklog();
+    }
+  });
+
+  // --- the backlog: the pages the reader has seen, newest last ---
+  const backlog = Windows.element('div', { id: 'Backlog', role: 'log', hidden: true,
+                                           'aria-label': '既読のページ' }, document.body);
+  function toggleBacklog() {
+    backlog.hidden = !backlog.hidden;
+    if (backlog.hidden) return focusNext();
+    backlog.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: p })));
+    backlog.scrollTop = backlog.scrollHeight;
+  }
+  backlog.addEventListener('click', toggleBacklog);
+
+  // --- the watch window ---
+  w.debug.names.forEach((input, i) => {
+    input.addEventListener('input', () => actions.push(`type ${i} ${input.value}`));
+  });
+  let timer = null;
+
+  // --- the message box ---
+  let closeBox = null;
+  w.box.ok.addEventListener('click', () => { if (closeBox) closeBox(); });
+
+  function end(code) {
+    state.ended = true;
+    tsuzuri.status = code;
+    if (timer) clearInterval(timer);
+    Audio.stopAll();
+    document.body.classList.add('ended');
+    const last = tsuzuri.events[tsuzuri.events.length - 1];
+    resolveDone(last && last.startsWith('{"ev":"exit"') ? last : null);
+  }
+
+  return {
+    event(line) { tsuzuri.events.push(line); console.log(line); },
+    showPage(caption) { w.form1.msg.textContent = caption; },
+    refresh(caption, pending) {
+      w.form1.msg.textContent = caption;
+      w.form1.tbuf.value = pending;
+      if (caption && state.backlog[state.backlog.length - 1] !== caption) state.backlog.push(caption);
+      if (state.firstPage) {
+        state.firstPage = false;
+        requestAnimationFrame(() => setTimeout(() => Audio.afterFirstPage(), 0));
+      }
+    },
+    setPendingVisible(visible) { w.form1.tbuf.hidden = !visible; },
+    setNextPageVisible(visible) {
+      w.form1.next.hidden = !visible;
+      if (visible && !state.choiceOpen && !state.boxOpen) focusNext();
+    },
+    placeMain(left, top) { placeWindow(w.form1.win, left, top); },
+    showMain() {
+      w.form1.win.hidden = false;
+      document.getElementById('loading').hidden = true;
+      tsuzuri.shown = performance.now();
+      focusNext();
+    },
+    showBackdrop() { document.getElementById('Back01').hidden = false; },
+    screenSize() { return Layout.screenTwips(); },
+    setBackdropEnabled(enabled) { document.getElementById('Back01').classList.toggle('disabled', !enabled); },
+    hideBackdrop() { document.getElementById('Back01').classList.add('gone'); },
+    showBox(text) {
+      if (actions.scripted) return Promise.resolve();
+      state.boxOpen = true;
+      w.box.text.textContent = text;
+      w.box.win.hidden = false;
+      document.getElementById('loading').hidden = true;
+      w.box.ok.focus();
+      return new Promise((resolve) => {
+        closeBox = () => {
+          closeBox = null;
+          state.boxOpen = false;
+          w.box.win.hidden = true;
+          resolve();
+          focusNext();
+        };
+      });
+    },
+    showChoice(items) {
+      state.items = items;
+      state.selected = -1;
+      state.choiceOpen = true;
+      renderList();
+      w.select.win.hidden = false;
+      document.getElementById('loading').hidden = true;
+    },
+    openChoiceList() { state.selected = -1; renderList(); openList(); },
+    focusDecide() { closeList(); w.select.decide.focus(); },
+    placeChoice(left, top) { placeWindow(w.select.win, left, top); },
+    closeChoice() {
+      state.choiceOpen = false;
+      closeList();
+      w.select.win.hidden = true;
+      focusNext();
+    },
+    showWatch() {
+      if (!w.debug.win.hidden) return;
+      placeWindow(w.debug.win, 0, 0);
+      w.debug.win.hidden = false;
+      if (!actions.scripted) timer = setInterval(() => actions.push('timer'), 1000);
+    },
+    setValueBox(probe, value) { w.debug.values[probe].value = value; },
+    async showPicture(bytes) {
+      const url = URL.createObjectURL(new Blob([bytes]));
+      const img = new Image();
+      img.src = url;
+      try {
+        await img.decode();
+      } catch (e) {
+        URL.revokeObjectURL(url);
+        return null;
+      }
+      img.alt = '';
+      img.style.width = Layout.px(img.naturalWidth * 15);
+      img.style.height = Layout.px(img.naturalHeight * 15);
+      const old = w.form1.cg.querySelector('img');
+      if (old) URL.revokeObjectURL(old.src);
+      w.form1.cg.replaceChildren(img);
+      return { width: img.naturalWidth, height: img.naturalHeight };
+    },
+    clearPicture() { w.form1.cg.replaceChildren(); },
+    deviceCommand(device, word, file) { Audio.command(device, word, file); },
+    scripted() { return actions.scripted; },
+    nextAction() { return actions.next(); },
+    takeClose() { return actions.takeClose(); },
+    end,
+  };
+}
+
+async function main() {
+  const params = new URLSearchParams(location.search);
+  Layout.setZoom(Layout.zoomFor(innerWidth, innerHeight));
+  const windows = Windows.build();
+  const [site, actionLines] = await Promise.all([
+    fetch('site.json').then((r) => r.json()),
+    loadActions(params),
+  ]);
+  const files = await Promise.all(
+    site.files.map(async (f) => [f, await fetchBytes(`story/${encodePath(f)}`)]));
+  const actions = new ActionQueue(actionLines);
+  const module = {
+    arguments: startArguments(params),
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    preRun: [() => {
+      const fs = module.FS;
+      fs.mkdir(kStoryDir);
+      for (const [name, bytes] of files) {
+        const parts = name.split('/');
+        let dir = kStoryDir;
+        for (const part of parts.slice(0, -1)) {
+          dir += `/${part}`;
+          if (!fs.analyzePath(dir).exists) fs.mkdir(dir);
+        }
+        fs.writeFile(`${kStoryDir}/${name}`, bytes);
+      }
+      fs.chdir(kStoryDir);
+    }],
+  };
+  module.page = makePage(windows, actions, module);
+  Audio.setup({
+    read: (path) => {
+      try { return module.FS.readFile(path); } catch (e) { return null; }
+    },
+    music: site.music,
+    sound: site.sound,
+  });
+  tsuzuri.audio = Audio;
+  await TsuzuriCore(module);
+}
+
+main().catch((e) => {
+  console.error('tsuzuri:', e);
+  document.getElementById('loading').textContent = `読み込めませんでした: ${e.message}`;
+  tsuzuri.status = -1;
+  resolveDone(null);
+});
