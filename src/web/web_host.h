@@ -10,16 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/debug/watch.h"
 #include "core/platform/host.h"
+#include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
 #include "script/actions.h"
 #include "script/event_log.h"
+#include "script/player_args.h"
 #include "web/web_device.h"
 
 namespace tsuzuri::web {
 
-// Exit status of an action that cannot apply or cannot be read.
-inline constexpr int kUsageStatus = 2;
+using script::kUsageStatus;
 
 // A run that goes on this long without stopping is taken for one that never
 // stops, as in the headless player.
@@ -92,14 +94,14 @@ class WebHost : public platform::Host {
   WebDevice midi_;
   WebDevice wave_;
   bool scripted_ = false;
-  platform::Place main_place_{2100, 1710};
+  platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;
   int selected_ = -1;
   bool choice_open_ = false;
   bool watch_shown_ = false;
-  std::array<Text, script::kProbeCount> name_boxes_;
-  std::array<Text, script::kProbeCount> value_boxes_;
+  std::array<Text, debug::kProbes> name_boxes_;
+  std::array<Text, debug::kProbes> value_boxes_;
   int action_line_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_yield_ = last_stop_;

@@ -25,6 +25,9 @@ namespace {
 constexpr char kProgram[] = "tsuzuri-cli export-web";
 
 // The synthesizer's files, wanted only by a story that plays music.
+// The player's own messages, gathered by the web build for the font only.
+constexpr char kMessages[] = "messages.txt";
+
 const std::set<std::string> kSynthFiles = {"libfluidsynth-2.4.6.js", "js-synthesizer.min.js",
                                            "LICENSE.fluidsynth.txt"};
 
@@ -97,13 +100,12 @@ std::set<char32_t> ShownCharacters(const kit::Story& story, const fs::path& page
   }
   for (const auto& entry : fs::directory_iterator(page)) {
     std::string ext = entry.path().extension().string();
-    if (ext == ".html" || ext == ".js" || ext == ".css") {
+    if (ext == ".html" || ext == ".js" || ext == ".css" || ext == ".txt") {
       if (!kSynthFiles.contains(entry.path().filename().string())) {
         AddUtf8Text(ReadWhole(entry.path()), chars);
       }
     }
   }
-  AddUtf16Texts(ReadWhole(page / "tsuzuri_web.wasm"), chars);
   return chars;
 }
 
@@ -112,6 +114,7 @@ bool CopyPage(const fs::path& page, const fs::path& site, bool music) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();
     if (!music && kSynthFiles.contains(name)) continue;
+    if (name == kMessages) continue;
     CopyInto(entry.path(), site / name);
   }
   return true;

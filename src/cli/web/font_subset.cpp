@@ -14,12 +14,6 @@ namespace tsuzuri::webexport {
 
 namespace {
 
-// Japanese text: kana, kanji, full-width forms and their punctuation.
-bool IsJapanese(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x2010 && c <= 0x25FF);
-}
-
 std::string Utf8Of(const std::set<char32_t>& chars) {
   Text text;
   for (char32_t c : chars) {
@@ -53,14 +47,6 @@ bool Spawn(const std::vector<std::string>& argv, std::string& err) {
 }
 
 }  // namespace
-
-void AddUtf16Texts(const std::string& bytes, std::set<char32_t>& chars) {
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    char32_t c = static_cast<unsigned char>(bytes[i]) |
-                 (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
-    if (IsJapanese(c)) chars.insert(c);
-  }
-}
 
 bool SubsetFont(const std::string& font, const std::set<char32_t>& chars, const std::string& out,
                 std::string& err) {

@@ -7,10 +7,6 @@
 
 namespace tsuzuri::webexport {
 
-// The characters of every text in wasm's UTF-16 data (the player's own
-// messages) that a font must draw beyond ASCII.
-void AddUtf16Texts(const std::string& bytes, std::set<char32_t>& chars);
-
 // Writes font cut down to chars as WOFF2 at out. False, with the reason on
 // err, when the subsetter cannot run or fails.
 bool SubsetFont(const std::string& font, const std::set<char32_t>& chars, const std::string& out,

@@ -1,0 +1,12 @@
+import { serve } from '/work/wt/web/tests/web/site_server.mjs';
+import { launch } from '/work/wt/web/tests/web/browser.mjs';
+const server = await serve('/tmp/website', { '/actions/': '/tmp' });
+const browser = await launch();
+const page = await browser.newPage();
+page.on('console', (m) => console.log('console', m.type(), m.text()));
+page.on('pageerror', (e) => console.log('pageerror', e.message));
+await page.goto(`${server.url}/?actions=/actions/acts`);
+await page.waitForTimeout(3000); console.log(await page.evaluate(() => JSON.stringify(window.tsuzuri)));
+console.log(server.requests.join(' '));
+await page.screenshot({ path: '/tmp/shot.png' });
+await browser.close(); await server.close();
