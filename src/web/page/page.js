@@ -322,6 +322,16 @@ async function main() {
   await TsuzuriCore(module);
 }
 
+// A failure the player could not report itself still ends the page's run.
+function failed(e) {
+  if (tsuzuri.status !== null) return;
+  console.error('tsuzuri:', e);
+  tsuzuri.status = -1;
+  resolveDone(null);
+}
+addEventListener('error', (e) => failed(e.error || e.message));
+addEventListener('unhandledrejection', (e) => failed(e.reason));
+
 main().catch((e) => {
   console.error('tsuzuri:', e);
   document.getElementById('loading').textContent = `読み込めませんでした: ${e.message}`;
