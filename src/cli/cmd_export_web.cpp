@@ -28,8 +28,8 @@ void AddExportWebCommand(CLI::App& app, int& status) {
   cmd->add_option("-o,--output", options->site_dir, "Folder to write the site into")->required();
   cmd->add_flag("--force", options->force, "Export even when lint finds errors");
   options->page_dir = FromEnv("TSUZURI_WEB_PAGE", TSUZURI_WEB_PAGE_DIR);
-  cmd->add_option("--page", options->page_dir, "The built page (default: $TSUZURI_WEB_PAGE, "
-                                               "then the web build of this source tree)");
+  cmd->add_option("--page", options->page_dir,
+                  "The built page (default: $TSUZURI_WEB_PAGE, then this tree's web build)");
   options->soundfont = FromEnv("TSUZURI_SOUNDFONT", "/usr/share/sounds/sf2/TimGM6mb.sf2");
   cmd->add_option("--soundfont", options->soundfont, "SoundFont for MIDI music");
   options->font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
