@@ -40,7 +40,9 @@ bool IsLocalFileSystem(int fd) {
       0xF2F52010,  // f2fs
       0x794C7630,  // overlayfs
   };
-  return std::ranges::find(kLocal, static_cast<unsigned long>(fs.f_type)) != kLocal.end();
+  // std::find, not std::ranges::find: the web build's C++ library lacks the latter.
+  return std::find(kLocal.begin(), kLocal.end(), static_cast<unsigned long>(fs.f_type)) !=
+         kLocal.end();
 }
 
 // The folders a change to would change what path names: "a/b/c" gives ".",
