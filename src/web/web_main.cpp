@@ -62,5 +62,6 @@ int main(int argc, char** argv) {
   tsuzuri::web::WebHost host(log);
   tsuzuri::store::FileRecords records;
   tsuzuri::shell::Player player(host, records, options);
+  log.Follow(player);
   host.Run(player);
 }
