@@ -176,6 +176,7 @@ function makePage(w, actions, module) {
 
   function end(code) {
     state.ended = true;
+    tsuzuri.ended = performance.now();
     tsuzuri.status = code;
     if (timer) clearInterval(timer);
     Audio.stopAll();
