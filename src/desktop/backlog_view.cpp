@@ -1,6 +1,7 @@
 #include "desktop/backlog_view.h"
 
 #include <QScrollBar>
+#include <QTimer>
 
 #include "desktop/page_history.h"
 
@@ -22,16 +23,21 @@ void BacklogView::Open(const PageHistory& history) {
   setGeometry(parentWidget()->rect());
   show();
   raise();
-  setPlainText(history.Joined());
+  // One block a page, its lines parted by line separators: a tenth of the
+  // blocks to build, which is most of the time an open takes.
+  setPlainText(history.Joined(QChar::LineSeparator));
   setFocus(Qt::OtherFocusReason);
   moveCursor(QTextCursor::End);
   ensureCursorVisible();  // lays the text out, so the scroll bar knows its end
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+// The text goes once the close is painted.
 void BacklogView::Close() {
   hide();
-  clear();
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) clear();
+  });
 }
 
 bool BacklogView::AtEnd() const {

@@ -1,9 +1,11 @@
 #include "desktop/page_history.h"
 
+#include <algorithm>
+
 namespace tsuzuri::desktop {
 
 namespace {
-const QString kSeparator = QStringLiteral("\n――――――――――――――――\n");
+const QString kRule = QStringLiteral("――――――――――――――――");
 }
 
 void PageHistory::Shown(const QString& caption) {
@@ -18,16 +20,23 @@ void PageHistory::Cleared() {
   if (finished_.size() >= kMaxPages) finished_.pop_front();  // room for the current page
 }
 
-QString PageHistory::Joined() const {
+QString PageHistory::Joined(QChar line_break) const {
   qsizetype size = current_.size();
-  for (const QString& page : finished_) size += page.size() + kSeparator.size();
+  for (const QString& page : finished_) size += page.size() + kRule.size() + 2;
   QString joined;
   joined.reserve(size);
-  for (const QString& page : finished_) {
+  auto add = [&](const QString& page) {
+    const qsizetype from = joined.size();
     joined += page;
-    joined += kSeparator;
+    if (line_break != u'\n') std::replace(joined.begin() + from, joined.end(), QChar(u'\n'), line_break);
+  };
+  for (const QString& page : finished_) {
+    add(page);
+    joined += line_break;
+    joined += kRule;
+    joined += u'\n';
   }
-  joined += current_;
+  add(current_);
   return joined;
 }
 

@@ -20,8 +20,9 @@ class PageHistory {
   const std::deque<QString>& Finished() const { return finished_; }
   const QString& Current() const { return current_; }
   size_t Pages() const { return finished_.size() + (current_.isEmpty() ? 0 : 1); }
-  // Every page, oldest first, between separator lines.
-  QString Joined() const;
+  // Every page, oldest first, between separator lines. A page's own line
+  // breaks are line_break; pages are parted by newlines.
+  QString Joined(QChar line_break = u'\n') const;
   void Clear();
 
  private:

@@ -126,7 +126,8 @@ TEST_F(ComfortsTest, BacklogOpensAndClosesEveryWay) {
     EXPECT_TRUE(Backlog().IsOpen()) << way.why;
     way.close(*this);
     EXPECT_FALSE(Backlog().IsOpen()) << way.why;
-    EXPECT_EQ(Backlog().toPlainText(), QString()) << way.why << ": its text goes with it";
+    EXPECT_TRUE(WaitFor([this] { return Backlog().toPlainText().isEmpty(); }))
+        << way.why << ": its text goes with it";
     EXPECT_EQ(Page(), U("二頁")) << way.why;
   }
   // Closed, the wheel down turns no page here (that is the page keys' table).
