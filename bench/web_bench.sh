@@ -14,9 +14,8 @@ web=${2:-build-web}
 runs=${RUNS:-7}
 cli=$build/src/cli/tsuzuri-cli
 tsuzuri=$build/src/desktop/tsuzuri
-make_story=$build/tests/golden/tsuzuri_make_story
 page=$web/src/web/site
-for f in "$cli" "$tsuzuri" "$make_story" "$page/tsuzuri_web.wasm"; do
+for f in "$cli" "$tsuzuri" "$page/tsuzuri_web.wasm"; do
   [[ -e $f ]] || { echo "web_bench: missing $f (scripts/setup, scripts/web --build-only)" >&2; exit 1; }
 done
 
@@ -29,14 +28,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-ms() { date +%s%N | awk '{printf "%d", $1 / 1000000}'; }
+ms() { echo $(($(date +%s%N) / 1000000)); }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 # The stories: the demo, one that ends at once, one that loops 100000 times.
 mkdir -p "$work/sites" "$work/quick" "$work/loop"
-printf '1 \\\\\n' >"$work/quick/story.txt"
-printf '1 \\[0=LP]\\#2\n2 \\[1+LP]\\!LP<100000,\\#2,\\#3,\n3 \\\\\n' >"$work/loop/story.txt"
-for s in quick loop; do "$make_story" "$work/$s/story.txt" "$work/$s/msg.txt"; done
+printf '%s\n' '\E' >"$work/quick.src"
+printf '%s\n' '\[0=LP]\#2' '\[1+LP]\!LP<100000,\#2,\#3,' '\E' >"$work/loop.src"
+for s in quick loop; do "$cli" pack "$work/$s.src" -o "$work/$s/msg.txt" >/dev/null; done
 : >"$work/none"
 export TSUZURI_WEB_PAGE=$page
 "$cli" export-web "$build/examples/demo" -o "$work/sites/demo" >/dev/null
