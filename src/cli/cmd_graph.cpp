@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/named_errors.h"
 #include "kit/graph_dot.h"
 
 namespace tsuzuri::cli {
@@ -31,7 +32,8 @@ void AddGraphCommand(CLI::App& app, int& status) {
   cmd->add_option("--html", args->outputs.html,
                   "Write a self-contained story map page: findings, variables, media, captions");
   cmd->callback([&status, args] {
-    status = kit::GraphPath(args->path, args->source, args->outputs, std::cout, std::cerr);
+    NamedErrorLines err(std::cerr, "tsuzuri-cli graph");
+    status = kit::GraphPath(args->path, args->source, args->outputs, std::cout, err.Stream());
   });
 }
 

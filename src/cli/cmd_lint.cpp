@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/named_errors.h"
 #include "script/player_args.h"
 #include "kit/lint_report.h"
 
@@ -47,7 +48,8 @@ void AddLintCommand(CLI::App& app, int& status) {
         return;
       }
     }
-    status = kit::LintPath(args->path, args->source, args->json, settings, std::cout, std::cerr);
+    NamedErrorLines err(std::cerr, "tsuzuri-cli lint");
+    status = kit::LintPath(args->path, args->source, args->json, settings, std::cout, err.Stream());
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/named_errors.h"
 #include "kit/pack.h"
 
 namespace tsuzuri::cli {
@@ -17,7 +18,8 @@ void AddPackCommand(CLI::App& app, int& status) {
   cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt beside the source)");
   cmd->callback([&status, source, out] {
     if (out->empty()) *out = kit::RecordFileBeside(*source);
-    status = kit::PackFile(*source, *out, std::cout, std::cerr);
+    NamedErrorLines err(std::cerr, "tsuzuri-cli pack");
+    status = kit::PackFile(*source, *out, std::cout, err.Stream());
   });
 }
 

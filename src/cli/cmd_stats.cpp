@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/named_errors.h"
 #include "kit/story_stats.h"
 
 namespace tsuzuri::cli {
@@ -28,7 +29,8 @@ void AddStatsCommand(CLI::App& app, int& status) {
   cmd->add_option("--source", args->source, "Read this story source instead of msg.txt");
   cmd->add_flag("--json", args->json, "Write the figures as one JSON document");
   cmd->callback([&status, args] {
-    status = kit::StatsPath(args->path, args->source, args->json, std::cout, std::cerr);
+    NamedErrorLines err(std::cerr, "tsuzuri-cli stats");
+    status = kit::StatsPath(args->path, args->source, args->json, std::cout, err.Stream());
   });
 }
 

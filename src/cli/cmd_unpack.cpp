@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/named_errors.h"
 #include "kit/pack.h"
 
 namespace tsuzuri::cli {
@@ -16,7 +17,10 @@ void AddUnpackCommand(CLI::App& app, int& status) {
   cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)");
   cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)");
   cmd->callback(
-      [&status, file, out] { status = kit::UnpackFile(*file, *out, std::cout, std::cerr); });
+      [&status, file, out] {
+        NamedErrorLines err(std::cerr, "tsuzuri-cli unpack");
+        status = kit::UnpackFile(*file, *out, std::cout, err.Stream());
+      });
 }
 
 }  // namespace tsuzuri::cli

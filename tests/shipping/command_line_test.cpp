@@ -129,6 +129,24 @@ TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
   }
 }
 
+// The kit's commands name themselves before a file they cannot read.
+TEST_F(CommandLineTest, CliUnreadableInputsNameTheCommand) {
+  const BadLine kCases[] = {
+      {"pack /nonexistent.src", "tsuzuri-cli pack: /nonexistent.src: error: cannot read: No such file or directory"},
+      {"unpack /nonexistent/msg.txt -o -",
+       "tsuzuri-cli unpack: /nonexistent/msg.txt: error: cannot read: No such file or directory"},
+      {"lint /nonexistent", "tsuzuri-cli lint: /nonexistent: error: cannot read: No such file or directory"},
+      {"graph /nonexistent", "tsuzuri-cli graph: /nonexistent: error: cannot read: No such file or directory"},
+      {"stats /nonexistent", "tsuzuri-cli stats: /nonexistent: error: cannot read: No such file or directory"},
+  };
+  for (const BadLine& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    Result result = Shell(Cli() + " " + c.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(FirstLine(result.err), c.first_line);
+  }
+}
+
 // A story is given by its folder or by its msg.txt, in any case.
 TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
   fs::copy(TSUZURI_DEMO_DIR, dir_ / "story", fs::copy_options::recursive);
