@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include "cli/child_run.h"
@@ -41,10 +40,15 @@ bool ShareInput(const std::vector<std::string>& run_args) {
 }  // namespace
 
 int ExitCode(const std::string& transcript) {
-  static const std::regex kExit("\"ev\":\"exit\",(?:\"record\":[0-9]+,)?\"code\":([0-9]+)");
-  std::smatch match;
-  if (!std::regex_search(transcript, match, kExit)) return -1;
-  return std::stoi(match[1].str());
+  size_t at = transcript.rfind("{\"ev\":\"exit\",");
+  if (at == std::string::npos) return -1;
+  size_t code = transcript.find("\"code\":", at);
+  if (code == std::string::npos) return -1;
+  code += 7;
+  size_t end = code;
+  while (end < transcript.size() && transcript[end] >= '0' && transcript[end] <= '9') ++end;
+  if (end == code || end - code > 9) return -1;
+  return std::stoi(transcript.substr(code, end - code));
 }
 
 TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,

@@ -18,7 +18,6 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -114,6 +113,15 @@ struct Outcome {
   std::vector<std::string> events;
 };
 
+// An event line without its "record":N field.
+std::string WithoutRecord(std::string line) {
+  size_t at = line.find(",\"record\":");
+  if (at == std::string::npos) return line;
+  size_t end = at + 10;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  return line.erase(at, end - at);
+}
+
 Outcome RunCli(const fs::path& dir, const fs::path& actions) {
   // A short runaway time keeps the cases of runs that never stop quick.
   tsuzuri::testing::ProcessResult run = tsuzuri::testing::RunProcess(
@@ -131,9 +139,7 @@ Outcome RunCli(const fs::path& dir, const fs::path& actions) {
   }
   std::istringstream lines(run.out);
   // The damage shows in the events themselves, wherever the story stood.
-  static const std::regex kRecord(",\"record\":[0-9]+");
-  for (std::string line; std::getline(lines, line);)
-    result.events.push_back(std::regex_replace(line, kRecord, ""));
+  for (std::string line; std::getline(lines, line);) result.events.push_back(WithoutRecord(line));
   result.detail += run.err;
   return result;
 }
