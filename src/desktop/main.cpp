@@ -158,7 +158,9 @@ int Play(const desktop::DesktopArgs& args) {
   std::optional<desktop::Comforts> comforts;
   if (!reader && !host.Ended()) {
     desktop::ComfortOptions comfort_options;
-    comfort_options.story_path = (std::filesystem::current_path() / "msg.txt").string();
+    std::error_code no_folder;  // the saves then say they cannot be written
+    comfort_options.story_path =
+        (std::filesystem::current_path(no_folder) / "msg.txt").string();
     comfort_options.music = &music;
     comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
     comforts.emplace(host, std::move(comfort_options));
