@@ -98,9 +98,9 @@ for (const scale of [1, 2]) {
         const far = got[i].some((v, c) => Math.abs(v - p.rgb[c]) > (p.tolerance ?? 2));
         assert.ok(!far, `${p.what}: ${got[i]} is not ${p.rgb}`);
       });
-      // Dark text inside MSG (16..417 x 280..385): some pixels of the first lines.
+      // Dark text inside MSG (16..417 x 280..385).
       const row = [];
-      for (let x = 16; x < 417; x += 1) for (const y of [284, 288, 292]) row.push([x, y]);
+      for (let x = 16; x < 417; x += 2) for (let y = 281; y < 385; y += 3) row.push([x, y]);
       const text = await pixelsOf(page, scale, row);
       const dark = text.filter(([r, g, b]) => r + g + b < 200).length;
       assert.ok(dark > 20, `only ${dark} dark pixels in MSG`);

@@ -47,6 +47,9 @@ class ActionQueue {
   }
 }
 
+// The player breaks lines with a carriage return, which HTML shows as a space.
+const lines = (text) => text.replace(/\r\n?/g, '\n');
+
 function encodePath(path) { return path.split('/').map(encodeURIComponent).join('/'); }
 
 async function fetchBytes(url) {
@@ -159,7 +162,7 @@ function makePage(w, actions, module) {
   function toggleBacklog() {
     backlog.hidden = !backlog.hidden;
     if (backlog.hidden) return focusNext();
-    backlog.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: p })));
+    backlog.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: lines(p) })));
     backlog.scrollTop = backlog.scrollHeight;
   }
   backlog.addEventListener('click', toggleBacklog);
@@ -187,9 +190,9 @@ function makePage(w, actions, module) {
 
   return {
     event(line) { tsuzuri.events.push(line); console.log(line); },
-    showPage(caption) { w.form1.msg.textContent = caption; },
+    showPage(caption) { w.form1.msg.textContent = lines(caption); },
     refresh(caption, pending) {
-      w.form1.msg.textContent = caption;
+      w.form1.msg.textContent = lines(caption);
       w.form1.tbuf.value = pending;
       if (caption && state.backlog[state.backlog.length - 1] !== caption) state.backlog.push(caption);
       if (state.firstPage) {
@@ -216,7 +219,7 @@ function makePage(w, actions, module) {
     showBox(text) {
       if (actions.scripted) return Promise.resolve();
       state.boxOpen = true;
-      w.box.text.textContent = text;
+      w.box.text.textContent = lines(text);
       w.box.win.hidden = false;
       document.getElementById('loading').hidden = true;
       w.box.ok.focus();
