@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
@@ -94,8 +96,27 @@ void ChoiceWindow::Close() {
   done(QDialog::Accepted);
 }
 
+void ChoiceWindow::Reset() {
+  // Calls queued for the last choice (a decision by key) must not reach this one.
+  QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+  select_f_->clear();
+  select_f_->setEditText(QString());
+  edited_ = false;
+  closing_ = false;
+  move(ToPixels(kChoiceDesignPlace));
+  select_f_->setFocus(Qt::OtherFocusReason);
+}
+
 bool ChoiceWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && !closing_) events_.ChoiceActivated();
+  // A window taken again may be shown still active from its last choice (the
+  // main window's reactivation can land on it once hidden): no Activate
+  // follows then, so its show stands for one.
+  if (event->type() == QEvent::Show && isActiveWindow() && !closing_) {
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !closing_) events_.ChoiceActivated();
+    });
+  }
   return QDialog::event(event);
 }
 

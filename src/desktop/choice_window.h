@@ -24,8 +24,11 @@ class ChoiceWindow : public QDialog {
   // Picks item row as a click in the list would, and closes the list.
   void Pick(int row);
   void FocusDecide();
-  // Ends the modal wait; the window goes after it.
+  // Ends the modal wait and hides the window.
   void Close();
+  // Back to how a new window starts: no items, nothing typed, at its design
+  // place, the list focused once shown.
+  void Reset();
 
   QComboBox& SelectF() { return *select_f_; }
   QPushButton& Command1() { return *command1_; }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "core/shell/player.h"
 #include "desktop/back_window.h"
@@ -99,6 +100,7 @@ QtHost::~QtHost() {
   qApp->removeEventFilter(input_.get());
   delete watch_;
   delete choice_;
+  delete spare_choice_;
   delete main_;
   delete back_;
 }
@@ -324,7 +326,13 @@ void QtHost::EndProgram(platform::ExitWhy why, int code) {
 // --- SelectForm ---
 
 void QtHost::LoadChoice() {
-  if (!choice_) choice_ = new ChoiceWindow(main_, *this);
+  if (choice_) return;
+  if (spare_choice_) {
+    choice_ = std::exchange(spare_choice_, nullptr);
+    choice_->Reset();
+  } else {
+    choice_ = new ChoiceWindow(main_, *this);
+  }
 }
 
 void QtHost::AddChoiceItem(const Text& item) {
@@ -338,11 +346,18 @@ void QtHost::ShowChoiceModal() {
   choice_closed_ = false;
   ++modal_waits_;
   window->setWindowModality(Qt::ApplicationModal);
-  QTimer::singleShot(0, window, [window] { window->activateWindow(); });
+  // Not once the choice is decided: a hidden window made active is never
+  // activated again when it is next shown.
+  QTimer::singleShot(0, window, [this, window] {
+    if (window == choice_ && window->isVisible()) window->activateWindow();
+  });
+  choice_waits_.push_back(window);
   while (!choice_closed_ && !Ended()) {
     window->exec();
     if (QCoreApplication::closingDown()) break;
   }
+  choice_waits_.pop_back();
+  if (window != choice_) Retire(window);
   if (ended_) throw *ended_;  // closed meanwhile, with an end that returned
   ReactivateMain();
 }
@@ -363,14 +378,25 @@ void QtHost::PlaceChoice(platform::Place place) {
   if (choice_) choice_->move(OnScreen(*choice_, {ToPixels(place.left), ToPixels(place.top)}));
 }
 
-// The decision runs inside a click of the window's own button: the window
-// goes once that click is over, and the next load makes a fresh one.
+// The decision runs inside a click of the window's own button: the window is
+// hidden, and kept for the next load once its modal wait has returned.
 void QtHost::CloseChoice() {
   if (!choice_) return;
   choice_closed_ = true;
   choice_->Close();
-  choice_->deleteLater();
-  choice_ = nullptr;
+  ChoiceWindow* window = std::exchange(choice_, nullptr);
+  if (std::find(choice_waits_.begin(), choice_waits_.end(), window) == choice_waits_.end()) {
+    Retire(window);
+  }
+}
+
+// Of the windows closed by a choice inside a choice's body, one is kept.
+void QtHost::Retire(ChoiceWindow* window) {
+  if (!spare_choice_) {
+    spare_choice_ = window;
+  } else if (window != spare_choice_) {
+    window->deleteLater();
+  }
 }
 
 // --- DebugForm ---

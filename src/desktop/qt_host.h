@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/platform/host.h"
 #include "desktop/window_events.h"
@@ -149,6 +150,7 @@ class QtHost : public platform::Host, private WindowEvents {
   void RaiseWatch();
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
+  void Retire(ChoiceWindow* window);
   class RunGate;
   void SetPage(const Text& caption);
 
@@ -161,6 +163,10 @@ class QtHost : public platform::Host, private WindowEvents {
   BackWindow* back_ = nullptr;
   MainWindow* main_ = nullptr;
   ChoiceWindow* choice_ = nullptr;
+  // The last closed choice window, kept for the next choice: a window made
+  // anew each time leaves its own entries in the style's caches, without end.
+  ChoiceWindow* spare_choice_ = nullptr;
+  std::vector<ChoiceWindow*> choice_waits_;  // windows whose modal wait runs, innermost last
   WatchWindow* watch_ = nullptr;
   bool back_activated_ = false;
   bool shown_ = false;

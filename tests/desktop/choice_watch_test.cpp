@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <malloc.h>
+
+#include <functional>
+#include <set>
 
 #include "desktop/choice_window.h"
 #include "desktop/controls.h"
@@ -61,11 +65,44 @@ TEST_F(ChoiceTest, ListsOfferedEntriesWithTheirNumbersAndRunsTheChosenBody) {
   EXPECT_EQ(choice_place_, host_->Form1()->pos() + QPoint(434 + 7, 0));
   EXPECT_EQ(host_->Form1()->Msg().Caption(), QString::fromUtf8("前森を出た。"));
   EXPECT_EQ(Find<QLineEdit>(host_->Form1(), "TBuf")->text(), QString::fromUtf8("戻った"));
-  // Destroyed by the decision; the next activation loads a fresh, empty one.
-  EXPECT_TRUE(WaitFor([this] { return served_.isNull(); }));
+  // Unloaded by the decision: hidden and kept, so the next activation loads it
+  // again, empty, instead of making another window.
+  ASSERT_FALSE(served_.isNull());
+  EXPECT_FALSE(served_->isVisible());
+  EXPECT_EQ(host_->SelectForm(), nullptr);
   host_->Form1()->activateWindow();
   ASSERT_TRUE(WaitFor([this] { return host_->SelectForm() != nullptr; }));
+  EXPECT_EQ(host_->SelectForm(), served_.data());
   EXPECT_EQ(SelectF().count(), 0);
+  EXPECT_EQ(SelectF().currentText(), QString());
+}
+
+// Every choice's window used to leave its own entries in the style's caches:
+// the heap grew by kilobytes a choice, without bound. After a warm-up, a
+// thousand more choices must leave the heap where it was.
+TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
+  constexpr int kWarmUp = 200;
+  constexpr int kChoices = 1200;
+  int answered = 0;
+  size_t warm_heap = 0;
+  size_t end_heap = 0;
+  std::set<ChoiceWindow*> windows;
+  std::function<void()> answer = [&] {
+    windows.insert(host_->SelectForm());
+    Pick(++answered % 2);
+    Decide();
+    if (answered == kWarmUp) warm_heap = mallinfo2().uordblks;
+    if (answered == kChoices) end_heap = mallinfo2().uordblks;
+    if (answered < kChoices) choice_answers_.push_back(answer);
+  };
+  choice_answers_.push_back(answer);
+  Start({{1, u"\\[1+AA]\\?%進む,%とどまる@(\\#2)@(\\#2)@"},
+         {2, u"\\!AA?1200,\\E,\\#1,"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered == kChoices; }, 120000));
+  EXPECT_LE(windows.size(), 2u);
+  EXPECT_LT(static_cast<long>(end_heap) - static_cast<long>(warm_heap), 256L * 1024)
+      << "after " << kWarmUp << " choices " << warm_heap << " bytes, after " << kChoices << " "
+      << end_heap;
 }
 
 TEST_F(ChoiceTest, DecideWithNothingSelectedOrAfterEditingReopensTheList) {
