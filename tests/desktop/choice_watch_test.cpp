@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,13 @@ TEST_F(ChoiceTest, ListsOfferedEntriesWithTheirNumbersAndRunsTheChosenBody) {
   EXPECT_EQ(SelectF().currentText(), QString());
 }
 
+// The heap in use, less the pixmaps the style keeps within its cache's limit.
+size_t HeapInUse() {
+  QPixmapCache::clear();
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 // Every choice's window used to leave its own entries in the style's caches:
 // the heap grew by kilobytes a choice, without bound. After a warm-up, a
 // thousand more choices must leave the heap where it was.
@@ -91,8 +99,8 @@ TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
     windows.insert(host_->SelectForm());
     Pick(++answered % 2);
     Decide();
-    if (answered == kWarmUp) warm_heap = mallinfo2().uordblks;
-    if (answered == kChoices) end_heap = mallinfo2().uordblks;
+    if (answered == kWarmUp) warm_heap = HeapInUse();
+    if (answered == kChoices) end_heap = HeapInUse();
     if (answered < kChoices) choice_answers_.push_back(answer);
   };
   choice_answers_.push_back(answer);
