@@ -13,6 +13,7 @@
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
 #include "desktop/window_hints.h"
+#include "desktop/zoom.h"
 
 namespace tsuzuri::desktop {
 
@@ -34,23 +35,23 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
   setWindowTitle("   ");
   setAccessibleName(QString::fromUtf8("選択肢"));
   SetFrame(*this, Frame::kCaptionOnly);
-  setFixedSize(ToPixels(kChoiceClient));
+  FixSizeInTwips(*this, kChoiceClient.width, kChoiceClient.height);
   move(ToPixels(kChoiceDesignPlace));
   Colour(this, QPalette::Window, kChoiceBack);
   setAutoFillBackground(true);
 
   auto* label = new QLabel(QString::fromUtf8("選 択 肢"), this);
   label->setObjectName("Label1");
-  label->setGeometry(ToPixels(select_form::kLabel1));
+  PlaceInTwips(*label, select_form::kLabel1);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setFont(GothicBold(21.75));
+  SetGothicBold(*label, 21.75);
 
   select_f_ = new QComboBox(this);
   select_f_->setObjectName("SelectF");
-  select_f_->setGeometry(ToPixels(select_form::kSelectF));
+  PlaceInTwips(*select_f_, select_form::kSelectF);
   select_f_->setEditable(true);
   select_f_->setInsertPolicy(QComboBox::NoInsert);
-  select_f_->setFont(GothicBold(12));
+  SetGothicBold(*select_f_, 12);
   Colour(select_f_, QPalette::Base, kChoiceListBack);
   Colour(select_f_->lineEdit(), QPalette::Base, kChoiceListBack);
   QObject::connect(select_f_->lineEdit(), &QLineEdit::textEdited, this, [this] {
@@ -61,8 +62,8 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
 
   command1_ = new QPushButton(QString::fromUtf8("決定"), this);
   command1_->setObjectName("Command1");
-  command1_->setGeometry(ToPixels(select_form::kCommand1));
-  command1_->setFont(GothicBold(19.5));
+  PlaceInTwips(*command1_, select_form::kCommand1);
+  SetGothicBold(*command1_, 19.5);
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
   QObject::connect(command1_, &QPushButton::clicked, this, [this] { events_.ChoiceDecided(); });

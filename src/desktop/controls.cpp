@@ -7,6 +7,8 @@
 #include <QTextOption>
 #include <utility>
 
+#include "desktop/layout.h"
+
 namespace tsuzuri::desktop {
 
 PageLabel::PageLabel(QWidget* parent) : QWidget(parent) {
@@ -61,9 +63,10 @@ void ShapeBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), fill_);
   if (!outline_) return;
   // One design pixel wide, however many device pixels that is.
-  painter.setPen(QPen(*outline_, 1));
+  painter.setPen(QPen(*outline_, Zoom()));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  const qreal half = Zoom() / 2;
+  painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
 }
 
 StretchedImage::StretchedImage(QWidget* parent, QImage image)
@@ -95,7 +98,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setClipRect(rect());
   // The picture's own size in device-independent pixels, whatever its dpi.
-  painter.drawImage(QRect(QPoint(0, 0), picture_.size()), picture_);
+  painter.drawImage(QRectF(QPointF(0, 0), QSizeF(picture_.size()) * Zoom()), picture_);
 }
 
 QImage GradientStrip(bool falling) {

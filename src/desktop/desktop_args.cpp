@@ -5,6 +5,8 @@ namespace tsuzuri::desktop {
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
   script::AddPlayerOptions(app, args.player);
   app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
+  app.add_option("--scale", args.scale, "Draw every window N times the design size (1 to 4)")
+      ->check(CLI::Range(1.0, 4.0));
   app.add_option("--soundfont", args.soundfont, "SoundFont for MIDI music")
       ->check(CLI::ExistingFile);
   app.add_option("--events", args.events,

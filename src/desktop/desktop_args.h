@@ -12,6 +12,7 @@ namespace tsuzuri::desktop {
 struct DesktopArgs {
   script::PlayerArgs player;  // --start, --set, DIR
   bool no_audio = false;
+  double scale = 1.0;  // the zoom, 1 to 4
   std::string soundfont;
   std::string events;   // empty: none; "-": standard output
   std::string actions;  // empty: none; "-": standard input

@@ -4,11 +4,23 @@
 
 namespace tsuzuri::desktop {
 
-// The design values are multiples of 15 twips; computed places (a centred
-// window) may not be, and round to the nearest pixel.
-int ToPixels(int twips) { return static_cast<int>(std::lround(twips / double{kTwipsPerPixel})); }
+namespace {
+double zoom = 1.0;
+}  // namespace
 
-int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+double Zoom() { return zoom; }
+
+void SetZoom(double factor) { zoom = factor; }
+
+// The design values are multiples of 15 twips; computed places (a centred
+// window) and zoomed ones may not be, and round to the nearest pixel.
+int ToPixels(int twips) {
+  return static_cast<int>(std::lround(twips * zoom / double{kTwipsPerPixel}));
+}
+
+int ToTwips(int pixels) {
+  return static_cast<int>(std::lround(pixels * double{kTwipsPerPixel} / zoom));
+}
 
 QRect ToPixels(const TwipRect& rect) {
   return {ToPixels(rect.left), ToPixels(rect.top), ToPixels(rect.width), ToPixels(rect.height)};

@@ -25,7 +25,13 @@ struct TwipRect {
   int height = 0;
 };
 
-int ToPixels(int twips);
+// The reader's zoom on top of the design's scale: 1 draws the design at 15
+// twips to a pixel, 2 at twice that size. Set before windows are built, or
+// through ApplyZoom (zoom.h), which rescales the built ones.
+double Zoom();
+void SetZoom(double factor);
+
+int ToPixels(int twips);  // at the zoom
 int ToTwips(int pixels);
 QRect ToPixels(const TwipRect& rect);
 QSize ToPixels(int width_twips, int height_twips);
@@ -62,8 +68,8 @@ inline constexpr TwipRect kCommand1{360, 3600, 2895, 735};
 }  // namespace select_form
 
 // --- DebugForm ---
-using platform::kWatchClient;
 using debug::kProbes;
+using platform::kWatchClient;
 
 namespace debug_form {
 struct Probe {

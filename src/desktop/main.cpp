@@ -21,6 +21,7 @@
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
 #include "desktop/fonts.h"
+#include "desktop/layout.h"
 #include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
 #include "desktop/main_window.h"
@@ -115,6 +116,7 @@ int Play(const desktop::DesktopArgs& args) {
   QApplication app(qt_argc, qt_argv);
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
   desktop::InstallFontSubstitutes();
+  desktop::SetZoom(args.scale);
   desktop::UseGothicEverywhere();
 
   desktop::HostOptions options;

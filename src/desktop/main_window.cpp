@@ -11,6 +11,7 @@
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
 #include "desktop/window_hints.h"
+#include "desktop/zoom.h"
 
 namespace tsuzuri::desktop {
 
@@ -20,7 +21,7 @@ template <class W, class... Args>
 W* Place(QWidget* parent, const char* name, const TwipRect& rect, Args&&... args) {
   auto* widget = new W(parent, std::forward<Args>(args)...);
   widget->setObjectName(name);
-  widget->setGeometry(ToPixels(rect));
+  PlaceInTwips(*widget, rect);
   return widget;
 }
 
@@ -34,7 +35,7 @@ MainWindow::MainWindow(WindowEvents& events)
   setObjectName("Form1");
   setWindowTitle("   ");
   SetFrame(*this, Frame::kTitleAndClose);
-  setFixedSize(ToPixels(kMainClient));
+  FixSizeInTwips(*this, kMainClient.width, kMainClient.height);
   move(ToPixels(kMainDesignPlace));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kDarkBlue);
@@ -54,7 +55,7 @@ void MainWindow::BuildDrawnControls() {
   Place<ShapeBox>(this, "Shape1", form1::kShape1, system.color(QPalette::Base),
                   system.color(QPalette::Text));
   msg_ = Place<PageLabel>(this, "MSG", form1::kMSG);
-  msg_->setFont(GothicBold(11.25));
+  SetGothicBold(*msg_, 11.25);
 }
 
 void MainWindow::BuildWindowedControls() {

@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <utility>
 
+#include "core/shell/placement.h"
 #include "core/shell/player.h"
 #include "desktop/back_window.h"
 #include "desktop/choice_window.h"
@@ -25,6 +27,7 @@
 #include "desktop/reader_input.h"
 #include "desktop/reader_keys.h"
 #include "desktop/watch_window.h"
+#include "desktop/zoom.h"
 #include "picture/picture_loader.h"
 
 namespace tsuzuri::desktop {
@@ -289,15 +292,45 @@ void QtHost::ShowEarly() {
 // The whole primary screen, where it stands among the screens.
 QRect QtHost::BackdropRect() {
   if (options_.screen) {
-    return {0, 0, ToPixels(options_.screen->width), ToPixels(options_.screen->height)};
+    return {0, 0, options_.screen->width / kTwipsPerPixel,
+            options_.screen->height / kTwipsPerPixel};
   }
   return QGuiApplication::primaryScreen()->geometry();
 }
 
+// In the design's twips at the zoom, so that placement keeps its formula.
 platform::Size QtHost::ScreenSize() {
-  if (options_.screen) return *options_.screen;
-  QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QRect screen = BackdropRect();
   return {ToTwips(screen.width()), ToTwips(screen.height())};
+}
+
+void QtHost::SetZoom(double zoom) {
+  if (!main_) return;
+  ApplyZoom(zoom, {main_, choice_, watch_});
+  // The windows move back to the formula's places, at the new size.
+  main_->move(OnScreen(*main_, ToPixels(shell::MainPlaceOn(ScreenSize()))));
+  if (choice_ && choice_->isVisible()) {
+    choice_->move(OnScreen(*choice_, ToPixels(shell::ChoicePlaceBeside(MainPlace()))));
+  }
+}
+
+// Full screen: the largest whole zoom at which the main window and the
+// choice window beside it fit the screen; again, the zoom from before.
+void QtHost::ToggleFullScreen() {
+  if (zoom_before_full_screen_) {
+    double before = *zoom_before_full_screen_;
+    zoom_before_full_screen_.reset();
+    SetZoom(before);
+    return;
+  }
+  zoom_before_full_screen_ = Zoom();
+  const QRect screen = BackdropRect();
+  // The pair side by side, with room for the window frames.
+  constexpr double kFrames = 40 * kTwipsPerPixel;
+  const double across =
+      screen.width() * double{kTwipsPerPixel} / (kMainClient.width + kChoiceClient.width + kFrames);
+  const double down = screen.height() * double{kTwipsPerPixel} / (kMainClient.height + kFrames);
+  SetZoom(std::max(1.0, std::floor(std::min(across, down))));
 }
 
 void QtHost::SetBackdropEnabled(bool enabled) { back_->setEnabled(enabled); }

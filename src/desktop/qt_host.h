@@ -72,6 +72,9 @@ class QtHost : public platform::Host, private WindowEvents {
   // The Unload of Form1, as its close button does, from any state: a modal
   // wait under way ends with the program.
   void Unload();
+  // Rescales every window and puts them back in their places.
+  void SetZoom(double zoom);
+  void ToggleFullScreen();
   // True while an event method of the player is under way (a run, a modal
   // wait inside it, or a tick).
   bool Busy() const { return depth_ > 0; }
@@ -181,6 +184,7 @@ class QtHost : public platform::Host, private WindowEvents {
   std::function<void(const QString&, bool)> page_shown_;
   Text picture_path_;
   int modal_waits_ = 0;
+  std::optional<double> zoom_before_full_screen_;
 };
 
 }  // namespace tsuzuri::desktop

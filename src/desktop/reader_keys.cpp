@@ -9,6 +9,7 @@
 #include "desktop/choice_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_host.h"
+#include "desktop/zoom.h"
 
 namespace tsuzuri::desktop {
 
@@ -49,6 +50,16 @@ bool ReaderCommands::DecideChoice() {
   return true;
 }
 
+bool ReaderCommands::Zoom(int steps) {
+  host_.SetZoom(steps == 0 ? kMinZoom : desktop::Zoom() + steps * kZoomStep);
+  return true;
+}
+
+bool ReaderCommands::FullScreen() {
+  host_.ToggleFullScreen();
+  return true;
+}
+
 std::vector<Binding> ReaderKeys(ReaderCommands& c) {
   using enum InputWhere;
   using enum InputKind;
@@ -73,7 +84,20 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
       {kChoice, kKey, Qt::Key_Enter, Qt::NoModifier, decide},
       {kChoice, kDoubleClick, 0, Qt::NoModifier, decide},
       {kList, kDoubleClick, 0, Qt::NoModifier, pick_then_decide},
+      {kAnywhere, kKey, Qt::Key_F11, Qt::NoModifier, [&c] { return c.FullScreen(); }},
+      {kAnywhere, kKey, Qt::Key_Return, Qt::AltModifier, [&c] { return c.FullScreen(); }},
+      {kAnywhere, kKey, Qt::Key_Enter, Qt::AltModifier, [&c] { return c.FullScreen(); }},
   };
+  // Ctrl with +, = or the keypad's +, with or without Shift as layouts need.
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
+  for (Qt::KeyboardModifiers mods : {ctrl, ctrl_shift}) {
+    for (int key : {int(Qt::Key_Plus), int(Qt::Key_Equal)}) {
+      keys.push_back({kAnywhere, kKey, key, mods, [&c] { return c.Zoom(1); }});
+    }
+    keys.push_back({kAnywhere, kKey, Qt::Key_Minus, mods, [&c] { return c.Zoom(-1); }});
+  }
+  keys.push_back({kAnywhere, kKey, Qt::Key_0, ctrl, [&c] { return c.Zoom(0); }});
   for (int digit = 1; digit <= 9; ++digit) {
     auto pick = [&c, digit] { return c.PickEntry(digit); };
     keys.push_back({kChoice, kKey, Qt::Key_0 + digit, Qt::NoModifier, pick});

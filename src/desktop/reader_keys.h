@@ -21,6 +21,8 @@ class ReaderCommands {
   bool PickEntry(int entry);      // picks the listed item of this entry number
   bool DecideChoice();            // clicks 決定, once the key or click is over
   bool Ignore() { return true; }  // takes an input so that it does nothing
+  bool Zoom(int steps);           // +1 larger, -1 smaller, 0 back to 1x
+  bool FullScreen();
 
  private:
   QtHost& host_;

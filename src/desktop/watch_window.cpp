@@ -7,6 +7,7 @@
 
 #include "desktop/fonts.h"
 #include "desktop/window_hints.h"
+#include "desktop/zoom.h"
 
 namespace tsuzuri::desktop {
 
@@ -29,7 +30,7 @@ WatchWindow::WatchWindow(WindowEvents& events)
   setWindowTitle(QString());
   setAccessibleName(QString::fromUtf8("デバッグ"));
   SetFrame(*this, Frame::kBorderOnly);
-  setFixedSize(ToPixels(kWatchClient));
+  FixSizeInTwips(*this, kWatchClient.width, kWatchClient.height);
   setAttribute(Qt::WA_ShowWithoutActivating);
   for (int probe = 0; probe < kProbes; ++probe) BuildProbe(probe);
   for (int probe = 0; probe < kProbes; ++probe) {
@@ -48,19 +49,18 @@ WatchWindow::WatchWindow(WindowEvents& events)
 void WatchWindow::BuildProbe(int probe) {
   using namespace debug_form;
   const Probe& at = kProbe[probe];
-  const QFont font = GothicBold(12);
   auto* label = new QLabel(QStringLiteral("Debug%1").arg(probe + 1), this);
   label->setObjectName(Element("Label1", probe));
-  label->setGeometry(ToPixels(TwipRect{at.left_label, at.top, kLabelWidth, kBoxHeight}));
-  label->setFont(font);
+  PlaceInTwips(*label, TwipRect{at.left_label, at.top, kLabelWidth, kBoxHeight});
+  SetGothicBold(*label, 12);
   values_[probe] = new QLineEdit(this);
   values_[probe]->setObjectName(Element("Text1", probe));
-  values_[probe]->setGeometry(ToPixels(TwipRect{at.left_value, at.top, kValueWidth, kBoxHeight}));
-  values_[probe]->setFont(font);
+  PlaceInTwips(*values_[probe], TwipRect{at.left_value, at.top, kValueWidth, kBoxHeight});
+  SetGothicBold(*values_[probe], 12);
   names_[probe] = new QLineEdit(this);
   names_[probe]->setObjectName(Element("Text2", probe));
-  names_[probe]->setGeometry(ToPixels(TwipRect{at.left_name, at.top, kNameWidth, kBoxHeight}));
-  names_[probe]->setFont(font);
+  PlaceInTwips(*names_[probe], TwipRect{at.left_name, at.top, kNameWidth, kBoxHeight});
+  SetGothicBold(*names_[probe], 12);
 }
 
 QString WatchWindow::NameBox(int probe) const { return names_.at(probe)->text(); }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "script/event_log.h"
+#include "desktop/layout.h"
 #include "desktop/main_window.h"
 
 namespace tsuzuri::desktop::testing {
@@ -14,6 +15,7 @@ namespace tsuzuri::desktop::testing {
 DesktopTest::~DesktopTest() {
   player_.reset();
   host_.reset();
+  SetZoom(1.0);
   // Windows deleted later (the choice window) go now, before the next test.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
