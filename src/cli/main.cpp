@@ -2,18 +2,18 @@
 #include <iostream>
 #include <string>
 
-#include "audio/audio_system.h"
 #include "cli/boundary.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
+#include "modules/audio_client.h"
 #include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
 
+// The audio libraries are asked only when the version is: they live in the module.
 std::string VersionText() {
-  return "tsuzuri-cli " + tsuzuri::version::Described() + "\n" +
-         tsuzuri::audio::LibraryVersions() + "\n" + tsuzuri::audio::SoundFontLine({});
+  return "tsuzuri-cli " + tsuzuri::version::Described() + "\n" + tsuzuri::modules::AudioAbout("");
 }
 
 }  // namespace

@@ -1,43 +1,20 @@
 #include "desktop/deferred_audio.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "audio/audio_system.h"
 #include "core/platform/silent_device.h"
+#include "modules/audio_client.h"
 
 namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr char kModuleName[] = "libtsuzuri_audio_module.so";
-constexpr char kOpenSymbol[] = "TsuzuriOpenAudio";
-
-// The module stands beside the player's executable.
-std::string ModulePath() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return kModuleName;
-  return (exe.parent_path() / kModuleName).string();
-}
-
 audio::AudioSystem* OpenModule(const std::string& soundfont) {
-  const std::string path = ModulePath();
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
-    return nullptr;
-  }
-  using OpenFn = audio::AudioSystem* (*)(const char*);
-  auto open = reinterpret_cast<OpenFn>(dlsym(module, kOpenSymbol));
-  if (!open) {
-    std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", dlerror());
-    return nullptr;
-  }
-  return open(soundfont.c_str());
+  std::string why;
+  audio::AudioSystem* system = modules::OpenAudio(soundfont, &why);
+  if (!system) std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", why.c_str());
+  return system;
 }
 
 DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont) {

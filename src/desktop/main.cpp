@@ -15,8 +15,8 @@
 #include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
-#include "desktop/audio_module_loader.h"
 #include "desktop/comforts.h"
+#include "modules/audio_client.h"
 #include "desktop/deferred_audio.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
@@ -85,7 +85,7 @@ std::string SoundFontPath(const std::string& given) {
 // The audio libraries are asked only when the version is: they live in the module.
 std::string VersionText() {
   return std::string(kProgram) + " " + version::Described() + "\nQt " + qVersion() + "\n" +
-         desktop::AudioAbout("");
+         modules::AudioAbout("");
 }
 
 int Play(const desktop::DesktopArgs& args) {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/store/lookup.h"
-#include "picture/picture_loader.h"
+#include "modules/picture_client.h"
 
 namespace tsuzuri::kit {
 
@@ -124,7 +124,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
   }
   if (LeadsOutside(path)) return OutsideProblem(kind, as_written);
   if (kind == MediaKind::kPicture) {
-    picture::Loaded loaded = picture::LoadPicture(FromUtf8(path));
+    modules::PictureCheck loaded = modules::CheckPicture(FromUtf8(path));
     if (loaded.error) {
       return MediaProblem{true, "picture \"" + as_written + "\" cannot be loaded: " +
                                     ToUtf8(*loaded.error) + "; the player stops here"};

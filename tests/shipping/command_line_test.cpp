@@ -173,6 +173,41 @@ TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
   }
 }
 
+// tsuzuri-cli reads pictures through its picture module: run and lint load it
+// when a story shows one, and read a good picture and refuse a broken one.
+TEST_F(CommandLineTest, CliRunAndLintReadPicturesThroughTheModule) {
+  const fs::path story = dir_ / "story";
+  fs::create_directory(story);
+  std::ofstream(dir_ / "story.src") << "\\/title.bmp/Hello\\P\\E\n";
+  ASSERT_EQ(Shell(Cli() + " pack '" + (dir_ / "story.src").string() + "' -o '" +
+                  (story / "msg.txt").string() + "'")
+                .status,
+            0);
+  std::ofstream(dir_ / "actions") << "";
+  const fs::path good = fs::path(TSUZURI_SOURCE_DIR) / "tests/golden/picture/files/title.bmp";
+  struct Case {
+    const char* name;
+    bool broken;
+  };
+  for (const Case& c : {Case{"a good picture", false}, Case{"a broken picture", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(story / "title.bmp");
+    if (c.broken) {
+      std::ofstream(story / "title.bmp") << "BM not a picture at all";
+    } else {
+      fs::copy_file(good, story / "title.bmp");
+    }
+    Result run =
+        Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" + story.string() + "'");
+    EXPECT_EQ(run.status, c.broken ? 1 : 0) << run.err;
+    EXPECT_EQ(run.out.find("\"ev\":\"box\"") != std::string::npos, c.broken) << run.out;
+    Result lint = Shell(Cli() + " lint '" + story.string() + "'");
+    EXPECT_EQ(lint.status, c.broken ? 1 : 0) << lint.out << lint.err;
+    EXPECT_EQ((lint.out + lint.err).find("cannot be loaded") != std::string::npos, c.broken)
+        << lint.out << lint.err;
+  }
+}
+
 #ifdef TSUZURI_DESKTOP
 std::string Desktop() { return TSUZURI_DESKTOP; }
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "picture/picture_loader.h"
+#include "modules/picture_client.h"
 
 namespace tsuzuri::headless {
 
@@ -91,7 +91,7 @@ void HeadlessHost::SetValueBox(int probe, const Text& value) { value_boxes_.at(p
 
 std::optional<Text> HeadlessHost::LoadPicture(const Text& path) {
   log_.Picture(path);
-  return picture::LoadPicture(path).error;
+  return modules::CheckPicture(path).error;
 }
 
 }  // namespace tsuzuri::headless

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/terminal/page_layout.h"
-#include "picture/picture_loader.h"
+#include "modules/picture_client.h"
 #include "script/actions.h"
 #include "script/player_args.h"
 
@@ -195,11 +195,11 @@ Text TerminalHost::NameBox(int probe) { return name_boxes_.at(probe); }
 void TerminalHost::SetValueBox(int probe, const Text& value) { value_boxes_.at(probe) = value; }
 
 std::optional<Text> TerminalHost::LoadPicture(const Text& path) {
-  picture::Loaded loaded = picture::LoadPicture(path);
+  modules::PictureCheck loaded = modules::CheckPicture(path);
   if (loaded.error) return loaded.error;
   picture_ = path.empty() ? Text()
-                          : path + u" " + DecimalText(loaded.image.width()) + u"x" +
-                                DecimalText(loaded.image.height());
+                          : path + u" " + DecimalText(loaded.width) + u"x" +
+                                DecimalText(loaded.height);
   return std::nullopt;
 }
 

@@ -1,0 +1,22 @@
+#include "modules/picture_client.h"
+
+#include <string>
+
+#include "modules/module_path.h"
+
+namespace tsuzuri::modules {
+
+PictureCheck CheckPicture(const Text& path) {
+  using CheckFn = void (*)(const Text*, PictureCheck*);
+  std::string why;
+  auto check = reinterpret_cast<CheckFn>(ModuleSymbol(kPictureModule, "TsuzuriCheckPicture", &why));
+  PictureCheck result;
+  if (!check) {
+    result.error = u"画像を読むモジュールがありません（" + FromUtf8(why) + u"）。";
+    return result;
+  }
+  check(&path, &result);
+  return result;
+}
+
+}  // namespace tsuzuri::modules

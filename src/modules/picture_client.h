@@ -1,0 +1,23 @@
+#pragma once
+// Pictures checked through the picture module, so a program that reads no
+// picture never loads Qt. The module reads them with the players' own loader
+// (picture/picture_loader.h): a picture fails here exactly as it fails there.
+
+#include <optional>
+
+#include "core/text.h"
+
+namespace tsuzuri::modules {
+
+inline constexpr char kPictureModule[] = "libtsuzuri_picture_module.so";
+
+struct PictureCheck {
+  int width = 0;
+  int height = 0;
+  std::optional<Text> error;  // the reason, in Japanese, when it could not be loaded
+};
+
+// As picture::LoadPicture(path), without the image.
+PictureCheck CheckPicture(const Text& path);
+
+}  // namespace tsuzuri::modules
