@@ -1,6 +1,6 @@
-// The audio system as a module the desktop player loads at run time, so that
-// SDL, its mixer and FluidSynth are neither loaded nor started by a player
-// that plays silently, and load beside the first page for one that does not.
+// The audio system as a module the players load at run time, so that SDL,
+// its mixer and FluidSynth are neither loaded nor started by a program that
+// plays silently, and load beside the first page for one that does not.
 
 #include <string>
 
