@@ -58,7 +58,8 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
     turns_->PageShown(caption);
   });
   ApplyVolume();
-  if (options_.set_zoom && settings_.zoom != 1.0) options_.set_zoom(settings_.zoom);
+  if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
+    options_.set_zoom(settings_.zoom);
   qApp->installEventFilter(this);
 }
 

@@ -35,6 +35,7 @@ struct ComfortOptions {
   const MusicWatch* music = nullptr;   // for saves: what the music device plays
   std::function<void(float)> set_volume;  // 0 (mute) to 1
   std::function<void(double)> set_zoom;   // from the stored settings, at start
+  bool zoom_given = false;                // --scale was given: it wins at start
   std::function<bool()> ctrl_held;        // default: the keyboard's state
 };
 

@@ -165,6 +165,8 @@ int Play(const desktop::DesktopArgs& args) {
         (std::filesystem::current_path(no_folder) / "msg.txt").string();
     comfort_options.music = &music;
     comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
+    comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
+    comfort_options.zoom_given = args.scale != 1.0;
     comforts.emplace(host, std::move(comfort_options));
   }
   return app.exec();
