@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long a play of a new MIDI file holds up the calling (window) thread,
 // with the SoundFont already loaded; and what one SoundFont costs in memory.
 // Runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so the

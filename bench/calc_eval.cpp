@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statements per second through EvalStmt, over the forms of the language:
 // plain comparisons and stores, rewriting tails, "=" and "&" tails.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tsuzuri-cli from exec to exit, for each quick subcommand on a one-record
 # story (hyperfine, warm caches), and the shared objects the program loads.
 # Usage: bench/cli_start.sh [BUILD_DIR] [OTHER_CLI]   (default: build; a Release build is what counts)

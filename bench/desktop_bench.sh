@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Desktop player figures, measured side by side in one run under Xvfb with
 # openbox (both started here and stopped at the end):
 #   - process start to the first page painted, against a bare Qt Widgets

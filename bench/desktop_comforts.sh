@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The reader's comforts, side by side in one run (offscreen, or the display
 # in $DISPLAY when QT_QPA_PLATFORM=xcb is set):
 #   - the backlog opened, painted and closed over 1,000 pages;

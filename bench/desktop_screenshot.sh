@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes docs/screenshot.png: the demo story in the desktop player on an
 # 800 x 600 Xvfb screen with openbox, after the title's first choice.
 # Usage: bench/desktop_screenshot.sh [BUILD_DIR] [OUT.png]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The author kit on a story of 32,000 records: lint, pack and unpack, in
 // memory and through files.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The live preview's reload: from a save of the story source to the page shown.
 
     bench/live_reload.py [BUILD_DIR] [ROUNDS]

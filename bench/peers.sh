@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop figures side by side with a bare Qt window and ONScripter, through
 # the peer harness (../shared/peers, see its README for its packages): first
 # page settled, idle CPU, peak RSS, threads, shared objects and the loop games,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host that shows nothing, for benchmarks of the core's own work. The end of
 // the program comes back to the benchmark as Ended.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Times tsuzuri-cli run as a story test in CI would call it:
 #  - a loop story of 100,000 iterations (a calculation, a conditional and a jump
 #    back, its record read anew each time), against 100,000 bare

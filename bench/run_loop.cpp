@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A story that loops 100,000 times (a calculation, a conditional and a jump back
 // to its own record, read anew each time) against the bare file reads under it:
 // 100,000 open + pread + close of that record, and the player's held records. run_bench.sh times the same loop

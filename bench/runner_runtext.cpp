@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunText over plain text, and a page that grows without a clear.
 #include <benchmark/benchmark.h>
 

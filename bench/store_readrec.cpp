@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ReadRec on random records of a full 32767-record msg.txt, each call opening,
 // reading and closing the file, against a bare open + pread + close of the same
 // record in the same program. Also the decode alone, and one record read over

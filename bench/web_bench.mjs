@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser half of bench/web_bench.sh: for each site URL given, the
 // milliseconds from navigation to the first page shown and to the player's end,
 // median of RUNS loads in a running headless Chromium.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The player in the browser against the native players, side by side in one run:
 #   - page load on localhost to the first page shown, against the desktop
 #     player's process start to its first page painted (Xvfb + openbox);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version both programs print: the project's own, plus the checkout's
 # git description when there is one (read when the build is configured).
 find_package(Git QUIET)

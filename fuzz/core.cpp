@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole core on fuzzed stories: records and the reader's actions.
 // Input: records 1, 2, ... as CP932 bytes, each ended by a zero byte; the
 // bytes after the last zero are the actions (see ActionBytes). Each record is

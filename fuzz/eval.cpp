@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EvalStmt on fuzzed statements over a table with fuzzed values. Input: a
 // count byte, then that many (2-byte cell, 4-byte value) pairs, then the
 // statement as CP932 bytes. FatalError is the expected end of a bad

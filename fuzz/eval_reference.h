@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A second evaluator of the calculation language, written as plainly as the
 // rules read: recursive, with its own scanners. The eval target runs both on

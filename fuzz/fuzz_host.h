@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host for the fuzz targets: plays the whole core from records held in
 // memory, answering the reader's part from a byte stream of actions. It ends

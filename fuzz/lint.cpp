@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story checker on fuzzed record files: it must never crash, and it must
 // never report a stop that the player would not hit. That claim is checked
 // where it is cheap: a story without choices or conditionals has one path, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kit's source format both ways on fuzzed bytes. As a source: when it packs
 // without errors, unpacking the image and packing that again must give the
 // same image. As a record file: unpacking it and packing the source must give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record files on fuzzed bytes: the input is written as msg.txt and as the
 // query file, then read every way the store offers. FatalError (a damaged
 // record, a bad number) is an expected end; anything else is a finding. Also

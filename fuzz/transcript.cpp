@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless player's two text formats on fuzzed bytes: action lines must
 // parse or be refused with ActionError, and every text written into a
 // transcript must be a JSON string that reads back as the text's UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The baseline of the desktop benchmark: a bare Qt Widgets program showing one
 // label, ending right after its first paint, as `tsuzuri --actions /dev/null`
 // ends right after its first page is painted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's comforts, measured in the desktop player's own windows:
 //   backlog          open and close the backlog over 1,000 pages
 //   idle plain|kept  RSS after 1,000 pages and CPU while idle 5 s after them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page-button click to the new page painted, in the desktop player's own
 // windows: each click runs one page of a story held in memory and repaints
 // Form1 before the click returns. Prints the median, mean and worst click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the demo story's pictures and writes its music and sounds, so the
 // repository holds no binary media: tsuzuri_make_media OUTDIR.
 // Pictures are 321 x 241 pixels (the player's picture box), music is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ALSA's library writes its own lines on stderr (eight on a machine without a
 // sound card) before SDL reports the failure. They are silenced here and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real music and sound devices for the desktop and terminal players.
 

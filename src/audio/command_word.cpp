@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/command_word.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/fluid_engine.h"
 
 #include <SDL2/SDL_mixer.h>

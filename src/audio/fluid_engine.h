@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // MIDI through one FluidSynth synthesizer that lives as long as the audio
 // system, so the SoundFont is loaded once per run. Each piece gets its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/media_device.h"
 
 #include "audio/command_word.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the music and sound devices share: the members a device control
 // takes, the command words, and the checks on a file before it is played.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/midi_timing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the timing of a Standard MIDI File: its tempo map and its length,
 // without playing it. Damaged files are refused here, before the synthesizer

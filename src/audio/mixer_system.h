@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The devices on SDL2_mixer, with MIDI through FluidSynth.
 

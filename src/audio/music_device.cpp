@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/music_device.h"
 
 #include <cmath>

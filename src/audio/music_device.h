@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The music device ("sequencer"): MIDI files through the FluidSynth engine,
 // and whatever SDL_mixer's music decoders read (OGG, MP3, FLAC, WAV).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/silent_system.h"
 
 #include "core/platform/silent_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Devices that take every command and play nothing: --no-audio, and the
 // fallback when there is no audio device.

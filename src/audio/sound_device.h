@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sound-effect device ("WaveAudio"): WAV files as SDL_mixer chunks on a
 // channel of their own.

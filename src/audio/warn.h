@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The audio layer's only report: one line on stderr. Playback problems never
 // stop the story.

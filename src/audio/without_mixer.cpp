@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for mixer_system.cpp in a build without the audio layer
 // (-DTSUZURI_AUDIO=OFF): the players run, silently.
 

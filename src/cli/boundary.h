@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The outermost catch of tsuzuri-cli: whatever escapes a subcommand (the
 // core reports its own errors; this is for the rest, such as memory running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard output that remembers why a write failed, so that every command
 // can end by saying its output is incomplete instead of reporting success.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // tsuzuri-cli running itself as a child process, for the commands that check a
 // story's transcript: the headless player ends its process when the story

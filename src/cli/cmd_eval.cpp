@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli eval: evaluates one calculation statement on a fresh variable
 // table and prints what it yields and which variables it changed, as JSON.
 

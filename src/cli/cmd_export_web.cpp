@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli export-web: a story as a static web site (see cli/web/export_site.h).
 
 #include <CLI/CLI.hpp>

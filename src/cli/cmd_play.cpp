@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli play: the terminal player, for readers without a desktop (over
 // SSH, on a console), with real audio. Works with standard input a pipe too.
 

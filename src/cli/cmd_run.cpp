@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli run: the headless player. Runs a story against an action file and
 // writes what happens as JSON Lines on stdout, for testing stories in CI.
 

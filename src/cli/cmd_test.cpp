@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli test: the story's own tests, the one command an author puts in
 // CI. Each folder under DIR/tests with an actions file is a test: its run is
 // held against expected.jsonl beside it, or, with none, must end with status 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One subcommand per file. Each Add*Command registers its subcommand; its
 // callback stores the process exit status in status.

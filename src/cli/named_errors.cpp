@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/named_errors.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kit's reports on standard error, each line naming the command first
 // ("tsuzuri-cli pack: x.src: error: cannot read: ..."), except the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/transcript_check.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless run held against its recorded transcript: what `run --expect`,
 // `run --update` and `test` share.

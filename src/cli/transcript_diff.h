@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Transcripts compared line by line, shown as a unified diff.
 

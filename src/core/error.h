@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one error type for whatever ends the program: a script error with its
 // exact box text, or a platform-level report (overflow, bad record, missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings every subsystem reads, fixed once by shell::InitGlobals before
 // any script text runs.

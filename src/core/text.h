@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script text: one UTF-16 code unit per character. Every CP932 character lies
 // in the BMP, so positions here are the script's 1-based character positions

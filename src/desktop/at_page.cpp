@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/at_page.h"
 
 #include <QApplication>

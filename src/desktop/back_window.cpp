@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/back_window.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Back01: the borderless dark-blue backdrop over the whole screen.
 

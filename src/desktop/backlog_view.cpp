@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/backlog_view.h"
 
 #include <QScrollBar>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backlog: a read-only, scrollable view over the whole of Form1 with
 // every page shown so far in MSG's font, newest at the bottom. Its text is

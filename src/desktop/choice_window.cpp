@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/choice_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SelectForm: the heading, the combo box SelectF and the decide button. It
 // keeps no choice state of its own: the items come from the player, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's comforts on Form1: backlog, skip and auto, quick save and
 // load, screenshot, volume and mute, the right-click menu, the help box and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drawn controls of the design that Qt has no exact widget for: a label
 // that wraps anywhere and never scrolls, a rectangle shape, a stretched

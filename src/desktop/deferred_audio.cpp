@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/deferred_audio.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The music and sound devices of the desktop player. The audio module is
 // loaded and opened on a thread of its own, and only when a story uses a

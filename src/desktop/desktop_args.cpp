@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/desktop_args.h"
 
 namespace tsuzuri::desktop {

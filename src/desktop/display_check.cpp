@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/display_check.h"
 
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the player can open windows at all, asked before Qt is started:
 // Qt without a display aborts with advice that does not help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one font family of the design, "ＭＳ ゴシック", served on systems
 // without it by a fixed-pitch Japanese font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window design as data: places and sizes in twips, converted to pixels in
 // one place. Widget coordinates are device-independent pixels; Qt multiplies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/live_preview.h"
 
 #include <QApplication>

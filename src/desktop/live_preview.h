@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // tsuzuri --live story.src: plays a story source and follows the author's
 // edits. Each save is packed again in memory (never written); a source that

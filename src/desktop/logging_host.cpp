@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/logging_host.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop platform with a transcript: every call the player makes goes on
 // to the real windows, and what the headless player logs is logged here in

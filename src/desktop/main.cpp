@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri: the desktop player. Plays the story in DIR (default: the current
 // folder) in its windows; with --actions it plays the reader's part from a file
 // on the same windows, and with --events it writes what happens as JSON Lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Form1: the scene picture, the gradient strips, the message frame with the
 // page and the page button.

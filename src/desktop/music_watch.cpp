@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/music_watch.h"
 
 #include <algorithm>

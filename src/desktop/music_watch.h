@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The music device as the player drives it, watched on its way: which file
 // it has open and whether it was last told to play, so a quick save can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pages the reader has been shown, kept from the captions Form1 is given
 // and the clears of the page: a page is kept as it stood when it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/page_note.h"
 
 #include <QLabel>

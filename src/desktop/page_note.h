@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A note on the top of a window that goes by itself: for what the reader
 // should know but need not answer (music that cannot play), so it never

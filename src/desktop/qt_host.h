@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop platform: real Qt windows behind the core's one interface.
 // Window events come in through WindowEvents and go to the player through

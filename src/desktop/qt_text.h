@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script text to and from Qt strings: both are UTF-16, one unit a character.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/quick_save.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Quick saves: one JSON file per story under the user's data folder,
 // written only when the reader asks, atomically. A load puts back the state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reader_input.h"
 
 #include <QAbstractItemView>

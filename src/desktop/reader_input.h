@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's keys, clicks and wheel: one event filter over every window of
 // the player turns each input into a lookup in one table of bindings. An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reader_keys.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the reader's keys and clicks do, and the table that binds them. Every
 // command goes through the windows' own controls (the page button, the list,

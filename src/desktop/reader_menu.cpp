@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reader_menu.h"
 
 #include <QMenu>

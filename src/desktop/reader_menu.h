@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every comfort with its key, once: the right-click menu of Form1 and the
 // help box (F1) are both built from this table.

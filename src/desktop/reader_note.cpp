@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reader_note.h"
 
 #include "desktop/fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A short note over the page (a screenshot taken, a save made) that goes by
 // itself after a while; MSG is not touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/reader_settings.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's settings, kept between runs with QSettings (the user's
 // config folder, tsuzuri/tsuzuri.conf). Nothing is written until the reader

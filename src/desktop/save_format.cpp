@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/save_format.h"
 
 #include <limits>

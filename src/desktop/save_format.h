@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A quick save as JSON text, and back. No toolkit here: the format is plain
 // data over the core's snapshot.

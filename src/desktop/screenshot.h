@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // F12: a PNG of the main window in the reader's pictures folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's input as the application gets it from the window system: mouse
 // presses and releases, keys, and text committed by an input method (how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/scripted_player.h"
 
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's part from an action file, played on the real widgets with the
 // events a reader's hands would make: a click on NextPage, a pick in SelectF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/skip_auto.h"
 
 #include <QApplication>

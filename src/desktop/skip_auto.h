@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Skip and auto-advance: both press the page button for the reader, and
 // both stop at a choice and at any message box. Skip turns pages at once for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "desktop/watch_window.h"
 
 #include <QCloseEvent>

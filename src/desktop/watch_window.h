@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DebugForm: seven probes of a label, a value box and a name box, and the
 // one-second timer Timer1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the windows report. The windows are passive views: each event goes
 // to the host, which hands it to the player.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a window manager draws around each window: the Motif decoration and
 // function hints and the EWMH window type, set on the X11 window before it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader's zoom: every window, control and font of the player scaled by
 // one factor on top of the design's 15 twips to a pixel (and Qt's device

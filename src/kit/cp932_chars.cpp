@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/cp932_chars.h"
 
 #include <array>

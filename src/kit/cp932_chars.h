@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // CP932 one character at a time, as the player decodes a record: a byte or
 // byte pair that decodes to a character, or a byte that does not (shown as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the kit's inputs whole, within what a story can hold, and writing its
 // outputs without replacing what the name does not own: a symlink's target is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/graph_dot.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The story's shape in Graphviz DOT: a node per record, an edge per jump,
 // conditional branch and choice entry, labelled with what leads there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The story checker: follows every path the player could take from record 1,
 // without running the story's effects, and reports what would stop the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checks that look at the whole story once the walk has seen every
 // record: what the statements do to variables, and loops nothing leaves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/lint_media.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the files a story names are there, looked up from the story's
 // folder the way the player looks them up from its working folder.

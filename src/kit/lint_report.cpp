@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/lint_report.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lint findings for people (the compiler convention) and for tools (JSON).
 

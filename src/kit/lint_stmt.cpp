@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/lint_stmt.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A statement checked without running it: variables are unknown, so only
 // what fails whatever they hold is a failure. Numbers written in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/lint_text.h"
 
 #include <cstdio>

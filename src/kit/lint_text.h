@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How lint shows script text in its messages, and the full-width look-alikes
 // of command characters that a Japanese keyboard types.

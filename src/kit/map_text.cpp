@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/map_text.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/pack.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Source to record file and back, as the pack and unpack commands do them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a player runs when the reader names a story: a folder's msg.txt as
 // the store reads it, or a story source packed in memory and never written.

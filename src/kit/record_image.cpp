@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/record_image.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole record file read as raw bytes: the kit checks and rewrites stories
 // without going through the player's reader, which stops at the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/source_format.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The story source: UTF-8 text that authors edit and diff, one record per
 // line in record order. Script backslashes are written as they are; "{"

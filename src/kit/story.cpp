@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/story.h"
 
 #include "core/store/record_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A story as the kit checks it: every record's text decoded as the player
 // decodes it, with the byte offset of each character, so findings can point

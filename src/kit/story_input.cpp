@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/story_input.h"
 
 #include <algorithm>

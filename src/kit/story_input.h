@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finding and loading the story a kit command was pointed at: a folder with
 // msg.txt, a folder with one story source (*.src), a record file or a source.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/story_map.h"
 
 #include <algorithm>

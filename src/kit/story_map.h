@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The story map: what the graph shows of each record (its first words, the
 // lint findings on it, the variables it sets, the media it uses, its source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The figures of a story an author asks for: how long it is, how full its
 // records are, how many choices, endings, variables and media it has.

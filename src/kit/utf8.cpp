@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/utf8.h"
 
 #include "core/text.h"

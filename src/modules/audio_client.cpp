@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modules/audio_client.h"
 
 #include "modules/module_path.h"

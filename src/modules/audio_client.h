@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The audio system through its module: SDL, its mixer and FluidSynth load
 // only when a program opens audio or is asked their versions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modules/module_path.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finds and loads the shared objects the programs keep out of their start
 // (the audio libraries, Qt's picture readers), wherever the programs run from.

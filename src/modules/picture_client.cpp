@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modules/picture_client.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures checked through the picture module, so a program that reads no
 // picture never loads Qt. The module reads them with the players' own loader

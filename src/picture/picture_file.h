@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checks every player makes on a picture file before it decodes it, with
 // the reasons it gives, toolkit-free: the desktop decodes with Qt, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one picture loader of every player: Qt's image readers, so a picture that
 // fails in one player fails the same way in all of them.

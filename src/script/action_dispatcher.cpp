@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/action_dispatcher.h"
 
 #include <cstdio>

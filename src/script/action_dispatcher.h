@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules of an action file, once for every host that plays one: which
 // action applies where the reader stands, the texts of the actions that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Action files: the reader's part of a scripted run, one action a line.
 //   next          click the page button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The event transcript of a player run, as JSON Lines: one event per line in
 // the order the events happen, keys in a fixed order, UTF-8, each line flushed

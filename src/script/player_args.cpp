@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/player_args.h"
 
 #include <unistd.h>

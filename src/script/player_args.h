@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command-line options every player of tsuzuri-cli shares: the author's
 // start options and the story folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A device control that plays nothing: each command word goes into the event
 // log, and the media length is always 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The NAME=VALUE form that sets a story variable from the command line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/usage_error.h"
 
 #include <charconv>

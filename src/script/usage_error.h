@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Command-line errors as the programs say them: the program's (and the
 // command's) name first, CLI11's own words replaced where they mislead, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Emscripten's C library declares inotify but has none. The page's files
 // never change under the player, so the record store's watch is simply
 // refused and every record is read afresh, as the store does wherever it

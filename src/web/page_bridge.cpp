@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/page_bridge.h"
 
 #include <emscripten.h>

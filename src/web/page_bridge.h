@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the browser page does for the host: each function is the page's side
 // of one host operation (page.js, the object handed to the module as `page`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An output stream whose every line goes to the page as one transcript line
 // (window.tsuzuri.events and the console), the newline left off.

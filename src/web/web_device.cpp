@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/web_device.h"
 
 #include "core/store/lookup.h"

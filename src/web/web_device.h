@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A device control of the page: each command word goes into the event log, as
 // the headless player records it, and on to the page's Web Audio player. The

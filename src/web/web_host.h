@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser page's platform. The windows are the page's HTML; the reader's
 // part comes as action lines, from an action file (?actions=URL) or from the

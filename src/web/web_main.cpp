@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page's player: the story's files are in the module's file
 // system, the page's query gives the start options as arguments:
 //   tsuzuri_web [--start N] [--set NAME=VALUE]...

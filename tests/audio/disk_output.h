@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What SDL's disk audio driver writes: the mixed output as raw signed 16-bit
 // stereo samples, in real time. Positions are in frames of that file, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built tsuzuri-cli eval end to end.
 
 #include <gtest/gtest.h>

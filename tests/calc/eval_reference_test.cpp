@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the evaluator against a plain recursive reading of the language that
 // copies its texts at every step, over many generated statements: the
 // evaluator's frames and reused buffers must not change a single outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/calc/scan.h"
 
 #include <gtest/gtest.h>

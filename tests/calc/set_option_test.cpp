@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/set_option.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice menu: parse, offer, decide, take the body out.
 #include <gtest/gtest.h>
 

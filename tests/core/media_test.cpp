@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channels' device commands, the argument scanners and the picture.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk of RunText and its commands, in the order of the command table,
 // through a Player started on a record held in memory.
 #include <gtest/gtest.h>

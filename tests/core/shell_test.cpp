@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the page flow, placement, the watch refresh and shutdown.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A snapshot taken at a page and restored later continues the story exactly
 // as it went on from the page where it was taken.
 #include <gtest/gtest.h>

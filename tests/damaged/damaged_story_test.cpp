@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged story folders played through the real tsuzuri-cli run: each either
 // plays or ends with a clear box and exit status 1, and none crashes or hangs.
 // Fixtures are made at test time, FIFOs and device links included.

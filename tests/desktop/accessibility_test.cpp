@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader is told, read through Qt's accessibility interfaces.
 
 #include <QAccessible>

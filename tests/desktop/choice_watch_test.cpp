@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice window and the watch window on their real widgets.
 
 #include <QAbstractItemView>

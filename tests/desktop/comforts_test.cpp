@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's comforts on the real windows: backlog, skip, auto, quick
 // saves, screenshot, volume, the menu and the help box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's audio opens beside the first page: device calls made before
 // it is open wait in order and take effect once it is, and nothing waits for it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A desktop player on the real windows, with a story held in memory, devices
 // that record their commands, an 800 x 600 screen and an end that returns.

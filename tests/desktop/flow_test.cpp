@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page flow, the trace box, start-up order, placement and the Unload
 // order, played on the real windows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts of the player: the Windows Japanese font names go to the installed
 // Japanese gothic through the player's own fontconfig aliases (not only Qt's
 // substitutes), and every widget, message boxes too, uses the page's family.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Places, sizes, colours, captions and fonts of every window and control, in
 // pixels at 15 twips a pixel, found by their names.
 

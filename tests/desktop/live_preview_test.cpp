@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri --live story.src, driven as an author uses it: the reader reads on
 // while the source is saved, each save restarting at the record being read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The note that tells the reader why there is no music, without stopping the
 // story: shown at once over the window, gone when clicked or by itself.
 

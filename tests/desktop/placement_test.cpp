@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1 and SelectForm on small screens: the centring formula where both
 // fit, and the least move that keeps each window inside where they do not.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's data without windows: the page history, the save format and
 // the watch on the music device.
 

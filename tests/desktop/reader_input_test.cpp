@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's keys, clicks and wheel on the real windows: each stands for a
 // click of a control, so it gives the same page or decision as the click.
 

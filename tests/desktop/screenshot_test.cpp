@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1 with a known page, rendered as the reader sees it and checked at
 // known pixels. The picture is left in TSUZURI_SCREENSHOT_DIR when set.
 

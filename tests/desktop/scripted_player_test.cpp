@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop player run as a program with an action file: the actions that
 // cannot apply end it with status 2 and a message naming the line, before
 // anything else is done, as they do in tsuzuri-cli run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One QApplication for every desktop test. gtest_discover_tests runs this
 // binary without the tests' environment, so it chooses offscreen itself.
 

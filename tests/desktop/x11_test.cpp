@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows on a real X server (tests/desktop/x11/run_on_xvfb.sh runs
 // these under Xvfb, with openbox and with no window manager): the frame
 // hints each window gives the window manager, and the watch window above

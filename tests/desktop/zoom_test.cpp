@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zoom and full screen: every window, control and font at the reader's
 // scale, placed by the same formula in scaled units.
 

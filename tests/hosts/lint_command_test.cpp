@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli lint as a CI job calls it: -W and --werror before the folder.
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli's commands on outputs that fail and inputs that never end: a
 // failed write is an error (never a cut-off output reported as success), an
 // endless input line is refused instead of filling memory.

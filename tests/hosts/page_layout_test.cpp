@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/terminal/page_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli play with its input a pipe, as over a script or a dumb terminal.
 
 #include <gmock/gmock.h>

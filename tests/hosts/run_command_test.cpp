@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli run as authors call it: usage errors and the exit status.
 
 #include <gmock/gmock.h>

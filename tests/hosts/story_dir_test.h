@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh story folder per test, for tests that run the real tsuzuri-cli.
 

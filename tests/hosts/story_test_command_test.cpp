@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story tests an author runs in CI: tsuzuri-cli test, run --expect and
 // run --update, and the diff they print.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graph of a small story: nodes with their first words, and edges for
 // jumps, branches with their condition and choices with caption and condition.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kit refuses to read: inputs larger than a story can hold (a small
 // limit stands in for the real one), and folders it may not list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static statement check against the player's own evaluator: what it
 // calls a failure fails whatever the variables hold, and a result it calls
 // known is what the evaluator yields, for many variable tables.

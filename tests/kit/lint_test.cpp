@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each lint rule on a small story that shows it, and stories with no
 // findings. Stories are written in the source format, one record a line.
 

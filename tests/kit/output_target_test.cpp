@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where pack writes: each kind of output target and what must become of it.
 // A name is never replaced by something it did not hold: a symlink stays a
 // link, a FIFO or device stays what it is, a file keeps its mode.

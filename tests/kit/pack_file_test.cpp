@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pack and unpack on files: the written record file, and a failed pack that
 // leaves the old file as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A story source played directly: packed in memory, read as the store reads
 // a file, never written; a folder's stale source named on the way.
 

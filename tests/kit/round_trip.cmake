@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # unpack then pack reproduces the demo's msg.txt byte for byte.
 #   cmake -DCLI=<tsuzuri-cli> -DSTORY=<demo folder> -DWORK=<scratch> -P round_trip.cmake
 file(MAKE_DIRECTORY "${WORK}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Plays the built demo story with a case's actions and compares the events
 # with the recorded transcript.
 #   cmake -DPLAYER=<tsuzuri-cli> -DSTORY=<demo folder> -DCASE_DIR=<case> -DOUT=<file>

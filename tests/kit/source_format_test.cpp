@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The story source format: every kind of record survives unpack then pack
 // byte for byte, and pack refuses what cannot be stored, saying where.
 

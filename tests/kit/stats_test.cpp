@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures of small stories: what counts as a page, a character, a choice,
 // an ending, a variable and a medium, and the room left in the fullest records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EvalStmt on statements the fuzzers found it wrong about.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lint on stories the fuzzer found it wrong about.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "script/actions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri and tsuzuri-cli run as a user runs them, from a shell.
 
 #include <gmock/gmock.h>

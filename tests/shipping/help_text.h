@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Running a program and reading its --help, for the tests that hold the man
 // pages and completions to it.

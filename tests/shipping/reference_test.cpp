@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The man pages and bash completions against the programs' own --help, so no
 // command or option goes undocumented or uncompleted; and the shipped desktop
 // entry, metainfo and man pages through their validators.

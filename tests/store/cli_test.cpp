@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tsuzuri-cli count and query, run as a user would, in a scratch folder.
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page tables against glibc's own "CP932" converter, byte for byte.
 
 #include <gtest/gtest.h>

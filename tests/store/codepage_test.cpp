@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/store/codepage.h"
 
 #include <gtest/gtest.h>

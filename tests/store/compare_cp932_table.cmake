@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the generator and fails when its output differs from the committed table.
 execute_process(COMMAND ${GEN} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

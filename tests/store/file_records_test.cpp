@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's held records against the store's own ReadRec: whatever happens
 // to the file while the player runs, the next read after the change says what
 // ReadRec says.

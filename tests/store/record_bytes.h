@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Byte-exact record files for the store's tests, in a scratch folder.
 

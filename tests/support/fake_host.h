@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host for tests: records every call in order as a string, answers the
 // modal waits from answers given in advance, and throws ProgramEnded from

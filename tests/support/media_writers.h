@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small writers of the test media: Standard MIDI Files and PCM WAV files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Records fed from memory, for a player run without a story file; numbers
 // without a record give the empty text, as past the end of a file. A number

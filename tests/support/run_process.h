@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a program as a child, as a user would from a shell but with no shell
 // between: the arguments go as they are, standard input comes from a string,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scratch story folder that is the current folder for as long as it lives,
 // as when a player runs a story; removed with everything in it afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh scratch folder per test, removed with everything in it afterwards.
 

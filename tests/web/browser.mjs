@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's Chromium, headless, through playwright-core (no browser download).
 import { chromium } from 'playwright-core';
 import { existsSync } from 'node:fs';

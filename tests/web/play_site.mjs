@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays an exported site in headless Chromium with an action file and writes
 // the page's events on stdout, one a line; exits with the player's status.
 //   node play_site.mjs SITE ACTIONS [--start N] [--set NAME=VALUE]...

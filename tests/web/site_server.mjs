@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static server for exported sites on 127.0.0.1: exact, case-sensitive
 // names, as a web server on Linux serves them. Extra files (an action file)
 // are served from other folders under given URL prefixes.

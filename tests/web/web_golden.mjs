@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player for the golden stories: exports the story as a site (--force, so
 // that stories made to fail export too) and plays it in headless Chromium.
 //   node web_golden.mjs CLI [--start N] [--set NAME=VALUE]... --actions FILE STORY

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio system as a module the players load at run time, so that SDL,
 // its mixer and FluidSynth are neither loaded nor started by a program that
 // plays silently, and load beside the first page for one that does not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/headless/headless_host.h"
 
 #include <cstdlib>

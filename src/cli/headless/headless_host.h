@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless player's platform: windows that show nothing, boxes closed at
 // once, devices that only record, pictures loaded by the common loader. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/terminal/terminal_host.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The terminal player's platform: the page printed on a character terminal (or
 // any output stream), the reader's answers read line by line, real audio.

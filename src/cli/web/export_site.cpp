@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // tsuzuri-cli export-web: a story as a static web site that plays it in the
 // browser, with nothing but the site's own files at run time:

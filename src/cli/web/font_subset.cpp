@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/web/font_subset.h"
 
 #include <sys/wait.h>

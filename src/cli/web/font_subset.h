@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Japanese font of the page, cut down to the characters a site shows, as
 // WOFF2 (fontTools' subsetter, run without a shell).

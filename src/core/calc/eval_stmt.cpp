@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/calc/eval_stmt.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/calc/statement.h"
 
 #include "core/calc/messages.h"

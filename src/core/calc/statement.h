@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One statement of the calculation language taken apart: its operands, its
 // operator and, when it goes on past its second operand, the joiner and tail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/choice/build_choices.h"
 
 #include "core/calc/eval_stmt.h"

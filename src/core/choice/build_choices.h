@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Parsing a choice block, offering its entries and taking the chosen body.
 

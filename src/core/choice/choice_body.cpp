@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/choice/choice_body.h"
 
 namespace tsuzuri::choice {

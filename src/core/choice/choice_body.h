@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finding and taking out a body of a choice block. Positions are 0-based
 // indexes into the block; every walk stops at the end of the block.

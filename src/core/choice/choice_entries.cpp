@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/choice/choice_entries.h"
 
 namespace tsuzuri::choice {

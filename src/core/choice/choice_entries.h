@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entry list of a choice block: "condition%caption" entries separated by
 // ",", closed by "@". Positions are 0-based indexes into the block (the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the choice menu keeps: the entry tables and the state of SelectForm,
 // whose hidden controls carry the block from BuildChoices to the decision.

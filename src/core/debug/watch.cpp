@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/debug/watch.h"
 
 #include "core/calc/scan.h"

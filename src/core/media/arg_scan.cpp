@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/media/arg_scan.h"
 
 namespace tsuzuri::media {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/media/channel.h"
 
 namespace tsuzuri::media {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/media/picture.h"
 
 #include "core/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one interface through which the core reaches windows, boxes, devices and
 // pictures. Frontends implement it: the Qt desktop player, the headless

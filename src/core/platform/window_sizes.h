@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window design's sizes and places, in twips, shared by the core's
 // placement, every host and the desktop's layout tables.

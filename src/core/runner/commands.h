@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The backslash commands. Each starts with the letter at position p + 1 and
 // the output set to "\"; it leaves p on the last character it consumed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/runner/commands.h"
 
 namespace tsuzuri::runner {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The state of one run. Positions are the script's 1-based ones: the step
 // examines position p + 1, which is index p of t.

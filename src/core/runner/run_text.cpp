@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/runner/run_text.h"
 
 #include "core/runner/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/shell/globals.h"
 
 #include "core/media/channel.h"

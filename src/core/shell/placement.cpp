@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/shell/placement.h"
 
 #include "core/platform/window_sizes.h"

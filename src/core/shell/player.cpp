@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/shell/player.h"
 
 #include "core/calc/scan.h"

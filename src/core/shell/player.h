@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's core: global settings, the page, the pending text, the choice
 // state, the variables, and one event method per window event. Each event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // CP932 (the Japanese Windows code page), exactly as glibc's converter maps it.
 

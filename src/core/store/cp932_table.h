@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The CP932 code page as tables, generated from glibc's "CP932" converter by
 // tools/gen_cp932_table.cpp, so decoding needs no iconv on any platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/store/lookup.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Finding and reading a file a story names. A name is used exactly as written
 // when it exists; only when it does not are "\" separators and letter case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FileRecords: record files held in memory until inotify says they changed.
 
 #include <fcntl.h>

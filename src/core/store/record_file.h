@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fixed-size record files: msg.txt (256-byte records) and the query file
 // (9999-byte records). Every function call opens and closes its file; only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/store/record_io.h"
 
 #include <fcntl.h>

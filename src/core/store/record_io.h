@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the record functions and the player's cached records share: opening a
 // story file with the store's refusals, and taking a record out of the bytes

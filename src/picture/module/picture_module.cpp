@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture loader as a module, so the command-line tool loads Qt's image
 // readers only when a subcommand reads a picture.
 

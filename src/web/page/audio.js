@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music and sound in the page: WAV through Web Audio, MIDI through the
 // FluidSynth build of js-synthesizer with the site's SoundFont. Browsers start
 // audio only after the reader's first click or key; until then the devices keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window design as data: places and sizes in twips (15 to a pixel), turned
 // into CSS pixels in one place, times the page's whole-pixel zoom.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: loads the story's files into the player's file system, runs the
 // player (tsuzuri_web.wasm) and is its windows. Query:
 //   ?actions=URL        play the reader's part from an action file

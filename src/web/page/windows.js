@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's windows as HTML: Form1 with its controls, SelectForm, DebugForm
 // and the message box. They only show what the core says and hand the reader's
 // clicks and keys to the page as action lines.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the X11 cases of the desktop tests on a private Xvfb display, with
 # openbox as the window manager or (--no-wm) with none. Exits 77 (skipped)
 # where Xvfb or openbox is not installed.
