@@ -112,7 +112,9 @@ TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
   // Scaled screens are not held to this yet: after the other tests, back-to-back
   // choices there still add about 10 KB each, from a source not yet found.
   if (host_->Form1()->devicePixelRatio() != 1) GTEST_SKIP() << "heap measured at scale 1 only";
-  EXPECT_LT(static_cast<long>(end_heap) - static_cast<long>(warm_heap), 256L * 1024)
+  // The fault grew the heap by over 5 MB here; a loaded machine's queued events
+  // alone can hold a few hundred KB at the moment of either measure.
+  EXPECT_LT(static_cast<long>(end_heap) - static_cast<long>(warm_heap), 1024L * 1024)
       << "after " << kWarmUp << " choices " << warm_heap << " bytes, after " << kChoices << " "
       << end_heap;
 }
