@@ -67,8 +67,11 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 void Apply(QWidget& window, Frame frame) {
   xcb_connection_t* connection = X11();
-  if (!connection) return;
-  const auto id = static_cast<xcb_window_t>(window.winId());
+  // Only a window that already has its native window: asking for one early
+  // (winId) made Form1 native before its controls, and its page never
+  // repainted after the first. The show applies the hints anyway.
+  if (!connection || !window.internalWinId()) return;
+  const auto id = static_cast<xcb_window_t>(window.internalWinId());
   const FrameHints hints = HintsOf(frame);
   const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
   const std::array<uint32_t, 5> data{hints.motif.flags, hints.motif.functions,

@@ -109,5 +109,31 @@ TEST_F(X11Test, WatchWindowOpenedOnTheFirstPageStaysAboveTheBackdrop) {
       << "the watch window is hidden at " << inside;
 }
 
+// What the X server shows of MSG, not what the widget would paint afresh.
+QImage OnScreen(QWidget& widget) {
+  const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, at.x(), at.y(), widget.width(), widget.height())
+      .toImage();
+}
+
+// The page reached the screen anew after every turn (it once stayed on its
+// first text while the windows were made native too early).
+TEST_F(X11Test, EachPageReachesTheScreen) {
+  Start({{1, u"いち\\Pに\\Cさん\\P"}});
+  ASSERT_TRUE(WaitFor([this] { return host_->Form1()->Painted(); }));
+  QTest::qWait(200);
+  const QImage first = OnScreen(host_->Form1()->Msg());
+  ClickNextPage();
+  ASSERT_EQ(host_->Form1()->Msg().Caption(), "さん");
+  QImage turned;
+  auto changed = [&] {
+    QTest::qWait(50);
+    turned = OnScreen(host_->Form1()->Msg());
+    return turned != first;
+  };
+  EXPECT_TRUE(WaitFor(changed)) << "the screen still shows the first page";
+}
+
 }  // namespace
 }  // namespace tsuzuri::desktop::testing
