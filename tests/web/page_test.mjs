@@ -121,6 +121,9 @@ test('keyboard-only play of the demo reaches an ending', async () => {
   try {
     let wanted = 0;
     for (let step = 0; step < 300; ++step) {
+      // A key sent while a picture still loads would land on whatever the
+      // player opens next.
+      await page.waitForFunction(() => window.tsuzuri.waiting || window.tsuzuri.status !== null);
       const state = await page.evaluate(() => ({
         ended: window.tsuzuri.status !== null,
         choice: !document.getElementById('SelectForm').hidden,

@@ -6,7 +6,8 @@
 //   ?set=NAME=VALUE     set a story variable first (repeatable)
 //   ?zoom=N             a fixed whole-pixel zoom instead of the largest that fits
 // Every event line goes to window.tsuzuri.events and the console;
-// window.tsuzuri.done resolves with the exit line when the player ends.
+// window.tsuzuri.done resolves with the exit line when the player ends;
+// window.tsuzuri.waiting is true while it waits for the reader.
 'use strict';
 
 const kStoryDir = '/story';
@@ -296,6 +297,9 @@ async function main() {
   const files = await Promise.all(
     site.files.map(async (f) => [f, await fetchBytes(`story/${encodePath(f)}`)]));
   const actions = new ActionQueue(actionLines);
+  // True while the player waits for the reader's next input (tests read it
+  // so a key is never sent while a page is still being drawn).
+  Object.defineProperty(tsuzuri, 'waiting', { get: () => actions.waiting !== null });
   const module = {
     arguments: startArguments(params),
     print: (text) => console.log(text),
