@@ -2,8 +2,8 @@
 #pragma once
 // CP932 one character at a time, as the player decodes a record: a byte or
 // byte pair that decodes to a character, or a byte that does not (shown as
-// U+30FB). Tables are built once from the store's own codec, so the kit and
-// the player agree byte for byte.
+// U+30FB). It reads the store's own tables, so the kit and the player agree
+// byte for byte.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ struct Cp932Char {
 std::vector<Cp932Char> SplitCp932(std::string_view bytes);
 
 // The bytes a character is stored as, when CP932 holds it and reading them
-// back gives the same character; an empty view otherwise. The view stays valid.
-std::string_view EncodeCp932Char(char32_t ch);
+// back gives the same character; empty otherwise.
+std::string EncodeCp932Char(char32_t ch);
 
 }  // namespace tsuzuri::kit

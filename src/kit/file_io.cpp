@@ -127,7 +127,9 @@ bool ReplaceFile(const std::string& path, const std::string& contents, const str
     return false;
   }
   TakeAttributes(fd.fd, old);
-  bool ok = WriteAll(fd.fd, contents) && ::fsync(fd.fd) == 0;
+  // No fsync: the rename alone keeps readers from a half-written file, and
+  // every output can be made again from its input, which is never touched.
+  bool ok = WriteAll(fd.fd, contents);
   int saved = errno;
   ok = ::close(fd.Release()) == 0 && ok;
   if (!ok && saved == 0) saved = errno;

@@ -66,7 +66,7 @@ class LineParser {
   }
 
   bool Put(char32_t c, size_t index) {
-    std::string_view bytes = EncodeCp932Char(c);
+    std::string bytes = EncodeCp932Char(c);
     if (bytes.empty()) {
       // Appended piece by piece: g++ 12 -O3 warns falsely on a chain of operator+.
       std::string message(1, '\'');

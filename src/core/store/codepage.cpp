@@ -76,22 +76,27 @@ bool MapsOntoAscii(char16_t c) { return c == u'\u00A5' || c == u'\u203E'; }
 
 }  // namespace
 
+std::optional<uint16_t> Cp932Code(char16_t ch) {
+  uint16_t code = MapsOntoAscii(ch) ? kNoCode : EncodeTable()[ch];
+  if (code == kNoCode) return std::nullopt;
+  return code;
+}
+
 EncodeResult EncodeCp932(TextView text) {
-  const std::vector<uint16_t>& codes = EncodeTable();
   EncodeResult result;
   // A CP932 character takes at most two bytes.
   result.bytes.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {
-    uint16_t code = MapsOntoAscii(text[i]) ? kNoCode : codes[text[i]];
-    if (code == kNoCode) {
+    std::optional<uint16_t> code = Cp932Code(text[i]);
+    if (!code) {
       // The stand-in for a character that cannot be encoded, as on Windows.
       if (!result.bad_char) result.bad_char = i;
       result.bytes += '?';
-    } else if (code > 0xFF) {
-      result.bytes += static_cast<char>(code >> 8);
-      result.bytes += static_cast<char>(code & 0xFF);
+    } else if (*code > 0xFF) {
+      result.bytes += static_cast<char>(*code >> 8);
+      result.bytes += static_cast<char>(*code & 0xFF);
     } else {
-      result.bytes += static_cast<char>(code);
+      result.bytes += static_cast<char>(*code);
     }
   }
   return result;

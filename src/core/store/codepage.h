@@ -2,6 +2,7 @@
 #pragma once
 // CP932 (the Japanese Windows code page), exactly as glibc's converter maps it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +26,9 @@ struct EncodeResult {
   std::optional<size_t> bad_char;
 };
 EncodeResult EncodeCp932(TextView text);
+
+// The code EncodeCp932 stores one character as (under 0x100: one byte; else
+// lead byte << 8 | trail byte), or nothing when it stands as "?".
+std::optional<uint16_t> Cp932Code(char16_t ch);
 
 }  // namespace tsuzuri::store
