@@ -18,6 +18,8 @@ namespace {
 constexpr double kGain = 0.6;
 constexpr int kTailSeconds = 3;
 constexpr int kReserveFrames = 8192;
+// The period's MIDI mappers had 32-48 voices: these stories never need more than 64.
+constexpr int kPolyphony = 64;
 
 // FluidSynth's own messages are dropped: the layer says what went wrong in
 // its one warning line. The last error is kept for that line.
@@ -84,6 +86,7 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, M
   fluid_settings_setnum(engine->settings_, "synth.sample-rate", output.rate);
   fluid_settings_setnum(engine->settings_, "synth.gain", kGain);
   fluid_settings_setint(engine->settings_, "synth.cpu-cores", 1);
+  fluid_settings_setint(engine->settings_, "synth.polyphony", kPolyphony);
   // A preset's samples load when a channel selects it: memory grows with the
   // instruments a story plays, and loading the SoundFont runs no OpenMP
   // region, whose worker threads would spin through the opening.
