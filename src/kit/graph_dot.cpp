@@ -308,13 +308,8 @@ int WriteSvgFile(const StoryInput& in, const LintResult& shape, const std::strin
 int GraphPath(const std::string& path, const std::string& source_path, const GraphOutputs& outputs,
               std::ostream& out, std::ostream& err) {
   StoryInput in;
-  if (!LoadStoryInput(path, source_path, in, err)) {
-    in.WriteSourceErrors(err);
-    return 1;
-  }
-  WarnIfStale(in, err);
-  FolderMediaChecker media(in.media_dir);
-  LintResult shape = LintStory(in.story, media);
+  LintResult shape;
+  if (!LoadAndLint(path, source_path, in, shape, err)) return 1;
   if (!outputs.html.empty()) {
     std::ostringstream page;
     WriteHtmlMap(in, shape, page);

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "kit/lint_media.h"
+
 namespace tsuzuri::kit {
 
 namespace {
@@ -51,6 +53,18 @@ void WarnIfStale(const StoryInput& in, std::ostream& err) {
   if (std::optional<Finding> f = StaleFinding(in)) {
     err << in.file << ": warning: " << f->message << " [" << f->rule << "]\n";
   }
+}
+
+bool LoadAndLint(const std::string& path, const std::string& source_path, StoryInput& in,
+                 LintResult& lint, std::ostream& err) {
+  if (!LoadStoryInput(path, source_path, in, err)) {
+    in.WriteSourceErrors(err);
+    return false;
+  }
+  WarnIfStale(in, err);
+  FolderMediaChecker media(in.media_dir);
+  lint = LintStory(in.story, media);
+  return true;
 }
 
 void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostream& out) {

@@ -26,4 +26,10 @@ int LintPath(const std::string& path, const std::string& source_path, bool json,
 // on err: "FILE: warning: message [stale-source]". Nothing when none.
 void WarnIfStale(const StoryInput& in, std::ostream& err);
 
+// For the commands that report on a story's shape (graph, stats): the story
+// loaded and linted against its folder's media, a stale source said on err.
+// False, with what kept it from loading said on err, when there is none.
+bool LoadAndLint(const std::string& path, const std::string& source_path, StoryInput& in,
+                 LintResult& lint, std::ostream& err);
+
 }  // namespace tsuzuri::kit

@@ -151,13 +151,9 @@ void WriteStatsJson(const StoryStats& stats, std::ostream& out) {
 int StatsPath(const std::string& path, const std::string& source_path, bool json,
               std::ostream& out, std::ostream& err) {
   StoryInput in;
-  if (!LoadStoryInput(path, source_path, in, err)) {
-    in.WriteSourceErrors(err);
-    return 1;
-  }
-  WarnIfStale(in, err);
-  FolderMediaChecker media(in.media_dir);
-  StoryStats stats = CountStory(in.story, LintStory(in.story, media));
+  LintResult lint;
+  if (!LoadAndLint(path, source_path, in, lint, err)) return 1;
+  StoryStats stats = CountStory(in.story, lint);
   if (json) {
     WriteStatsJson(stats, out);
   } else {
