@@ -12,14 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "audio/silent_system.h"
 #include "cli/commands.h"
 #include "kit/playable.h"
 #include "script/player_args.h"
 #include "cli/terminal/terminal_host.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
-#include "modules/audio_client.h"
+#include "modules/deferred_audio.h"
 
 namespace tsuzuri::cli {
 
@@ -42,16 +41,6 @@ struct PlayArgs {
   bool no_audio = false;
   std::string soundfont;
 };
-
-// The audio module's system, or silent devices with --no-audio or without it.
-std::unique_ptr<audio::AudioSystem> OpenAudio(const PlayArgs& args) {
-  if (args.no_audio) return audio::SilentAudio();
-  std::string why;
-  std::unique_ptr<audio::AudioSystem> system(modules::OpenAudio(args.soundfont, &why));
-  if (system) return system;
-  std::cerr << kProgram << ": no audio, playing silently (" << why << ")\n";
-  return audio::SilentAudio();
-}
 
 int TerminalWidth() {
   winsize size{};
@@ -77,7 +66,9 @@ int TerminalWidth() {
   options.width = TerminalWidth();
   options.clear_screen = ::isatty(STDOUT_FILENO) != 0;
   options.echo_input = ::isatty(STDIN_FILENO) == 0;
-  terminal::TerminalHost host(std::cin, std::cout, OpenAudio(args), options);
+  // Opened once the first page is printed, and only for a story that plays.
+  modules::DeferredAudio audio(!args.no_audio, args.soundfont, kProgram);
+  terminal::TerminalHost host(std::cin, std::cout, audio, options);
   shell::Player player(host, *records, script::MakeStartOptions(args.player));
   host.Run(player);
 }

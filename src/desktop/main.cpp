@@ -18,7 +18,7 @@
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
 #include "modules/audio_client.h"
-#include "desktop/deferred_audio.h"
+#include "modules/deferred_audio.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
 #include "desktop/fonts.h"
@@ -96,7 +96,7 @@ int Play(const desktop::DesktopArgs& args) {
   }
   Streams streams;
   if (!OpenStreams(args, streams)) return script::kUsageStatus;
-  desktop::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont));
+  modules::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont), kProgram);
   std::unique_ptr<store::RecordSource> records;
   std::string live_source;
   if (args.live) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "story_dir_test.h"
+#include "support/run_process.h"
 
 namespace tsuzuri {
 namespace {
@@ -84,6 +85,39 @@ TEST_F(PlayCommandTest, StartOptions) {
   Story({u"一", u"二\\!AB?4,四,他,"});
   EXPECT_EQ(Play("", "--start 2 --set AB=4"), 0);
   EXPECT_THAT(out_, HasSubstr("二四\n"));
+}
+
+// A copy of the player away from the build has no audio module to load: it
+// says so once, and only when the story names something to play.
+TEST_F(PlayCommandTest, AMissingAudioModuleIsReportedOnlyWhenAStoryPlays) {
+  const std::filesystem::path away = dir_ / "away" / "bin" / "x";
+  std::filesystem::create_directories(away);
+  std::filesystem::copy_file(TSUZURI_CLI, away / "tsuzuri-cli");
+  struct Case {
+    const char* name;
+    Text story;
+    bool said;
+  };
+  const Case cases[] = {
+      {"nothing played", u"一頁目\\P二頁目", false},
+      {"music on the first page", u"\\MPtheme.mid/一頁目\\P二頁目", true},
+      {"a sound on the second page", u"一頁目\\P\\WPdoor.wav/二頁目", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Story({c.story});
+    testing::ProcessResult result =
+        testing::RunProcess({(away / "tsuzuri-cli").string(), "play", dir_.string()}, "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, HasSubstr("二頁目"));
+    const std::string line = "tsuzuri-cli play: no audio, playing silently (";
+    if (c.said) {
+      EXPECT_THAT(result.err, HasSubstr(line));
+      EXPECT_EQ(result.err.find(line), result.err.rfind(line)) << "said more than once";
+    } else {
+      EXPECT_THAT(result.err, Not(HasSubstr("no audio")));
+    }
+  }
 }
 
 }  // namespace

@@ -27,17 +27,22 @@ std::optional<std::pair<int, std::string>> ParseWatchLine(const std::string& lin
 
 }  // namespace
 
-TerminalHost::TerminalHost(std::istream& in, std::ostream& out,
-                           std::unique_ptr<audio::AudioSystem> audio, TerminalOptions options)
-    : in_(in), out_(out), audio_(std::move(audio)), options_(options) {
+TerminalHost::TerminalHost(std::istream& in, std::ostream& out, modules::DeferredAudio& audio,
+                           TerminalOptions options)
+    : in_(in), out_(out), audio_(audio), options_(options) {
   if (options_.width < 2) options_.width = 2;
 }
 
-void TerminalHost::Run(shell::Player& player) {
+void TerminalHost::Start(shell::Player& player) {
   player_ = &player;
   player.OnMainLoad();
   player.OnBackActivate();
   if (main_shown_) player.OnMainActivate();
+  audio_.StartOpening();
+}
+
+void TerminalHost::Run(shell::Player& player) {
+  Start(player);
   for (;;) {
     std::optional<std::string> line = ReadLine("▼ ");
     if (!line || *line == "q") Close();
@@ -52,6 +57,8 @@ void TerminalHost::Run(shell::Player& player) {
 
 std::optional<std::string> TerminalHost::ReadLine(const char* prompt) {
   out_ << prompt << std::flush;
+  // A box shown before the first page is on the screen too.
+  audio_.StartOpening();
   std::string line;
   script::LineRead read = script::ReadActionLine(in_, line);
   if (read == script::LineRead::kTooLong) {
@@ -147,7 +154,7 @@ void TerminalHost::EndProgram(platform::ExitWhy, int code) { Exit(code); }
 
 void TerminalHost::Exit(int code) {
   out_ << std::flush;
-  audio_.reset();
+  audio_.Close();
   std::exit(code);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The terminal player's platform: the page printed on a character terminal (or
-// any output stream), the reader's answers read line by line, real audio.
+// any output stream), the reader's answers read line by line, real audio
+// that opens beside the first page (modules/deferred_audio.h).
 //   Enter        the page button ("▼")
 //   q            close the main window (end of input does the same)
 //   N            in the choice window: decide for entry N; anything else is a
@@ -12,16 +13,15 @@
 
 #include <array>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "audio/audio_system.h"
 #include "core/debug/watch.h"
 #include "core/platform/host.h"
 #include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
+#include "modules/deferred_audio.h"
 
 namespace tsuzuri::terminal {
 
@@ -33,11 +33,14 @@ struct TerminalOptions {
 
 class TerminalHost : public platform::Host {
  public:
-  TerminalHost(std::istream& in, std::ostream& out, std::unique_ptr<audio::AudioSystem> audio,
+  // audio gives the devices; it is closed when the program ends.
+  TerminalHost(std::istream& in, std::ostream& out, modules::DeferredAudio& audio,
                TerminalOptions options);
 
   // Start-up, then the reader's lines until the program ends. Never returns.
   [[noreturn]] void Run(shell::Player& player);
+  // Start-up alone: the first page printed, then the audio may open.
+  void Start(shell::Player& player);
 
   void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
@@ -67,8 +70,8 @@ class TerminalHost : public platform::Host {
   Text NameBox(int probe) override;
   void SetValueBox(int probe, const Text& value) override;
 
-  platform::Device& MidiPlay() override { return audio_->Music(); }
-  platform::Device& WavePlay() override { return audio_->Sound(); }
+  platform::Device& MidiPlay() override { return audio_.Music(); }
+  platform::Device& WavePlay() override { return audio_.Sound(); }
   std::optional<Text> LoadPicture(const Text& path) override;
 
  private:
@@ -87,7 +90,7 @@ class TerminalHost : public platform::Host {
 
   std::istream& in_;
   std::ostream& out_;
-  std::unique_ptr<audio::AudioSystem> audio_;
+  modules::DeferredAudio& audio_;
   TerminalOptions options_;
   shell::Player* player_ = nullptr;
   platform::Place main_place_ = platform::kMainDesignPlace;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/deferred_audio.h"
+#include "modules/deferred_audio.h"
 
 #include <cstdio>
 
@@ -7,26 +7,30 @@
 #include "core/platform/silent_device.h"
 #include "modules/audio_client.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::modules {
 
 namespace {
 
-audio::AudioSystem* OpenModule(const std::string& soundfont) {
+audio::AudioSystem* OpenModule(const std::string& soundfont, const std::string& program) {
   std::string why;
-  audio::AudioSystem* system = modules::OpenAudio(soundfont, &why);
-  if (!system) std::fprintf(stderr, "tsuzuri: no audio, playing silently (%s)\n", why.c_str());
+  audio::AudioSystem* system = OpenAudio(soundfont, &why);
+  if (!system) {
+    std::fprintf(stderr, "%s: no audio, playing silently (%s)\n", program.c_str(), why.c_str());
+  }
   return system;
 }
 
-DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont) {
+DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont, std::string program) {
   if (!enabled) return nullptr;
-  return [soundfont = std::move(soundfont)] { return OpenModule(soundfont); };
+  return [soundfont = std::move(soundfont), program = std::move(program)] {
+    return OpenModule(soundfont, program);
+  };
 }
 
 }  // namespace
 
-DeferredAudio::DeferredAudio(bool enabled, std::string soundfont)
-    : DeferredAudio(ModuleOpener(enabled, std::move(soundfont))) {}
+DeferredAudio::DeferredAudio(bool enabled, std::string soundfont, std::string program)
+    : DeferredAudio(ModuleOpener(enabled, std::move(soundfont), std::move(program))) {}
 
 DeferredAudio::DeferredAudio(Opener open)
     : open_system_(std::move(open)),
@@ -43,11 +47,11 @@ DeferredAudio::~DeferredAudio() {
 void DeferredAudio::StartOpening() {
   std::lock_guard lock(mutex_);
   may_open_ = true;
-  if (!waiting_.empty()) LaunchLocked();
+  LaunchLocked();
 }
 
 void DeferredAudio::LaunchLocked() {
-  if (launched_ || open_ || !may_open_) return;
+  if (launched_ || open_ || !may_open_ || !wanted_) return;
   launched_ = true;
   opener_ = std::thread([this] { Open(); });
 }
@@ -73,13 +77,29 @@ void DeferredAudio::SetVolume(float level) {
   if (system_) system_->SetVolume(level);
 }
 
-void DeferredAudio::Do(bool music, Call call) {
+void DeferredAudio::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    may_open_ = false;
+  }
+  if (opener_.joinable()) opener_.join();
+  std::lock_guard lock(mutex_);
+  delete system_;
+  system_ = nullptr;
+  open_ = true;
+  waiting_.clear();
+}
+
+void DeferredAudio::Do(bool music, Call call, bool names_file) {
   std::lock_guard lock(mutex_);
   if (open_) {
     call(Target(music));
     return;
   }
   waiting_.emplace_back(music, std::move(call));
+  // Until a file is named the devices have nothing open, and what reaches
+  // them (the closes at the end, a stop) changes nothing.
+  wanted_ = wanted_ || names_file;
   LaunchLocked();
 }
 
@@ -89,7 +109,8 @@ platform::Device& DeferredAudio::Target(bool music) {
 }
 
 void DeferredAudio::Proxy::SetFileName(const Text& path) {
-  owner_.Do(music_, [path](platform::Device& d) { d.SetFileName(path); });
+  owner_.Do(
+      music_, [path](platform::Device& d) { d.SetFileName(path); }, true);
 }
 
 void DeferredAudio::Proxy::SendCommand(const Text& word) {
@@ -115,4 +136,4 @@ int32_t DeferredAudio::Proxy::MediaLength() {
   return owner_.open_ ? owner_.Target(music_).MediaLength() : kLengthOnceOpen;
 }
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::modules

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The music and sound devices of the desktop player. The audio module is
-// loaded and opened on a thread of its own, and only when a story uses a
-// device, once the first page is on the screen: a story that plays nothing
-// never loads it. Until it is open, device calls are queued, in order, and
-// take effect when it is; nothing waits for it. Without audio, or when the
-// module cannot be loaded (said once on stderr), the devices are silent.
+// The music and sound devices of the players. The audio module is loaded and
+// opened on a thread of its own, once the first page is on the screen and
+// only when a story names a file to play: a story that plays nothing never
+// loads it, however often it stops or closes its channels. Until it is open,
+// device calls are queued, in order, and take effect when it is; nothing
+// waits for it. Without audio, or when the module cannot be loaded (said once
+// on stderr), the devices are silent.
 
 #include <cstdint>
 #include <functional>
@@ -21,15 +22,16 @@ namespace tsuzuri::audio {
 class AudioSystem;
 }
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::modules {
 
 class DeferredAudio {
  public:
   // What opens the audio system (on the opener thread); nullptr: silent.
   using Opener = std::function<audio::AudioSystem*()>;
 
-  // enabled false: silent, and the module is never loaded.
-  DeferredAudio(bool enabled, std::string soundfont);
+  // enabled false: silent, and the module is never loaded. program starts the
+  // line that says the module could not be loaded.
+  DeferredAudio(bool enabled, std::string soundfont, std::string program);
   // For tests: open stands in for loading the module.
   explicit DeferredAudio(Opener open);
   ~DeferredAudio();
@@ -37,13 +39,16 @@ class DeferredAudio {
   DeferredAudio& operator=(const DeferredAudio&) = delete;
 
   // The first page is on the screen: the opening may start (at once when a
-  // device call is waiting). Later calls do nothing.
+  // file has been named). Later calls do nothing.
   void StartOpening();
   platform::Device& Music() { return music_; }
   platform::Device& Sound() { return sound_; }
   // The reader's volume, 0 (mute) to 1; kept until the module is open, so it
   // never opens it early.
   void SetVolume(float level);
+  // The program is ending: waits for an opening under way, then closes the
+  // system, so its devices stop; calls after this go to silent devices.
+  void Close();
 
   // Called once, on the opener thread, when the system opened without its
   // SoundFont (the reason is its argument). Set before any device call.
@@ -74,8 +79,9 @@ class DeferredAudio {
     bool music_;
   };
 
-  // Runs call on the device now when the system is open, else queues it.
-  void Do(bool music, Call call);
+  // Runs call on the device now when the system is open, else queues it;
+  // names_file: the call gives the device a file, so the system is needed.
+  void Do(bool music, Call call, bool names_file = false);
   platform::Device& Target(bool music);  // with mutex_ held and open_ true
   void LaunchLocked();
   void Open();
@@ -83,6 +89,7 @@ class DeferredAudio {
   Opener open_system_;
   std::mutex mutex_;
   bool may_open_ = false;  // the first page is on the screen
+  bool wanted_ = false;    // a file was named: a story plays something
   bool launched_ = false;
   bool open_ = false;  // the opener is done; calls go straight through
   std::vector<std::pair<bool, Call>> waiting_;
@@ -95,4 +102,5 @@ class DeferredAudio {
   Proxy sound_{*this, false};
 };
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::modules
+

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The deferred devices: calls made before the audio system is open wait in
+// order and take effect once it is; only a named file opens it; closing at
+// the end waits for an opening under way.
+
+#include "modules/deferred_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "support/held_audio.h"
+
+namespace tsuzuri::modules {
+namespace {
+
+using testing::EventuallyTrue;
+using testing::HeldOpener;
+using testing::kPlayThemeCalls;
+
+void PlayTheme(platform::Device& music) {
+  music.SetFileName(u"theme.mid");
+  music.SendCommand(u"open");
+  music.SetFrom(0);
+  music.SetTo(music.MediaLength());
+  music.SetNotify(true);
+  music.SendCommand(u"play");
+}
+
+TEST(DeferredAudio, CallsWaitInOrderUntilTheSystemIsOpen) {
+  HeldOpener opener;
+  DeferredAudio audio(opener.Opener());
+  PlayTheme(audio.Music());  // returns though nothing is open
+  EXPECT_FALSE(opener.Started()) << "opened before the first page was shown";
+  audio.StartOpening();
+  EXPECT_TRUE(EventuallyTrue([&] { return opener.Started(); }));
+  EXPECT_TRUE(opener.Log().Entries().empty());
+  opener.Release();
+  EXPECT_TRUE(EventuallyTrue([&] { return opener.Log().Entries().size() == 6; }));
+  EXPECT_EQ(opener.Log().Entries(), kPlayThemeCalls)
+      << "the length the play passes on is the opened piece's";
+  // Once open, a call goes straight through.
+  audio.Sound().SendCommand(u"pause");
+  EXPECT_EQ(opener.Log().Entries().back(), "sound pause");
+}
+
+struct OpeningCase {
+  const char* name;
+  std::function<void(DeferredAudio&)> calls;
+  bool opens;
+};
+
+// Only a file to play is worth loading the audio for: the closes every story
+// sends at its end, or a stop on a channel that never played, are not.
+TEST(DeferredAudio, OnlyANamedFileOpensIt) {
+  const OpeningCase cases[] = {
+      {"nothing", [](DeferredAudio&) {}, false},
+      {"the closes at the end",
+       [](DeferredAudio& a) {
+         a.Music().SendCommand(u"close");
+         a.Sound().SendCommand(u"CLOSE");
+       },
+       false},
+      {"a stop and close on unused channels",
+       [](DeferredAudio& a) {
+         a.Music().SendCommand(u"stop");
+         a.Music().SendCommand(u"close");
+       },
+       false},
+      {"pause and resume",
+       [](DeferredAudio& a) {
+         a.Sound().SendCommand(u"pause");
+         a.Sound().SendCommand(u"resume");
+       },
+       false},
+      {"music played", [](DeferredAudio& a) { PlayTheme(a.Music()); }, true},
+      {"a sound named", [](DeferredAudio& a) { a.Sound().SetFileName(u"door.wav"); }, true},
+  };
+  for (const OpeningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> opened = false;
+    DeferredAudio audio([&opened]() -> audio::AudioSystem* {
+      opened = true;
+      return nullptr;  // no module: silent devices
+    });
+    c.calls(audio);
+    audio.StartOpening();
+    c.calls(audio);
+    audio.Close();  // waits for an opening under way
+    EXPECT_EQ(opened, c.opens);
+  }
+}
+
+TEST(DeferredAudio, CloseWaitsForTheOpeningThenClosesTheSystem) {
+  HeldOpener opener;
+  DeferredAudio audio(opener.Opener());
+  PlayTheme(audio.Music());
+  audio.StartOpening();
+  ASSERT_TRUE(EventuallyTrue([&] { return opener.Started(); }));
+  std::future<void> closed = std::async(std::launch::async, [&audio] { audio.Close(); });
+  EXPECT_EQ(closed.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+      << "closed while the system was still opening";
+  opener.Release();
+  ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  std::vector<std::string> expected = kPlayThemeCalls;
+  expected.push_back("system closed");
+  EXPECT_EQ(opener.Log().Entries(), expected) << "the queued calls first, then the end";
+  // Later calls reach silent devices, and ask for no new system.
+  PlayTheme(audio.Music());
+  EXPECT_EQ(audio.Music().MediaLength(), 0);
+  EXPECT_EQ(opener.Log().Entries(), expected);
+}
+
+}  // namespace
+}  // namespace tsuzuri::modules
