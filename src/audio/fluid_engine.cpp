@@ -2,7 +2,6 @@
 #include "audio/fluid_engine.h"
 
 #include <SDL2/SDL_mixer.h>
-#include <glib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "audio/story_programs.h"
 
 namespace tsuzuri::audio {
 
@@ -20,40 +21,6 @@ constexpr int kTailSeconds = 3;
 constexpr int kReserveFrames = 8192;
 // The period's MIDI mappers had 32-48 voices: these stories never need more than 64.
 constexpr int kPolyphony = 64;
-
-// FluidSynth's own messages are dropped: the layer says what went wrong in
-// its one warning line. The last error is kept for that line.
-std::string& LastFluidError() {
-  static std::string text;
-  return text;
-}
-
-void KeepError(int, const char* message, void*) { LastFluidError() = message ? message : ""; }
-
-// libinstpatch, which FluidSynth asks about a file it cannot read itself,
-// logs through GLib with no domain; its words go to the same place.
-void KeepGLibMessage(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
-  KeepError(FLUID_ERR, message, nullptr);
-}
-
-// FluidSynth's load, with GLib's default handler (a "** CRITICAL **" line on
-// stderr) replaced while it runs.
-bool LoadSoundFont(fluid_synth_t* synth, const std::string& soundfont) {
-  const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
-                                                  G_LOG_FLAG_RECURSION);
-  const guint handler = g_log_set_handler(nullptr, levels, KeepGLibMessage, nullptr);
-  const bool loaded = fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
-  g_log_remove_handler(nullptr, handler);
-  return loaded;
-}
-
-void QuietFluidLog() {
-  fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
-  fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-}
 
 // The SoundFont must be a regular file: FluidSynth would block reading a FIFO.
 std::optional<std::string> SoundFontProblem(const std::string& path) {
@@ -73,6 +40,20 @@ int16_t ToS16(float sample) {
 
 }  // namespace
 
+fluid_settings_t* NewSynthSettings(int rate) {
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  fluid_settings_setnum(settings, "synth.gain", kGain);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+  // A preset's samples load when a channel selects it: memory grows with the
+  // instruments a story plays, and loading the SoundFont runs no OpenMP
+  // region, whose worker threads would spin through the opening.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  return settings;
+}
+
 std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, MixerOutput output,
                                                  std::string* why) {
   if (auto problem = SoundFontProblem(soundfont)) {
@@ -82,18 +63,12 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, M
   QuietFluidLog();
   std::unique_ptr<FluidEngine> engine(new FluidEngine());
   engine->output_ = output;
-  engine->settings_ = new_fluid_settings();
-  fluid_settings_setnum(engine->settings_, "synth.sample-rate", output.rate);
-  fluid_settings_setnum(engine->settings_, "synth.gain", kGain);
-  fluid_settings_setint(engine->settings_, "synth.cpu-cores", 1);
-  fluid_settings_setint(engine->settings_, "synth.polyphony", kPolyphony);
-  // A preset's samples load when a channel selects it: memory grows with the
-  // instruments a story plays, and loading the SoundFont runs no OpenMP
-  // region, whose worker threads would spin through the opening.
-  fluid_settings_setint(engine->settings_, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setstr(engine->settings_, "player.timing-source", "sample");
+  engine->settings_ = NewSynthSettings(output.rate);
   engine->synth_ = new_fluid_synth(engine->settings_);
-  if (!engine->synth_ || !LoadSoundFont(engine->synth_, soundfont)) {
+  if (engine->synth_) {
+    engine->font_ = std::make_unique<FluidFont>(engine->synth_, engine->settings_);
+  }
+  if (!engine->font_ || !engine->font_->Load(soundfont, StoryPrograms("."))) {
     *why = "SoundFont \"" + soundfont +
            "\": " + (LastFluidError().empty() ? "cannot be loaded" : LastFluidError());
     return nullptr;
@@ -107,6 +82,7 @@ FluidEngine::~FluidEngine() {
   Detach();
   DeletePlayerLocked();
   if (synth_) delete_fluid_synth(synth_);
+  font_.reset();
   if (settings_) delete_fluid_settings(settings_);
 }
 
@@ -131,6 +107,7 @@ void FluidEngine::SetVolume(float level) {
 void FluidEngine::Load(std::vector<uint8_t> smf, MidiTiming timing) {
   std::lock_guard lock(mutex_);
   DeletePlayerLocked();
+  font_->Cover(timing.Programs());
   smf_ = std::move(smf);
   timing_ = std::move(timing);
   state_ = State::kReady;

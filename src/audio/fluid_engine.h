@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/fluid_font.h"
 #include "audio/midi_timing.h"
 
 namespace tsuzuri::audio {
@@ -29,10 +30,14 @@ struct MixerOutput {
   int channels = 2;
 };
 
+// The synth's settings, with rate frames a second; the caller deletes them.
+fluid_settings_t* NewSynthSettings(int rate);
+
 class FluidEngine {
  public:
-  // Loads the SoundFont (tens of milliseconds). nullptr, with the reason in
-  // *why, when it cannot be loaded.
+  // Loads the SoundFont (tens of milliseconds), cut to the programs of the
+  // MIDI files in the current folder (the story's). nullptr, with the reason
+  // in *why, when it cannot be loaded.
   static std::unique_ptr<FluidEngine> Create(const std::string& soundfont, MixerOutput output,
                                              std::string* why);
   ~FluidEngine();
@@ -45,6 +50,7 @@ class FluidEngine {
   void Detach();
 
   // Takes a piece (the SMF bytes) in place of the one held; nothing plays yet.
+  // A program the loaded cut of the SoundFont lacks is loaded first.
   void Load(std::vector<uint8_t> smf, MidiTiming timing);
   void Unload();
   // From from_ms (nullopt: continue a paused piece, else from the start) to
@@ -71,6 +77,7 @@ class FluidEngine {
   MixerOutput output_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
+  std::unique_ptr<FluidFont> font_;
   bool attached_ = false;
 
   std::mutex mutex_;

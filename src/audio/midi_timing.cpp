@@ -70,7 +70,10 @@ int DataBytes(uint8_t status) {
 struct TrackResult {
   int64_t end_tick = 0;
   std::vector<TempoPoint> tempo;
+  ProgramSet programs;
 };
+
+constexpr uint8_t kProgramChange = 0xC0;
 
 bool ReadMeta(TrackReader& track, int64_t tick, TrackResult* result, bool* ended) {
   uint8_t type;
@@ -104,7 +107,16 @@ bool ReadEvent(TrackReader& track, int64_t tick, uint8_t* status, TrackResult* r
     if (!(*status & 0x80)) return false;  // data byte with no running status
     data_left = DataBytes(*status) - 1;
   }
-  return track.Skip(data_left);
+  if (*status >= 0xF0) result->programs.set();
+  if ((*status & 0xF0) != kProgramChange) return track.Skip(data_left);
+  uint8_t program = first;
+  if (data_left == 1 && !track.Byte(&program)) return false;
+  if (program & 0x80) {
+    result->programs.set();
+  } else {
+    result->programs.set(program);
+  }
+  return true;
 }
 
 bool ReadTrack(std::span<const uint8_t> data, TrackResult* result, std::string* why) {
@@ -198,12 +210,18 @@ std::optional<MidiTiming> ReadMidiTiming(std::span<const uint8_t> smf, std::stri
   int found = 0;
   while (found < tracks && smf.size() >= at + 8) {
     uint64_t size = Be32(smf.data() + at + 4);
-    if (size > smf.size() - at - 8) break;
+    if (size > smf.size() - at - 8) {
+      // Its events may still end before the file does: a synthesizer that
+      // plays them must find every program they select.
+      if (HasTag(smf, at, "MTrk")) timing.programs_.set();
+      break;
+    }
     if (HasTag(smf, at, "MTrk")) {
       TrackResult track;
       if (!ReadTrack(smf.subspan(at + 8, size), &track, why)) return std::nullopt;
       timing.end_tick_ = std::max(timing.end_tick_, track.end_tick);
       tempo.insert(tempo.end(), track.tempo.begin(), track.tempo.end());
+      timing.programs_ |= track.programs;
       ++found;
     }
     at += 8 + size;

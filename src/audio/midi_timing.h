@@ -4,6 +4,7 @@
 // without playing it. Damaged files are refused here, before the synthesizer
 // ever sees them.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace tsuzuri::audio {
+
+// MIDI program numbers, 0-127.
+using ProgramSet = std::bitset<128>;
 
 struct TempoPoint {
   int64_t tick = 0;
@@ -28,6 +32,11 @@ class MidiTiming {
   // The whole piece: to the last event of the longest track, in ms.
   int32_t LengthMs() const;
   int64_t EndTick() const { return end_tick_; }
+  // The programs its program changes select, on any channel. Every program
+  // where the synthesizer might read a track otherwise than this reader: a
+  // system message or a data byte with its top bit set in a track, a last
+  // track that runs past the end of the file.
+  const ProgramSet& Programs() const { return programs_; }
 
  private:
   friend std::optional<MidiTiming> ReadMidiTiming(std::span<const uint8_t>, std::string*);
@@ -35,6 +44,7 @@ class MidiTiming {
   double ms_per_tick_ = 0;     // SMPTE timing only
   std::vector<TempoPoint> tempo_;
   int64_t end_tick_ = 0;
+  ProgramSet programs_;
 };
 
 // True when bytes begin like a MIDI file (an SMF, or one wrapped in RIFF RMID).

@@ -9,7 +9,9 @@
 #include "audio/audio_system.h"
 #include "audio/command_word.h"
 #include "audio/midi_timing.h"
+#include "audio/story_programs.h"
 #include "support/media_writers.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::audio {
 namespace {
@@ -163,6 +165,79 @@ TEST(MidiTimingTest, MutatedFilesNeverCrash) {
       EXPECT_FALSE(why.empty());
     }
   }
+}
+
+ProgramSet Programs(std::initializer_list<size_t> programs) {
+  ProgramSet set;
+  for (size_t p : programs) set.set(p);
+  return set;
+}
+
+// The programs a piece selects, which the SoundFont is cut down to.
+TEST(MidiProgramsTest, EveryProgramChangeOnAnyChannel) {
+  const int16_t q = testing::kMsDivision;
+  const ProgramSet all = ProgramSet().set();
+  Bytes long_track = Smf(1, q, {Track({{0, {0xC0, 6}}}), Track({{0, {0xC0, 7}}})});
+  long_track[long_track.size() - 9] += 10;  // the last track says it runs past the file
+  struct Case {
+    const char* label;
+    Bytes file;
+    ProgramSet programs;
+  };
+  const Case cases[] = {
+      {"no program change", Smf(0, q, {Track({{0, {0x90, 60, 100}}, {10, {0x80, 60, 0}}})}), {}},
+      {"program change", Smf(0, q, {Track({{0, {0xC0, 19}}})}), Programs({19})},
+      {"bank select, then a program",
+       Smf(0, q, {Track({{0, {0xB1, 0, 8}}, {0, {0xB1, 32, 1}}, {0, {0xC1, 4}}})}), Programs({4})},
+      {"drums", Smf(0, q, {Track({{0, {0xC9, 25}}, {0, {0x99, 36, 120}}})}), Programs({25})},
+      {"running status", Smf(0, q, {Track({{0, {0xC2, 40}}, {5, {41}}, {5, {42}}})}),
+       Programs({40, 41, 42})},
+      {"running status after a note", Smf(0, q, {Track({{0, {0x90, 60, 100}}, {5, {0xC0, 3}}})}),
+       Programs({3})},
+      {"pressure has one data byte, a note two",
+       Smf(0, q, {Track({{0, {0xD0, 100}}, {0, {0x90, 60, 100}}, {0, {0xC1, 2}}})}), Programs({2})},
+      {"every track", Smf(1, q, {Track({{0, {0xC0, 1}}}), Track({{0, {0xCF, 127}}})}),
+       Programs({1, 127})},
+      {"sysex and meta in between",
+       Smf(0, q, {Track({{0, {0xF0, 2, 0x7E, 0xF7}}, {0, {0xFF, 0x01, 1, 'x'}}, {0, {0xC4, 9}}})}),
+       Programs({9})},
+      {"a system message: any reading", Smf(0, q, {Track({{0, {0xF2, 1, 2}}})}), all},
+      {"a program above 127: any reading", Smf(0, q, {Track({{0, {0xC0, 0x85}}})}), all},
+      {"a last track past the end", long_track, all},
+      {"inside RIFF RMID", Rmid(Smf(0, q, {Track({{0, {0xC5, 33}}})})), Programs({33})},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    std::optional<MidiTiming> timing = Read(c.file, &why);
+    ASSERT_TRUE(timing) << c.label << ": " << why;
+    EXPECT_EQ(timing->Programs(), c.programs) << c.label;
+  }
+}
+
+TEST(StoryProgramsTest, MidiFilesInTheFolderAndBelowAnyLetterCase) {
+  const int16_t q = testing::kMsDivision;
+  auto piece = [q](uint8_t program) {
+    Bytes smf = Smf(0, q, {Track({{0, {0xC0, program}}})});
+    return std::string(smf.begin(), smf.end());
+  };
+  tsuzuri::testing::TempDir story;
+  std::filesystem::create_directories(story.Root() / "BGM" / "deep");
+  story.Write("title.mid", piece(1));
+  story.Write("BGM/Battle.MID", piece(2));
+  story.Write("BGM/deep/end.Midi", piece(3));
+  story.Write("wrapped.rmi", [&] {
+    Bytes smf = Rmid(Smf(0, q, {Track({{0, {0xC0, 4}}})}));
+    return std::string(smf.begin(), smf.end());
+  }());
+  story.Write("notes.txt", piece(5));      // not a MIDI name
+  story.Write("broken.mid", "MThd junk");  // cannot be played: counts for nothing
+  std::filesystem::create_directories(story.Root() / "folder.mid");
+  // The player looks from inside the story's folder, as its media names do.
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(story.Root());
+  EXPECT_EQ(StoryPrograms("."), Programs({1, 2, 3, 4}));
+  EXPECT_EQ(StoryPrograms("missing"), ProgramSet{});
+  std::filesystem::current_path(was);
 }
 
 TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
