@@ -84,8 +84,8 @@ class CutWriter {
     size_t bag = Append(level.bags, in_.Count(level.bags) - 1);
     PutLe16(At(level.bags, bag), Count(level.gens));
     PutLe16(At(level.bags, bag) + 2, Count(level.mods));
-    Zeros(level.gens);
-    Zeros(level.mods);
+    Append(level.gens, in_.Count(level.gens) - 1);
+    Append(level.mods, in_.Count(level.mods) - 1);
   }
   void CopyAll(Sf2Table t) {
     const uint8_t* first = in_.Record(t, 0);
@@ -125,7 +125,6 @@ class CutWriter {
     out_[t].insert(out_[t].end(), record, record + kSf2RecordBytes[t]);
     return Count(t) - 1;
   }
-  void Zeros(Sf2Table t) { out_[t].resize(out_[t].size() + kSf2RecordBytes[t], 0); }
   size_t Count(Sf2Table t) const { return out_[t].size() / kSf2RecordBytes[t]; }
   uint8_t* At(Sf2Table t, size_t i) { return out_[t].data() + i * kSf2RecordBytes[t]; }
 

@@ -16,6 +16,8 @@
 #include "audio/fluid_engine.h"
 #include "audio/fluid_font.h"
 #include "audio/midi_timing.h"
+#include "audio/sf2_cut.h"
+#include "audio/sf2_layout.h"
 #include "support/media_writers.h"
 #include "support/temp_dir.h"
 
@@ -262,6 +264,53 @@ TEST_F(SoundFontCut, AFileThatCannotBeCutLoadsAsItAlwaysDid) {
           << c.name;
     }
   }
+}
+
+// The preset data as the file holds it, a whole "LIST" chunk.
+Bytes PresetChunk(const Sf2Layout& layout) {
+  const Bytes font = ReadFile(kDefaultSoundFont);
+  return Bytes(font.begin() + static_cast<std::ptrdiff_t>(layout.presets_at), font.end());
+}
+
+TEST_F(SoundFontCut, CutToEveryProgramIsTheFileItself) {
+  std::optional<Sf2Layout> layout = ReadSf2Layout(kDefaultSoundFont);
+  ASSERT_TRUE(layout);
+  std::optional<Bytes> cut = CutPresetData(*layout, ProgramSet().set());
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(*cut == PresetChunk(*layout));
+}
+
+// Damage anywhere in the tables gives a cut or none, never a crash or a read
+// out of bounds (run under the sanitizers); a cut it gives hangs together.
+TEST_F(SoundFontCut, DamagedTablesNeverCrash) {
+  std::optional<Sf2Layout> base = ReadSf2Layout(kDefaultSoundFont);
+  ASSERT_TRUE(base);
+  uint32_t seed = 2026;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+  int cuts = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Sf2Layout layout = *base;
+    for (int i = 0; i < 3; ++i) {
+      // Any table but the sample headers, which are copied whole.
+      std::vector<uint8_t>& table = layout.tables[next() % kShdr];
+      table[next() % table.size()] = static_cast<uint8_t>(next() >> 8);
+    }
+    if (round % 5 == 0) layout.tables[next() % kTables].resize(kSf2RecordBytes[kPbag]);
+    ProgramSet keep;
+    keep.set(next() % 128).set(next() % 128);
+    std::optional<Bytes> cut = CutPresetData(layout, keep);
+    if (!cut) continue;
+    ++cuts;
+    Sf2Layout again;
+    size_t at = 12;
+    for (size_t t = 0; t < kTables; ++t) {
+      uint32_t size = (*cut)[at + 4] | ((*cut)[at + 5] << 8) | ((*cut)[at + 6] << 16);
+      again.tables[t].assign(cut->begin() + at + 8, cut->begin() + at + 8 + size);
+      at += 8 + size;
+    }
+    EXPECT_TRUE(CutPresetData(again, ProgramSet().set()) == cut) << round;
+  }
+  EXPECT_GT(cuts, 0);
 }
 
 }  // namespace
