@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
+#include <string_view>
 
 #include "picture/picture_file.h"
 
@@ -25,14 +27,26 @@ Text ReadReason(const QImageReader& reader) {
   }
 }
 
-Loaded Decode(const std::vector<uint8_t>& bytes) {
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
+}
+
+// The format a signature names. Told it, and told not to guess, Qt takes its
+// own reader or the one plugin of that name, where guessing loads every
+// format plugin to ask each whether it knows the data.
+QByteArray SignedFormat(const std::vector<uint8_t>& bytes) {
+  if (StartsWith(bytes, "BM")) return "bmp";
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "png";
+  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "jpeg";
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "gif";
+  return {};
+}
+
+// reader can read: its picture, or why not.
+Loaded Read(QImageReader& reader) {
   reader.setAllocationLimit(kAllocationLimitMb);
-  if (!reader.canRead()) return Failed(UnreadableFormatReason());
   QSize size = reader.size();
   if (size.isValid() && TooLargeToDecode(size.width(), size.height(), kAllocationLimitMb)) {
     return Failed(TooLargeReason(size.width(), size.height()));
@@ -40,6 +54,23 @@ Loaded Decode(const std::vector<uint8_t>& bytes) {
   QImage image = reader.read();
   if (image.isNull()) return Failed(ReadReason(reader));
   return {std::move(image), std::nullopt};
+}
+
+Loaded Decode(const std::vector<uint8_t>& bytes) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  const QByteArray format = SignedFormat(bytes);
+  if (!format.isEmpty()) {
+    QImageReader named(&buffer, format);
+    named.setAutoDetectImageFormat(false);
+    if (named.canRead()) return Read(named);
+    buffer.seek(0);  // no reader of that name here: Qt guesses, as for any other file
+  }
+  QImageReader reader(&buffer);
+  if (!reader.canRead()) return Failed(UnreadableFormatReason());
+  return Read(reader);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,43 @@ TEST_F(PictureTest, ReadsEachFormat) {
       EXPECT_GT(rest.red(), 128) << ToUtf8(c.name);
     }
   }
+}
+
+// The image-format plugins mapped into this process, by file name.
+std::vector<std::string> MappedFormatPlugins() {
+  std::ifstream maps("/proc/self/maps");
+  std::vector<std::string> found;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t at = line.find("/imageformats/");
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + 14);
+    if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+  }
+  return found;
+}
+
+// A picture whose signature names its format loads Qt's own reader, or the
+// one plugin of that format, not every plugin there is. The files are written
+// by hand (Qt's writers load the plugins), and read in a fresh process, where
+// no other test's plugins are mapped yet.
+TEST_F(PictureTest, LoadsOnlyTheReaderOfThePicturesFormat) {
+  folder_.Write("a.bmp", BmpHeader(2, 1, 24, 0, 0, 8) + "\xFF\x00\x00\x00\x00\xFF\x00\x00"s);
+  folder_.Write("a.gif", Gif(1, 1, {"\x00\x00\xFF\x00\x00\x00"s}));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Loaded bmp = LoadPicture(u"a.bmp");
+        const bool bmp_alone = MappedFormatPlugins().empty();
+        Loaded gif = LoadPicture(u"a.gif");
+        const std::vector<std::string> after_gif = MappedFormatPlugins();
+        const bool gif_alone = after_gif.size() == 1 && after_gif[0].find("gif") != std::string::npos;
+        const bool read = !bmp.error && bmp.image.pixel(0, 0) == kBlue &&
+                          bmp.image.pixel(1, 0) == kRed && !gif.error;
+        std::fprintf(stderr, "read %d, no plugin for BMP %d, GIF's alone %d\n", read, bmp_alone,
+                     gif_alone);
+        std::_Exit(read && bmp_alone && gif_alone ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PictureTest, ReadsRunLengthEncodedBmp) {
