@@ -43,11 +43,11 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
       history_(std::make_unique<PageHistory>()) {
   MainWindow& form1 = *host_.Form1();
   history_->Shown(form1.Msg().Caption());
-  backlog_ = new BacklogView(form1, form1.Msg().font());
+  backlog_font_ = form1.Msg().font();
   note_ = new ReaderNote(form1);
   if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
   turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held,
-                                      [this] { return backlog_->IsOpen(); });
+                                      [this] { return BacklogOpen(); });
   turns_->SetDelay(settings_.auto_delay);
   saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
   host_.OnPageShown([this](const QString& caption, bool cleared) {
@@ -69,6 +69,15 @@ Comforts::~Comforts() {
   host_.OnPageShown(nullptr);
 }
 
+// Built when first opened: its text view costs a first page several
+// milliseconds, and most readers never open it.
+BacklogView& Comforts::Backlog() {
+  if (!backlog_) backlog_ = new BacklogView(*host_.Form1(), backlog_font_);
+  return *backlog_;
+}
+
+bool Comforts::BacklogOpen() const { return backlog_ && backlog_->IsOpen(); }
+
 QString Comforts::StoryName() const {
   std::filesystem::path path(options_.story_path);
   return QString::fromStdString(path.parent_path().filename().string());
@@ -77,15 +86,15 @@ QString Comforts::StoryName() const {
 // --- the comforts ---
 
 void Comforts::OpenBacklog() {
-  if (backlog_->IsOpen() || !WaitsAtPage(host_)) return;
+  if (BacklogOpen() || !WaitsAtPage(host_)) return;
   // Under the backlog the page button takes nothing: a click or wheel turn
   // there scrolls the backlog and turns no page.
   host_.Form1()->NextPage().setEnabled(false);
-  backlog_->Open(*history_);
+  Backlog().Open(*history_);
 }
 
 void Comforts::CloseBacklog() {
-  if (!backlog_->IsOpen()) return;
+  if (!BacklogOpen()) return;
   backlog_->Close();
   MainWindow& form1 = *host_.Form1();
   form1.NextPage().setEnabled(true);
@@ -215,7 +224,7 @@ bool Comforts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Comforts::OnKey(QKeyEvent& key) {
-  if (backlog_->IsOpen()) return OnBacklogKey(key);
+  if (BacklogOpen()) return OnBacklogKey(key);
   const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (key.key() == Qt::Key_Control) {
     Skip();
@@ -262,7 +271,7 @@ bool Comforts::OnBacklogKey(QKeyEvent& key) {
 
 bool Comforts::OnWheel(QWheelEvent& wheel) {
   const int delta = wheel.angleDelta().y();
-  if (backlog_->IsOpen()) {
+  if (BacklogOpen()) {
     if (delta < 0 && backlog_->AtEnd()) {
       CloseBacklog();
       return true;
@@ -278,7 +287,7 @@ bool Comforts::OnWheel(QWheelEvent& wheel) {
 
 bool Comforts::OnMouse(QWidget& widget, QMouseEvent& mouse) {
   const bool right = mouse.button() == Qt::RightButton;
-  if (backlog_->IsOpen()) {
+  if (BacklogOpen()) {
     if (right && mouse.type() == QEvent::MouseButtonPress) CloseBacklog();
     // Its own scroll bar and text take clicks; nothing under it does.
     return right || !(backlog_ == &widget || backlog_->isAncestorOf(&widget));

@@ -6,6 +6,7 @@
 // page button, so none changes what a story does. One event filter over the
 // application takes their keys and clicks before the windows see them.
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -63,7 +64,7 @@ class Comforts : public QObject {
   void ShowMenu(const QPoint& global);
 
   const PageHistory& History() const { return *history_; }
-  BacklogView& Backlog() { return *backlog_; }
+  BacklogView& Backlog();  // built on first use
   SkipAuto& Turns() { return *turns_; }
   ReaderNote& Note() { return *note_; }
   QuickSave& Saves() { return *saves_; }
@@ -71,6 +72,7 @@ class Comforts : public QObject {
   QString StoryName() const;
 
  private:
+  bool BacklogOpen() const;
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
   bool OnWheel(QWheelEvent& wheel);
@@ -84,6 +86,7 @@ class Comforts : public QObject {
   ComfortOptions options_;
   ReaderSettings settings_;
   std::unique_ptr<PageHistory> history_;
+  QFont backlog_font_;              // MSG's, as it was when Form1 was built
   BacklogView* backlog_ = nullptr;  // children of Form1
   ReaderNote* note_ = nullptr;
   std::unique_ptr<SkipAuto> turns_;
