@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Emscripten's C library declares inotify but has none. The page's files
-// never change under the player, so the record store's watch is simply
-// refused and every record is read afresh, as the store does wherever it
-// cannot watch.
+// Emscripten's C library declares inotify but has none. The page plays from
+// HeldRecords (its files change only by the player's own writes); the store's
+// watching FileRecords is linked all the same, and its watch is refused.
 
 #include <sys/inotify.h>
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   tsuzuri::web::PageStream events;
   tsuzuri::script::EventLog log(events);
   tsuzuri::web::WebHost host(log);
-  tsuzuri::store::FileRecords records;
+  tsuzuri::store::HeldRecords records;
   tsuzuri::shell::Player player(host, records, options);
   log.Follow(player);
   host.Run(player);

@@ -162,5 +162,55 @@ TEST(FileRecords, RefusesWhatReadRecRefuses) {
             Outcome([&] { return ReadRec(dir.Path("msg.txt"), 0); }));
 }
 
+// The page's held records: what ReadRec reads or reports, for each kind of file.
+struct HeldCase {
+  const char* name;
+  std::string bytes;  // msg.txt's bytes; empty for no file at all
+  int16_t record;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldRecordsTest : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldRecordsTest, ReadsWhatReadRecReads) {
+  TempDir dir;
+  const std::string msg = dir.Path("msg.txt");
+  if (!GetParam().bytes.empty()) WriteBytes(msg, GetParam().bytes);
+  HeldRecords records;
+  int16_t n = GetParam().record;
+  Text expected = Outcome([&] { return ReadRec(msg, n); });
+  EXPECT_EQ(Outcome([&] { return records.ReadRec(msg, n); }), expected);
+  EXPECT_EQ(Outcome([&] { return records.ReadRec(msg, n); }), expected) << "read again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeldRecordsTest,
+    ::testing::Values(HeldCase{"First", kBefore, 1}, HeldCase{"Last", kBefore, 2},
+                      HeldCase{"PastTheEnd", kBefore, 3},
+                      HeldCase{"HeldOnlyInPart", Record("one") + Record("two").substr(0, 100), 2},
+                      HeldCase{"LengthFieldTooBig", Record("one") + Record("two", 256, 300), 2},
+                      HeldCase{"Missing", "", 1}, HeldCase{"RecordZero", kBefore, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeldRecords, ARecordThisProcessWritesIsSeenAtOnce) {
+  TempDir dir;
+  WriteBytes(dir.Path("msg.txt"), kBefore);
+  HeldRecords records;
+  ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+  WriteRec(dir.Path("msg.txt"), u"written", 2);
+  EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"written");
+}
+
+// Held means read once: a change from outside is not seen, which is why only
+// a host whose files never change under it may use them.
+TEST(HeldRecords, KeepsWhatItReadFirst) {
+  TempDir dir;
+  WriteBytes(dir.Path("msg.txt"), kBefore);
+  HeldRecords records;
+  ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 1), u"one");
+  fs::remove(dir.Path("msg.txt"));
+  EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+}
+
 }  // namespace
 }  // namespace tsuzuri::store

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// FileRecords: record files held in memory until inotify says they changed.
+// FileRecords: record files held in memory until inotify says they changed;
+// HeldRecords: held until this process writes one.
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -69,6 +70,21 @@ bool SameFile(const std::string& path, int fd) {
   struct stat opened;
   return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Record n of a file whose bytes are held.
+Text HeldRecord(const std::string& held, int16_t n, const std::string& path) {
+  const int64_t offset = (int64_t{n} - 1) * kRecLen;
+  auto size = static_cast<int64_t>(held.size());
+  size_t got = offset < size ? static_cast<size_t>(std::min<int64_t>(kRecLen, size - offset)) : 0;
+  const char* at = got > 0 ? held.data() + offset : held.data();
+  return RecordFromBytes(at, got, n, kRecLen, path).value_or(Text());
+}
+
+Text ReadOneRecord(RecordFd& file, int16_t n, const std::string& path) {
+  std::array<char, kRecLen> buf;
+  size_t got = file.ReadAt(buf.data(), buf.size(), (int64_t{n} - 1) * kRecLen);
+  return RecordFromBytes(buf.data(), got, n, kRecLen, path).value_or(Text());
 }
 
 }  // namespace
@@ -143,21 +159,31 @@ FileRecords::~FileRecords() = default;
 
 Text FileRecords::ReadRec(const std::string& msg_path, int16_t n) {
   CheckRecordNumber(n);
-  const int64_t offset = (int64_t{n} - 1) * kRecLen;
   const std::string* held = cache_->Find(msg_path);
   if (!held) {
     RecordFd file(msg_path, O_RDONLY);
     held = cache_->Hold(msg_path, file);
-    if (!held) {
-      std::array<char, kRecLen> buf;
-      size_t got = file.ReadAt(buf.data(), buf.size(), offset);
-      return RecordFromBytes(buf.data(), got, n, kRecLen, msg_path).value_or(Text());
-    }
+    if (!held) return ReadOneRecord(file, n, msg_path);
   }
-  auto size = static_cast<int64_t>(held->size());
-  size_t got = offset < size ? static_cast<size_t>(std::min<int64_t>(kRecLen, size - offset)) : 0;
-  const char* at = got > 0 ? held->data() + offset : held->data();
-  return RecordFromBytes(at, got, n, kRecLen, msg_path).value_or(Text());
+  return HeldRecord(*held, n, msg_path);
+}
+
+Text HeldRecords::ReadRec(const std::string& msg_path, int16_t n) {
+  CheckRecordNumber(n);
+  uint64_t written = records_written.load(std::memory_order_relaxed);
+  if (written != written_seen_) {
+    written_seen_ = written;
+    files_.clear();
+  }
+  auto it = files_.find(msg_path);
+  if (it == files_.end()) {
+    RecordFd file(msg_path, O_RDONLY);
+    if (file.Size() > FileRecords::kMaxCachedBytes) return ReadOneRecord(file, n, msg_path);
+    std::string bytes(static_cast<size_t>(file.Size()), '\0');
+    bytes.resize(file.ReadAt(bytes.data(), bytes.size(), 0));
+    it = files_.emplace(msg_path, std::move(bytes)).first;
+  }
+  return HeldRecord(it->second, n, msg_path);
 }
 
 }  // namespace tsuzuri::store

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/text.h"
 
@@ -87,7 +88,21 @@ class FileRecords : public RecordSource {
   std::unique_ptr<Cache> cache_;
 };
 
-// Tells every FileRecords that this process has written a record file.
+// The player's records for a host whose files change only by the player's own
+// writes (the browser page): each record file is read whole on its first read
+// and held, until this process writes a record file. The refusals and reports
+// are those of ReadRec; a file over FileRecords::kMaxCachedBytes is read anew
+// each time.
+class HeldRecords : public RecordSource {
+ public:
+  Text ReadRec(const std::string& msg_path, int16_t n) override;
+
+ private:
+  uint64_t written_seen_ = 0;
+  std::unordered_map<std::string, std::string> files_;
+};
+
+// Tells every FileRecords and HeldRecords that this process has written a record file.
 void NoteRecordWritten();
 
 }  // namespace tsuzuri::store
