@@ -37,6 +37,7 @@ namespace {
 
 constexpr qint64 kPollMs = 50;         // how often a long run looks at the window events
 constexpr qint64 kShowEarlyMs = 1500;  // a first page still running after this shows the windows
+constexpr int kChoiceBuildDelayMs = 300;  // after the choice window is loaded, before it is built
 constexpr char kTitle[] = "tsuzuri";
 
 // Offscreen has no stacking and says so on every raise.
@@ -359,24 +360,36 @@ void QtHost::EndProgram(platform::ExitWhy why, int code) {
 
 // --- SelectForm ---
 
+// The first window is loaded as Form1 first comes up, long before any choice:
+// it is built a little later, or when a choice needs it, whichever comes
+// first, so that the first page does not wait for it.
 void QtHost::LoadChoice() {
-  if (choice_) return;
+  if (choice_ || choice_due_) return;
   if (spare_choice_) {
     choice_ = std::exchange(spare_choice_, nullptr);
     choice_->Reset();
-  } else {
+    return;
+  }
+  choice_due_ = true;
+  if (main_) QTimer::singleShot(kChoiceBuildDelayMs, main_, [this] { BuiltChoice(); });
+}
+
+ChoiceWindow* QtHost::BuiltChoice() {
+  if (choice_due_) {
+    choice_due_ = false;
     choice_ = new ChoiceWindow(main_, *this);
   }
+  return choice_;
 }
 
 void QtHost::AddChoiceItem(const Text& item) {
   LoadChoice();
-  choice_->AddItem(ToQString(item));
+  BuiltChoice()->AddItem(ToQString(item));
 }
 
 void QtHost::ShowChoiceModal() {
   LoadChoice();
-  ChoiceWindow* window = choice_;
+  ChoiceWindow* window = BuiltChoice();
   choice_closed_ = false;
   ++modal_waits_;
   window->setWindowModality(Qt::ApplicationModal);
@@ -415,6 +428,7 @@ void QtHost::PlaceChoice(platform::Place place) {
 // The decision runs inside a click of the window's own button: the window is
 // hidden, and kept for the next load once its modal wait has returned.
 void QtHost::CloseChoice() {
+  choice_due_ = false;
   if (!choice_) return;
   choice_closed_ = true;
   choice_->Close();

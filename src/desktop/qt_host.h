@@ -155,6 +155,7 @@ class QtHost : public platform::Host, private WindowEvents {
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
   void Retire(ChoiceWindow* window);
+  ChoiceWindow* BuiltChoice();  // the loaded window, built if it is not yet
   class RunGate;
   void SetPage(const Text& caption);
 
@@ -170,6 +171,7 @@ class QtHost : public platform::Host, private WindowEvents {
   // The last closed choice window, kept for the next choice: a window made
   // anew each time leaves its own entries in the style's caches, without end.
   ChoiceWindow* spare_choice_ = nullptr;
+  bool choice_due_ = false;  // loaded, not yet built
   std::vector<ChoiceWindow*> choice_waits_;  // windows whose modal wait runs, innermost last
   WatchWindow* watch_ = nullptr;
   bool back_activated_ = false;

@@ -122,8 +122,9 @@ TEST_F(LayoutTest, BackdropCoversTheScreenWithoutBorderOrTaskBarEntry) {
 
 TEST_F(LayoutTest, SelectFormLayout) {
   Start({{1, u"abc"}});
-  ChoiceWindow* form = host_->SelectForm();  // loaded hidden by the first Activate
-  ASSERT_NE(form, nullptr);
+  // Loaded hidden by the first Activate, and built a little after the first page.
+  ASSERT_TRUE(WaitFor([this] { return host_->SelectForm() != nullptr; }));
+  ChoiceWindow* form = host_->SelectForm();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->size(), QSize(242, 291));
   EXPECT_EQ(form->windowTitle(), "   ");
