@@ -69,6 +69,7 @@ void DeferredAudio::Open() {
   open_ = true;
   for (auto& [music, call] : waiting_) call(Target(music));
   waiting_.clear();
+  opened_.notify_all();
 }
 
 void DeferredAudio::SetVolume(float level) {
@@ -91,16 +92,19 @@ void DeferredAudio::Close() {
 }
 
 void DeferredAudio::Do(bool music, Call call, bool names_file) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (open_) {
     call(Target(music));
     return;
   }
-  waiting_.emplace_back(music, std::move(call));
   // Until a file is named the devices have nothing open, and what reaches
-  // them (the closes at the end, a stop) changes nothing.
+  // them (the closes at the end, a stop) changes nothing: it need not wait.
   wanted_ = wanted_ || names_file;
+  if (!wanted_) return;
+  waiting_.emplace_back(music, std::move(call));
+  if (waiting_.size() >= kOpenEarlyAt) may_open_ = true;
   LaunchLocked();
+  if (waiting_.size() >= kWaitAt && launched_) opened_.wait(lock, [this] { return open_; });
 }
 
 platform::Device& DeferredAudio::Target(bool music) {

@@ -8,6 +8,8 @@
 // waits for it. Without audio, or when the module cannot be loaded (said once
 // on stderr), the devices are silent.
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,8 +88,15 @@ class DeferredAudio {
   void LaunchLocked();
   void Open();
 
+  // A story that sends its devices thousands of calls before the system is
+  // open (a loop before the first page) opens it at once, and past the second
+  // bound waits for it: the queue stays small.
+  static constexpr size_t kOpenEarlyAt = 4096;
+  static constexpr size_t kWaitAt = 16384;
+
   Opener open_system_;
   std::mutex mutex_;
+  std::condition_variable opened_;
   bool may_open_ = false;  // the first page is on the screen
   bool wanted_ = false;    // a file was named: a story plays something
   bool launched_ = false;

@@ -95,6 +95,31 @@ TEST(DeferredAudio, OnlyANamedFileOpensIt) {
   }
 }
 
+// A loop that stops the music on every turn before the first page is shown:
+// what it sends before a file is named never waits, and once one is, the
+// system opens early and the loop waits for it rather than queue without end.
+TEST(DeferredAudio, ALoopOfCallsBeforeTheFirstPageQueuesFew) {
+  HeldOpener opener;
+  DeferredAudio audio(opener.Opener());
+  for (int i = 0; i < 100000; ++i) audio.Music().SendCommand(u"stop");
+  EXPECT_FALSE(opener.Started());
+  constexpr int kStops = 50000;
+  std::future<void> loop = std::async(std::launch::async, [&audio] {
+    audio.Music().SetFileName(u"theme.mid");
+    for (int i = 0; i < kStops; ++i) audio.Music().SendCommand(u"stop");
+  });
+  EXPECT_TRUE(EventuallyTrue([&] { return opener.Started(); }))
+      << "the system waits for a first page that the loop keeps away";
+  EXPECT_EQ(loop.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+      << "the loop went on queueing while the system was held";
+  opener.Release();
+  ASSERT_EQ(loop.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  std::vector<std::string> entries = opener.Log().Entries();
+  ASSERT_EQ(entries.size(), 1u + kStops) << "a call lost or one from before the name";
+  EXPECT_EQ(entries.front(), "music file theme.mid");
+  EXPECT_EQ(entries.back(), "music stop");
+}
+
 TEST(DeferredAudio, CloseWaitsForTheOpeningThenClosesTheSystem) {
   HeldOpener opener;
   DeferredAudio audio(opener.Opener());
