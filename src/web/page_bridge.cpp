@@ -24,15 +24,20 @@ EM_JS(void, web_screen_size, (int* size), {
 });
 EM_JS(void, web_set_backdrop_enabled, (int enabled), { Module.page.setBackdropEnabled(!!enabled); });
 EM_JS(void, web_hide_backdrop, (), { Module.page.hideBackdrop(); });
-EM_ASYNC_JS(void, web_show_box, (const char* text), { await Module.page.showBox(UTF8ToString(text)); });
-EM_JS(void, web_show_choice, (const char* items, int count), {
-  const list = [];
-  for (let i = 0, p = items; i < count; ++i) {
-    const item = UTF8ToString(p);
-    list.push(item);
-    p += lengthBytesUTF8(item) + 1;
-  }
-  Module.page.showChoice(list);
+EM_ASYNC_JS(int, web_show_box, (const char* text), {
+  return (await Module.page.showBox(UTF8ToString(text))) ? 1 : 0;
+});
+EM_JS(void, web_show_choice, (const char* items, int count, const char* entries, int entry_count), {
+  const unpack = (p, n) => {
+    const list = [];
+    for (let i = 0; i < n; ++i) {
+      const text = UTF8ToString(p);
+      list.push(text);
+      p += lengthBytesUTF8(text) + 1;
+    }
+    return list;
+  };
+  Module.page.showChoice(unpack(items, count), unpack(entries, entry_count));
 });
 EM_JS(void, web_open_choice_list, (), { Module.page.openChoiceList(); });
 EM_JS(void, web_focus_decide, (), { Module.page.focusDecide(); });
@@ -92,12 +97,24 @@ void PageScreenSize(int32_t& width, int32_t& height) {
 
 void PageSetBackdropEnabled(bool enabled) { web_set_backdrop_enabled(enabled); }
 void PageHideBackdrop() { web_hide_backdrop(); }
-void PageShowBox(const std::string& text) { web_show_box(text.c_str()); }
+bool PageShowBox(const std::string& text) { return web_show_box(text.c_str()) != 0; }
 
-void PageShowChoice(const std::vector<std::string>& items) {
+namespace {
+
+// Texts one after another, each ending in a zero byte.
+std::string Packed(const std::vector<std::string>& texts) {
   std::string packed;
-  for (const std::string& item : items) packed.append(item.c_str(), item.size() + 1);
-  web_show_choice(packed.data(), static_cast<int>(items.size()));
+  for (const std::string& text : texts) packed.append(text.c_str(), text.size() + 1);
+  return packed;
+}
+
+}  // namespace
+
+void PageShowChoice(const std::vector<std::string>& items, const std::vector<std::string>& entries) {
+  std::string packed_items = Packed(items);
+  std::string packed_entries = Packed(entries);
+  web_show_choice(packed_items.c_str(), static_cast<int>(items.size()), packed_entries.c_str(),
+                  static_cast<int>(entries.size()));
 }
 
 void PageOpenChoiceList() { web_open_choice_list(); }

@@ -25,11 +25,13 @@ void PageScreenSize(int32_t& width, int32_t& height);
 void PageSetBackdropEnabled(bool enabled);
 void PageHideBackdrop();
 
-// Waits until the reader closes the box (at once when actions are scripted).
-void PageShowBox(const std::string& text);
+// Waits until the reader closes the box (at once when actions are scripted);
+// true when the reader closed the main window instead.
+bool PageShowBox(const std::string& text);
 
-// The choice window: items of SelectF, shown modally, then its list opened.
-void PageShowChoice(const std::vector<std::string>& items);
+// The choice window: items of SelectF, shown modally, then its list opened;
+// entries are the items' entry numbers, which the digit keys pick.
+void PageShowChoice(const std::vector<std::string>& items, const std::vector<std::string>& entries);
 void PageOpenChoiceList();
 void PageFocusDecide();
 void PagePlaceChoice(int32_t left, int32_t top);

@@ -98,6 +98,14 @@ void WebHost::ApplyInChoice(const Input& input) {
     case ActionKind::kDecide:
       Decide(-1);
       return;
+    case ActionKind::kClose:
+      // The reader may close the main window while a choice waits; an action
+      // file may not, as with every other scripted player.
+      if (!scripted_) {
+        player_->OnMainUnload();
+        return;
+      }
+      [[fallthrough]];
     default:
       UsageError(ActionError(input.action.line, "the choice window is open: choose or decide"));
   }
@@ -196,7 +204,7 @@ void WebHost::HideBackdrop() { PageHideBackdrop(); }
 
 void WebHost::ShowMessageBox(const Text& text) {
   log_.Box(text);
-  PageShowBox(ToUtf8(text));
+  if (PageShowBox(ToUtf8(text))) player_->OnMainUnload();
   Reactivate();
 }
 
@@ -213,7 +221,9 @@ void WebHost::LoadChoice() {
 void WebHost::ShowChoiceModal() {
   std::vector<std::string> items;
   for (const Text& item : items_) items.push_back(ToUtf8(item));
-  PageShowChoice(items);
+  std::vector<std::string> entries;
+  for (const Text& entry : player_->NoList()) entries.push_back(ToUtf8(entry));
+  PageShowChoice(items, entries);
   choice_open_ = true;
   player_->OnChoiceActivate();
   while (choice_open_) ApplyInChoice(NextInput());

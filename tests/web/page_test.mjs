@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
-// in other letter case on a case-sensitive server, and the export's refusal of
-// a story with errors.
+// in other letter case on a case-sensitive server, the export's refusal of a
+// story with errors, and the reader's keys, clicks and wheel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -120,6 +120,7 @@ test('keyboard-only play of the demo reaches an ending', async () => {
   const { page, context, errors } = await openDemo();
   try {
     let wanted = 0;
+    let choices = 0;
     for (let step = 0; step < 300; ++step) {
       // A key sent while a picture still loads would land on whatever the
       // player opens next.
@@ -139,11 +140,15 @@ test('keyboard-only play of the demo reaches an ending', async () => {
       let pick = state.items.findIndex((item) => item.includes(kWanted[wanted]));
       if (pick >= 0) ++wanted; else pick = 0;
       for (let i = 0; i <= pick; ++i) await page.keyboard.press('ArrowDown');
+      // Enter in the open list decides, as on the desktop; every other time the
+      // list is closed with Space onto 決定 first, and Enter there decides.
+      if (choices++ % 2) {
+        await page.keyboard.press('Space');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'Command1');
+      }
+      const from = await page.evaluate(() => window.tsuzuri.events.length);
       await page.keyboard.press('Enter');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'Command1');
-      await page.keyboard.press('Enter');
-      await page.waitForFunction(() => document.getElementById('SelectForm').hidden ||
-                                       window.tsuzuri.status !== null);
+      await page.waitForFunction((n) => window.tsuzuri.events.length > n, from);
     }
     const exit = await page.evaluate(() => window.tsuzuri.done);
     assert.match(exit, /"ev":"exit".*"why":"end"/);
@@ -228,3 +233,196 @@ test('a story without music gets no SoundFont and no synthesizer', () => {
     assert.ok(existsSync(join(site, f)), `${f} is there`);
   }
 });
+
+// Stories of the tests, each exported and served once.
+const storySites = new Map();
+after(async () => { for (const server of storySites.values()) await server.close(); });
+
+async function siteOf(name, source) {
+  if (!storySites.has(name)) {
+    const site = join(scratch, `${name}-site`);
+    const made = exportSite(story(name, source), site, ['--force']);
+    assert.equal(made.status, 0, made.stderr);
+    storySites.set(name, await serve(site));
+  }
+  return storySites.get(name);
+}
+
+// Until the player waits for the reader (or has ended): only then does a key
+// or a click land where it is meant to.
+const ready = (page) => page.waitForFunction(
+  () => window.tsuzuri.waiting || window.tsuzuri.status !== null, null, { timeout: 10000 });
+
+async function openStory(name, source) {
+  const server = await siteOf(name, source);
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.tsuzuri.waiting || window.tsuzuri.status !== null,
+                             null, { timeout: 30000 });
+  return { page, errors };
+}
+
+const eventCount = (page) => page.evaluate(() => window.tsuzuri.events.length);
+// The events after the first `from`, each as its kind (and a page's text).
+const eventsSince = (page, from) => page.evaluate((n) => window.tsuzuri.events.slice(n).map((line) => {
+  const e = JSON.parse(line);
+  if (e.ev === 'refresh') return `refresh ${e.page}`;
+  if (e.ev === 'device') return `device ${e.cmd}`;
+  if (e.ev === 'exit') return `exit ${e.why} ${e.code}`;
+  return e.ev;
+}), from);
+const refreshAfter = (page, from) => page.waitForFunction(
+  (n) => window.tsuzuri.events.slice(n).some((e) => e.startsWith('{"ev":"refresh"')),
+  from, { timeout: 10000 });
+
+// A key held down until it repeats twice.
+async function hold(page, key) {
+  for (let i = 0; i < 3; ++i) await page.keyboard.down(key);
+  await page.keyboard.up(key);
+}
+
+// Plays steps, each once the player waits: a key, { hold } (a key),
+// { click }, { dblclick } (a selector), { focus } (a selector to put the focus
+// on) or { focused } (the id that must have the focus).
+async function play(page, steps) {
+  for (const step of steps) {
+    await ready(page);
+    if (typeof step === 'string') await page.keyboard.press(step);
+    else if (step.hold) await hold(page, step.hold);
+    else if (step.click) await page.click(step.click);
+    else if (step.dblclick) await page.dblclick(step.dblclick);
+    else if (step.focus) await page.focus(step.focus);
+    else assert.equal(await page.evaluate(() => document.activeElement?.id), step.focused);
+  }
+  await ready(page);
+}
+
+const wheelOverMsg = async (page, delta) => {
+  const box = await page.locator('#MSG').boundingBox();
+  await page.mouse.move(box.x + 10, box.y + 10);
+  await page.mouse.wheel(0, delta);
+};
+
+// On a page: each input that turns it, and those that must not.
+const kPageTurns = [
+  ['Space', (p) => p.keyboard.press('Space')],
+  ['Enter', (p) => p.keyboard.press('Enter')],
+  ['keypad Enter', (p) => p.keyboard.press('NumpadEnter')],
+  ['a click on ▼', (p) => p.click('#NextPage')],
+  ['a click on the text', (p) => p.click('#MSG')],
+  ['a click on the picture area', (p) => p.click('#MainCG')],
+  ['the wheel turned down', (p) => wheelOverMsg(p, 120)],
+  ['Enter held down (one page, not one a repeat)', (p) => hold(p, 'Enter')],
+];
+const kNoTurns = [
+  ['Escape', (p) => p.keyboard.press('Escape')],
+  ['a digit', (p) => p.keyboard.press('3')],
+  ['the wheel turned up', (p) => wheelOverMsg(p, -120)],
+  ['a right-click on the text', (p) => p.click('#MSG', { button: 'right' })],
+  ['a click on the caption bar', (p) => p.click('#Form1 .titlebar', { position: { x: 40, y: 5 } })],
+];
+const kPages = '一\\P二\\P三\\P四\\P五\\P六\\P七\\P八\\P九\\P十\\P十一\\P十二\\P十三\n';
+
+test('the main window turns the page on the keys, clicks and wheel of the desktop player', async () => {
+  const { page, errors } = await openStory('pages', kPages);
+  try {
+    // An input that must not turn the page is followed by one that does: one
+    // page further, not two.
+    for (const [what, input] of kNoTurns) {
+      const from = await eventCount(page);
+      await input(page);
+      await page.keyboard.press('Space');
+      await refreshAfter(page, from);
+      await ready(page);
+      assert.equal((await eventsSince(page, from)).length, 1, `${what} turns no page`);
+    }
+    for (const [what, input] of kPageTurns) {
+      const from = await eventCount(page);
+      await input(page);
+      await refreshAfter(page, from).catch(() => assert.fail(`${what} turns no page`));
+      await ready(page);
+      assert.equal((await eventsSince(page, from)).length, 1, `${what} turns one page`);
+    }
+    assert.equal(await page.evaluate(() => window.tsuzuri.status), null, 'still playing');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+// Entry 2 is hidden, so the list holds (1) and (3), at items 0 and 1; each
+// body goes on to record 2, whose first page ends in 森の外。
+const kChoiceStory = '\\?%北へ進む,AA?1%小屋に入る,%引き返す@(北の道を進んだ。\\#2)' +
+                     '@(小屋の扉を開けた。\\#2)@(森を出た。\\#2)@続きの文\n森の外。\\P道は続く。\n';
+const kNorth = 'refresh 北の道を進んだ。森の外。';
+const kBack = 'refresh 森を出た。森の外。';
+
+// From the list opened by itself: the inputs, and the events they give; one
+// decision shows one page, and the key or click that decided turns no more.
+const kChoiceCases = [
+  ['Down, then Enter in the open list', ['ArrowDown', 'Enter'], [kNorth]],
+  ['Down twice, then Enter', ['ArrowDown', 'ArrowDown', 'Enter'], [kBack]],
+  ['Enter held down decides once and turns no page', ['ArrowDown', { hold: 'Enter' }], [kNorth]],
+  ['Up from nothing picked: the last entry', ['ArrowUp', 'Enter'], [kBack]],
+  ['the digit of a listed entry, then Enter', ['3', { focused: 'SelectF' }, 'Enter'], [kBack]],
+  ['the digit of a hidden entry picks nothing: Enter opens the list again',
+   ['2', 'Enter', '1', 'Enter'], ['choices', kNorth]],
+  ['Enter with nothing picked opens the list again', ['Enter', 'ArrowDown', 'Enter'],
+   ['choices', kNorth]],
+  ['Space closes the list on 決定, and Enter there decides',
+   ['ArrowDown', 'ArrowDown', 'Space', { focused: 'Command1' }, 'Enter'], [kBack]],
+  ['Escape closes the list, Enter on the closed list decides', ['3', 'Escape', 'Enter'], [kBack]],
+  ['a double-click on an item', [{ dblclick: '#SelectF-1' }], [kBack]],
+  ['a click on an item picks it, a click on 決定 decides',
+   [{ click: '#SelectF-0' }, { focused: 'Command1' }, { click: '#Command1' }], [kNorth]],
+  ['a double-click on 決定 decides once', ['1', { dblclick: '#Command1' }], [kNorth]],
+];
+
+for (const [what, steps, events] of kChoiceCases) {
+  test(`choice window: ${what}`, async () => {
+    const { page, errors } = await openStory('choice', kChoiceStory);
+    try {
+      // The choice of the first page opens on its own, before the main window.
+      assert.equal(await page.isVisible('#SelectForm'), true);
+      assert.equal(await page.isVisible('#Form1'), false);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'SelectF');
+      const from = await eventCount(page);
+      await play(page, steps);
+      assert.deepEqual(await eventsSince(page, from), events);
+      assert.equal(await page.isVisible('#SelectForm'), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+// Ctrl+Q closes the main window whatever waits, with the closing steps of the
+// close button; Escape before it ends nothing.
+const kUnloaded = ['device close', 'device CLOSE', 'exit close 0'];
+const kQuitCases = [
+  ['on a page', 'quit-page', '一\\P二\n', []],
+  ['while a choice waits before the first page', 'choice', kChoiceStory, []],
+  ['while a choice waits after a page', 'quit-choice', '一\\P\\?%a,%b@(A)@(B)@\n', ['Space']],
+  ['while a trace box waits', 'quit-trace', '一\\P\\ﾃ二\n', ['Space']],
+  ['with the focus in the watch window', 'quit-watch', '\\=一\\P二\n', [{ focus: '#Text2_0' }]],
+];
+
+for (const [where, name, source, steps] of kQuitCases) {
+  test(`Ctrl+Q ends the player ${where}; Escape does not`, async () => {
+    const { page, errors } = await openStory(name, source);
+    try {
+      await play(page, [...steps, 'Escape']);
+      assert.equal(await page.evaluate(() => window.tsuzuri.status), null, 'Escape ends nothing');
+      const from = await eventCount(page);
+      await page.keyboard.press('Control+q');
+      await page.evaluate(() => window.tsuzuri.done);
+      assert.deepEqual(await eventsSince(page, from), kUnloaded);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+}

@@ -7,7 +7,7 @@
 //   ?zoom=N             a fixed whole-pixel zoom instead of the largest that fits
 // Every event line goes to window.tsuzuri.events and the console;
 // window.tsuzuri.done resolves with the exit line when the player ends;
-// window.tsuzuri.waiting is true while it waits for the reader.
+// window.tsuzuri.waiting is true while it waits for the reader (a box included).
 'use strict';
 
 const kStoryDir = '/story';
@@ -79,7 +79,9 @@ function startArguments(params) {
 // The windows and what the player asks of them.
 function makePage(w, actions, module) {
   const state = { choiceOpen: false, boxOpen: false, nextVisible: true, ended: false,
-                  selected: -1, items: [], listOpen: false, firstPage: true, backlog: [] };
+                  selected: -1, items: [], entries: [], listOpen: false, decided: false,
+                  itemClickedAt: -Infinity,
+                  firstPage: true, backlog: [] };
 
   const placeWindow = (win, left, top) => {
     win.style.left = Layout.px(left);
@@ -94,7 +96,12 @@ function makePage(w, actions, module) {
       const li = Windows.element('li', { role: 'option', text: item, id: `SelectF-${i}` },
                                  w.select.list);
       li.setAttribute('aria-selected', String(i === state.selected));
-      li.addEventListener('click', () => { select(i); closeList(); w.select.decide.focus(); });
+      li.addEventListener('click', (e) => {
+        select(i);
+        closeList();
+        w.select.decide.focus();
+        state.itemClickedAt = e.timeStamp;
+      });
     });
     w.select.shown.textContent = state.selected >= 0 ? state.items[state.selected] : '';
     w.select.combo.setAttribute('aria-activedescendant',
@@ -112,9 +119,20 @@ function makePage(w, actions, module) {
     w.select.list.hidden = true;
     w.select.combo.setAttribute('aria-expanded', 'false');
   }
+  // Once until the player asks again: a double-click or a second Enter must not
+  // leave a decision behind for whatever comes after the choice.
   function decide() {
-    if (!state.choiceOpen) return;
+    if (!state.choiceOpen || state.decided) return;
+    state.decided = true;
+    closeList();
     actions.push(state.selected >= 0 ? `pick ${state.selected}` : 'decide');
+  }
+  // A digit picks the item whose entry number it is, as the list would.
+  function pickEntry(digit) {
+    const i = state.entries.indexOf(digit);
+    if (i < 0) return false;
+    select(i);
+    return true;
   }
 
   w.select.combo.addEventListener('click', () => (state.listOpen ? closeList() : openList()));
@@ -126,29 +144,75 @@ function makePage(w, actions, module) {
       if (!n) return;
       const step = e.key === 'ArrowDown' ? 1 : -1;
       select(state.selected < 0 ? (step > 0 ? 0 : n - 1) : (state.selected + step + n) % n);
-    } else if (e.key === 'Enter' || (e.key === ' ' && state.listOpen)) {
+    } else if (e.key === 'Enter') {
       e.preventDefault();
-      if (state.listOpen) { closeList(); w.select.decide.focus(); } else openList();
+      if (!e.repeat) decide();
+    } else if (e.key === ' ' && state.listOpen) {
+      e.preventDefault();
+      closeList();
+      w.select.decide.focus();
     } else if (e.key === 'Escape') {
       e.preventDefault();
       closeList();
     }
   });
   w.select.decide.addEventListener('click', decide);
+  // A double-click in the choice window decides; on an item, the first click
+  // picked it and closed the list, so the second lands on whatever was under it.
+  addEventListener('dblclick', (e) => {
+    const onItem = e.timeStamp - state.itemClickedAt < 1000;
+    if (state.choiceOpen && (onItem || w.select.win.contains(e.target))) decide();
+  });
 
   // --- Form1 ---
   const nextPage = () => {
     if (state.ended || state.choiceOpen || state.boxOpen || w.form1.next.hidden) return;
     actions.push('next');
   };
-  w.form1.next.addEventListener('click', nextPage);
-  w.form1.msg.addEventListener('click', nextPage);
-  w.form1.close.addEventListener('click', () => {
-    if (!state.ended && !state.choiceOpen && !state.boxOpen) actions.push('close');
+  // Closing the main window ends the player from any state, a box or a choice
+  // waiting included.
+  const quit = () => {
+    if (state.ended) return;
+    if (closeBox) return closeBox(true);
+    actions.push('close');
+  };
+  // The second click of a double-click that decided a choice lands on whatever
+  // the closed choice window uncovers: it is no click of its own.
+  let lastClickInChoice = false;
+  addEventListener('click', (e) => {
+    e.continuesChoice = e.detail > 1 && lastClickInChoice;
+    lastClickInChoice = w.select.win.contains(e.target);
+  }, { capture: true });
+  // A click anywhere in the client area (▼ included) or the wheel turned down.
+  w.form1.body.addEventListener('click', (e) => {
+    if (e.button === 0 && !e.continuesChoice) nextPage();
   });
+  w.form1.body.addEventListener('wheel', (e) => { if (e.deltaY > 0) nextPage(); },
+                                { passive: true });
+  w.form1.close.addEventListener('click', quit);
   addEventListener('keydown', (e) => {
-    if (state.ended || state.boxOpen || state.choiceOpen) return;
+    // Taken by the choice list already: the Enter that decided must not also
+    // turn the page that the decision has just shown.
+    if (e.defaultPrevented) return;
+    // A key held down turns one page (or decides once), not a run of them: its
+    // repeats do not press the button that has the focus by then either.
+    if (e.repeat) {
+      const presses = e.key === 'Enter' || e.key === ' ';
+      if (presses && !(e.target instanceof HTMLInputElement)) e.preventDefault();
+      return;
+    }
+    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'q' || e.key === 'Q')) {
+      e.preventDefault();
+      return quit();
+    }
+    if (state.ended || state.boxOpen) return;
     if (e.target instanceof HTMLInputElement) return;
+    if (state.choiceOpen) {
+      if (e.key >= '1' && e.key <= '9' && !e.ctrlKey && !e.altKey && pickEntry(e.key)) {
+        e.preventDefault();
+      }
+      return;
+    }
     if (e.key === 'Enter' || e.key === ' ' || e.key === 'PageDown' || e.key === 'ArrowRight') {
       e.preventDefault();
       nextPage();
@@ -177,7 +241,7 @@ function makePage(w, actions, module) {
 
   // --- the message box ---
   let closeBox = null;
-  w.box.ok.addEventListener('click', () => { if (closeBox) closeBox(); });
+  w.box.ok.addEventListener('click', () => { if (closeBox) closeBox(false); });
 
   function end(code) {
     state.ended = true;
@@ -219,24 +283,25 @@ function makePage(w, actions, module) {
     setBackdropEnabled(enabled) { document.getElementById('Back01').classList.toggle('disabled', !enabled); },
     hideBackdrop() { document.getElementById('Back01').classList.add('gone'); },
     showBox(text) {
-      if (actions.scripted) return Promise.resolve();
+      if (actions.scripted) return Promise.resolve(false);
       state.boxOpen = true;
       w.box.text.textContent = lines(text);
       w.box.win.hidden = false;
       document.getElementById('loading').hidden = true;
       w.box.ok.focus();
       return new Promise((resolve) => {
-        closeBox = () => {
+        closeBox = (quitting) => {
           closeBox = null;
           state.boxOpen = false;
           w.box.win.hidden = true;
-          resolve();
-          focusNext();
+          resolve(quitting);
+          if (!quitting) focusNext();
         };
       });
     },
-    showChoice(items) {
+    showChoice(items, entries) {
       state.items = items;
+      state.entries = entries;
       state.selected = -1;
       state.choiceOpen = true;
       renderList();
@@ -280,8 +345,12 @@ function makePage(w, actions, module) {
     clearPicture() { w.form1.cg.replaceChildren(); },
     deviceCommand(device, word, file) { Audio.command(device, word, file); },
     scripted() { return actions.scripted; },
-    nextAction() { return actions.next(); },
+    nextAction() {
+      state.decided = false;
+      return actions.next();
+    },
     takeClose() { return actions.takeClose(); },
+    boxShown() { return state.boxOpen; },
     end,
   };
 }
@@ -297,9 +366,12 @@ async function main() {
   const files = await Promise.all(
     site.files.map(async (f) => [f, await fetchBytes(`story/${encodePath(f)}`)]));
   const actions = new ActionQueue(actionLines);
-  // True while the player waits for the reader's next input (tests read it
-  // so a key is never sent while a page is still being drawn).
-  Object.defineProperty(tsuzuri, 'waiting', { get: () => actions.waiting !== null });
+  // True while the player waits for the reader's next input or for a message
+  // box to be closed (tests read it so a key is never sent while a page is
+  // still being drawn).
+  Object.defineProperty(tsuzuri, 'waiting', {
+    get: () => actions.waiting !== null || module.page.boxShown(),
+  });
   const module = {
     arguments: startArguments(params),
     print: (text) => console.log(text),
