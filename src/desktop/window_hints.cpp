@@ -56,13 +56,56 @@ xcb_connection_t* X11() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// The names the hints use. They are asked for together when the first window
+// is built and their answers taken when hints are first set, so that no show
+// of a window waits on the X server for them.
+constexpr std::array<const char*, 5> kAtomNames = {
+    "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY"};
+
+class Atoms {
+ public:
+  void Ask(xcb_connection_t* connection) {
+    if (connection == connection_) return;
+    connection_ = connection;
+    answered_ = false;
+    for (size_t i = 0; i < kAtomNames.size(); ++i) {
+      cookies_[i] = xcb_intern_atom(connection, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
+    }
+  }
+
+  xcb_atom_t Get(xcb_connection_t* connection, const char* name) {
+    Ask(connection);
+    if (!answered_) Take();
+    for (size_t i = 0; i < kAtomNames.size(); ++i) {
+      if (std::strcmp(kAtomNames[i], name) == 0) return atoms_[i];
+    }
+    return XCB_ATOM_NONE;
+  }
+
+ private:
+  void Take() {
+    answered_ = true;
+    for (size_t i = 0; i < kAtomNames.size(); ++i) {
+      xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookies_[i], nullptr);
+      atoms_[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+      std::free(reply);
+    }
+  }
+
+  xcb_connection_t* connection_ = nullptr;
+  bool answered_ = false;
+  std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies_{};
+  std::array<xcb_atom_t, kAtomNames.size()> atoms_{};
+};
+
+Atoms& KnownAtoms() {
+  static Atoms atoms;
+  return atoms;
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+  return KnownAtoms().Get(connection, name);
 }
 
 void Apply(QWidget& window, Frame frame) {
@@ -109,6 +152,9 @@ class FrameKeeper : public QObject {
 }  // namespace
 
 void SetFrame(QWidget& window, Frame frame) {
+#ifdef TSUZURI_HAVE_XCB
+  if (xcb_connection_t* connection = X11()) KnownAtoms().Ask(connection);
+#endif
   Apply(window, frame);
   window.installEventFilter(new FrameKeeper(window, frame));
 }
