@@ -197,6 +197,21 @@ void QtHost::Unload() {
   if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
 
+void QtHost::Quit() {
+  if (open_box_) {
+    quit_after_box_ = true;
+    open_box_->accept();
+    return;
+  }
+  Unload();
+}
+
+bool QtHost::QuitAfterBox() {
+  if (!std::exchange(quit_after_box_, false)) return false;
+  Unload();
+  return true;
+}
+
 void QtHost::PageButtonClicked() {
   if (before_page_button_ && !Ended()) before_page_button_();
   Dispatch([](shell::Player& player) { player.OnPageButtonClick(); });
@@ -342,14 +357,22 @@ void QtHost::HideBackdrop() { back_->hide(); }
 // --- boxes and the end ---
 
 void QtHost::ShowMessageBox(const Text& text) {
+  if (QuitAfterBox()) {
+    if (ended_) throw *ended_;  // an end that returned (tests) unwinds the run
+    return;
+  }
   QWidget* owner = main_ && main_->isVisible() ? main_ : nullptr;
   ++modal_waits_;
   QMessageBox box(QMessageBox::NoIcon, kTitle, CaptionLines(text), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
   if (observer_) observer_->MessageBoxShown(box);
+  open_box_ = &box;
   box.exec();
+  open_box_ = nullptr;
   if (ended_) throw *ended_;  // closed meanwhile, with an end that returned
+  // At the next box, or once the run stops: an error's box ends first.
+  if (quit_after_box_ && main_) QTimer::singleShot(0, main_, [this] { QuitAfterBox(); });
   ReactivateMain();
 }
 

@@ -15,6 +15,8 @@
 #include "core/platform/host.h"
 #include "desktop/window_events.h"
 
+class QMessageBox;
+
 class QWidget;
 
 namespace tsuzuri::shell {
@@ -73,6 +75,10 @@ class QtHost : public platform::Host, private WindowEvents {
   // The Unload of Form1, as its close button does, from any state: a modal
   // wait under way ends with the program.
   void Unload();
+  // The reader's quit (Ctrl+Q): a message box waiting is answered first, as
+  // its OK would be, so an error still ends as one; after any other box the
+  // Unload follows, once the run has gone on from it.
+  void Quit();
   // Rescales every window and puts them back in their places.
   void SetZoom(double zoom);
   void ToggleFullScreen();
@@ -187,6 +193,9 @@ class QtHost : public platform::Host, private WindowEvents {
   std::function<void(const QString&, bool)> page_shown_;
   Text picture_path_;
   int modal_waits_ = 0;
+  QMessageBox* open_box_ = nullptr;
+  bool quit_after_box_ = false;  // Quit answered a box: the Unload follows
+  bool QuitAfterBox();           // the Unload, when it follows; true if it did
   std::optional<double> zoom_before_full_screen_;
 };
 

@@ -22,7 +22,7 @@ bool ReaderCommands::NextPage() {
 }
 
 bool ReaderCommands::Quit() {
-  host_.Unload();
+  host_.Quit();
   return true;
 }
 

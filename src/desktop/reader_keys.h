@@ -18,7 +18,7 @@ class ReaderCommands {
   explicit ReaderCommands(QtHost& host) : host_(host) {}
 
   bool NextPage();                // clicks NextPage while it is shown
-  bool Quit();                    // the Unload of Form1, from any state
+  bool Quit();                    // the reader quits, from any state
   bool PickEntry(int entry);      // picks the listed item of this entry number
   bool DecideChoice();            // clicks 決定, once the key or click is over
   bool Ignore() { return true; }  // takes an input so that it does nothing

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <utility>
 
 #include "picture/picture_file.h"
 #include "web/page_bridge.h"
@@ -42,6 +43,11 @@ void WebHost::Run(shell::Player& player) {
 
 WebHost::Input WebHost::NextInput() {
   last_stop_ = std::chrono::steady_clock::now();
+  if (std::exchange(quit_after_box_, false)) {
+    Input input;
+    input.action.kind = ActionKind::kClose;
+    return input;
+  }
   for (;;) {
     std::optional<std::string> line = PageNextAction();
     if (!line) EndProgram(platform::ExitWhy::kEof, 0);
@@ -203,8 +209,11 @@ void WebHost::SetBackdropEnabled(bool enabled) { PageSetBackdropEnabled(enabled)
 void WebHost::HideBackdrop() { PageHideBackdrop(); }
 
 void WebHost::ShowMessageBox(const Text& text) {
+  // The reader closed the main window from the box before: the close comes
+  // here, or at the next input, unless that box was an error's, which ends first.
+  if (std::exchange(quit_after_box_, false)) player_->OnMainUnload();
   log_.Box(text);
-  if (PageShowBox(ToUtf8(text))) player_->OnMainUnload();
+  if (PageShowBox(ToUtf8(text))) quit_after_box_ = true;
   Reactivate();
 }
 

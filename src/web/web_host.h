@@ -95,6 +95,9 @@ class WebHost : public platform::Host {
   WebDevice midi_;
   WebDevice wave_;
   bool scripted_ = false;
+  // The reader closed the main window from a message box: the box was answered,
+  // and the close comes once the run has gone on from it.
+  bool quit_after_box_ = false;
   platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;

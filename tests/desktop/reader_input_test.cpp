@@ -248,18 +248,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InputTest, CtrlQInATraceBoxUnloads) {
-  Start({{1, u"1\\P\\ﾃ2"}});
+// Ctrl+Q in a box answers it first, so an error's box still ends as an error;
+// after a trace box the run unloads before the next box.
+struct BoxQuit {
+  const char* name;
+  std::u16string story;
+  std::vector<std::string> log;
+};
+
+class BoxQuitTest : public InputTest, public ::testing::WithParamInterface<BoxQuit> {};
+
+TEST_P(BoxQuitTest, CtrlQAnswersTheBoxFirst) {
+  Start({{1, GetParam().story}});
   // The fixture closes each box on its own; this one is quit before that.
-  QTimer::singleShot(0, host_->Form1(), [this] {
+  QTimer::singleShot(0, host_->Form1(), [] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier);
     }
   });
   ClickNextPage();
   ASSERT_TRUE(WaitFor([this] { return host_->Ended(); }));
-  EXPECT_EQ(log_, kUnloaded);
+  EXPECT_EQ(log_, GetParam().log);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxQuitTest,
+    ::testing::Values(BoxQuit{"Trace", u"1\\P\\ﾃ2",
+                              {"MIDIPlay close", "WavePlay CLOSE", "end close 0"}},
+                      BoxQuit{"Error", u"1\\P\\/no_such_picture.bmp/", {"end error 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tsuzuri::desktop::testing

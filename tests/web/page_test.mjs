@@ -400,17 +400,22 @@ for (const [what, steps, events] of kChoiceCases) {
 }
 
 // Ctrl+Q closes the main window whatever waits, with the closing steps of the
-// close button; Escape before it ends nothing.
+// close button; Escape before it ends nothing. A box waiting is answered
+// first, so an error's box still ends as an error.
 const kUnloaded = ['device close', 'device CLOSE', 'exit close 0'];
 const kQuitCases = [
-  ['on a page', 'quit-page', '一\\P二\n', []],
-  ['while a choice waits before the first page', 'choice', kChoiceStory, []],
-  ['while a choice waits after a page', 'quit-choice', '一\\P\\?%a,%b@(A)@(B)@\n', ['Space']],
-  ['while a trace box waits', 'quit-trace', '一\\P\\ﾃ二\n', ['Space']],
-  ['with the focus in the watch window', 'quit-watch', '\\=一\\P二\n', [{ focus: '#Text2_0' }]],
+  ['on a page', 'quit-page', '一\\P二\n', [], kUnloaded],
+  ['while a choice waits before the first page', 'choice', kChoiceStory, [], kUnloaded],
+  ['while a choice waits after a page', 'quit-choice', '一\\P\\?%a,%b@(A)@(B)@\n', ['Space'],
+   kUnloaded],
+  ['while a trace box waits', 'quit-trace', '一\\P\\ﾃ二\n', ['Space'], kUnloaded],
+  ['while an error box waits', 'quit-error', '一\\P\\/no_such_picture.bmp/\n', ['Space'],
+   ['exit error 1']],
+  ['with the focus in the watch window', 'quit-watch', '\\=一\\P二\n', [{ focus: '#Text2_0' }],
+   kUnloaded],
 ];
 
-for (const [where, name, source, steps] of kQuitCases) {
+for (const [where, name, source, steps, expected] of kQuitCases) {
   test(`Ctrl+Q ends the player ${where}; Escape does not`, async () => {
     const { page, errors } = await openStory(name, source);
     try {
@@ -419,7 +424,7 @@ for (const [where, name, source, steps] of kQuitCases) {
       const from = await eventCount(page);
       await page.keyboard.press('Control+q');
       await page.evaluate(() => window.tsuzuri.done);
-      assert.deepEqual(await eventsSince(page, from), kUnloaded);
+      assert.deepEqual(await eventsSince(page, from), expected);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
