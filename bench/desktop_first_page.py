@@ -58,8 +58,8 @@ def main():
     a = ap.parse_args()
     game = os.path.join(a.peers_out, "tsuzuri", a.game)
     cmds = {}
-    for spec in a.players:
-        name, build = spec.split("=", 1)
+    for entry in a.players:
+        name, build = entry.split("=", 1)
         cmds[name] = [os.path.join(build, "src", "desktop", "tsuzuri")] + \
             ([] if a.audio else ["--no-audio"]) + ["."]
     cmds["bare Qt"] = [os.path.join(a.peers_out, "bin", "bareqt")]
