@@ -118,13 +118,19 @@ TEST(FileRecords, ChangesToALinkedFileAreSeen) {
   EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"new");
 }
 
-TEST(FileRecords, ARecordThisProcessWritesIsSeenAtOnce) {
+// Either store sees a record this process writes at its next read.
+template <class Records>
+void ExpectOwnWriteSeenAtOnce() {
   TempDir dir;
   WriteBytes(dir.Path("msg.txt"), kBefore);
-  FileRecords records;
+  Records records;
   ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
   WriteRec(dir.Path("msg.txt"), u"written", 2);
   EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"written");
+}
+
+TEST(FileRecords, ARecordThisProcessWritesIsSeenAtOnce) {
+  ExpectOwnWriteSeenAtOnce<FileRecords>();
 }
 
 // A story names its file the Windows way; a file later made with the name as
@@ -193,12 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeldRecords, ARecordThisProcessWritesIsSeenAtOnce) {
-  TempDir dir;
-  WriteBytes(dir.Path("msg.txt"), kBefore);
-  HeldRecords records;
-  ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
-  WriteRec(dir.Path("msg.txt"), u"written", 2);
-  EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"written");
+  ExpectOwnWriteSeenAtOnce<HeldRecords>();
 }
 
 // Held means read once: a change from outside is not seen, which is why only
