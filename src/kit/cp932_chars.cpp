@@ -10,20 +10,11 @@ namespace tsuzuri::kit {
 
 namespace {
 
-// What the player's decoder makes of the byte or byte pair at `code`, or
-// nothing when it does not take them as one character.
+// The character the byte or byte pair at `code` is, split as the player's
+// decoder splits: a lead byte is never a character on its own.
 std::optional<char16_t> Decoded(uint16_t code) {
-  if (code > 0xFF) {
-    int row = store::cp932::kLeadRow[code >> 8];
-    if (row < 0) return std::nullopt;
-    char16_t ch = store::cp932::kPairs[row][code & 0xFF];
-    if (ch == store::cp932::kNone) return std::nullopt;
-    return ch;
-  }
-  if (store::cp932::kLeadRow[code] >= 0) return std::nullopt;
-  char16_t ch = store::cp932::kSingle[code];
-  if (ch == store::cp932::kNone) return std::nullopt;
-  return ch;
+  if (code <= 0xFF && store::cp932::kLeadRow[code] >= 0) return std::nullopt;
+  return store::Cp932Char(code);
 }
 
 bool EncodesAs(char16_t ch, uint16_t code) {

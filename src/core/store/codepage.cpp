@@ -42,6 +42,18 @@ const std::vector<uint16_t>& EncodeTable() {
 
 }  // namespace
 
+std::optional<char16_t> Cp932Char(uint16_t code) {
+  char16_t ch = cp932::kNone;
+  if (code > 0xFF) {
+    int row = cp932::kLeadRow[code >> 8];
+    if (row >= 0) ch = cp932::kPairs[row][code & 0xFF];
+  } else {
+    ch = cp932::kSingle[code];
+  }
+  if (ch == cp932::kNone) return std::nullopt;
+  return ch;
+}
+
 Text DecodeCp932(std::string_view bytes) {
   // Every byte, or byte pair, gives at most one character.
   Text text(bytes.size(), u'\0');
@@ -49,19 +61,17 @@ Text DecodeCp932(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     auto b = static_cast<uint8_t>(bytes[i]);
-    int row = cp932::kLeadRow[b];
-    if (row >= 0 && i + 1 < bytes.size()) {
-      char16_t ch = cp932::kPairs[row][static_cast<uint8_t>(bytes[i + 1])];
-      if (ch != cp932::kNone) {
-        text[out++] = ch;
+    if (cp932::kLeadRow[b] >= 0 && i + 1 < bytes.size()) {
+      auto trail = static_cast<uint8_t>(bytes[i + 1]);
+      if (std::optional<char16_t> ch = Cp932Char(static_cast<uint16_t>(b << 8 | trail))) {
+        text[out++] = *ch;
         i += 2;
         continue;
       }
     }
     // A bad byte, or a lead byte without its trail: stand in for that one
     // byte and go on with the next, as Windows does.
-    char16_t ch = cp932::kSingle[b];
-    text[out++] = ch == cp932::kNone ? kUndecodable : ch;
+    text[out++] = Cp932Char(b).value_or(kUndecodable);
     ++i;
   }
   text.resize(out);

@@ -17,6 +17,10 @@ inline constexpr char16_t kUndecodable = u'\u30FB';
 
 Text DecodeCp932(std::string_view bytes);
 
+// The character DecodeCp932 reads from one byte (a code under 0x100) or one
+// byte pair (lead byte << 8 | trail byte); nothing when they are not one.
+std::optional<char16_t> Cp932Char(uint16_t code);
+
 struct EncodeResult {
   // Each character that cannot be encoded stands as "?", as on Windows.
   std::string bytes;
