@@ -42,14 +42,19 @@ const std::vector<uint16_t>& EncodeTable() {
 
 }  // namespace
 
+namespace {
+
+// The table's entry for a byte or byte pair: kNone when it is no character.
+char16_t Entry(uint16_t code) {
+  if (code <= 0xFF) return cp932::kSingle[code];
+  int row = cp932::kLeadRow[code >> 8];
+  return row < 0 ? cp932::kNone : cp932::kPairs[row][code & 0xFF];
+}
+
+}  // namespace
+
 std::optional<char16_t> Cp932Char(uint16_t code) {
-  char16_t ch = cp932::kNone;
-  if (code > 0xFF) {
-    int row = cp932::kLeadRow[code >> 8];
-    if (row >= 0) ch = cp932::kPairs[row][code & 0xFF];
-  } else {
-    ch = cp932::kSingle[code];
-  }
+  char16_t ch = Entry(code);
   if (ch == cp932::kNone) return std::nullopt;
   return ch;
 }
@@ -62,16 +67,17 @@ Text DecodeCp932(std::string_view bytes) {
   while (i < bytes.size()) {
     auto b = static_cast<uint8_t>(bytes[i]);
     if (cp932::kLeadRow[b] >= 0 && i + 1 < bytes.size()) {
-      auto trail = static_cast<uint8_t>(bytes[i + 1]);
-      if (std::optional<char16_t> ch = Cp932Char(static_cast<uint16_t>(b << 8 | trail))) {
-        text[out++] = *ch;
+      char16_t ch = Entry(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(bytes[i + 1])));
+      if (ch != cp932::kNone) {
+        text[out++] = ch;
         i += 2;
         continue;
       }
     }
     // A bad byte, or a lead byte without its trail: stand in for that one
     // byte and go on with the next, as Windows does.
-    text[out++] = Cp932Char(b).value_or(kUndecodable);
+    char16_t ch = Entry(b);
+    text[out++] = ch == cp932::kNone ? kUndecodable : ch;
     ++i;
   }
   text.resize(out);
