@@ -90,29 +90,35 @@ namespace {
 // character, and a yen sign would come back as the backslash of a command.
 bool MapsOntoAscii(char16_t c) { return c == u'\u00A5' || c == u'\u203E'; }
 
+// kNoCode for a character CP932 cannot encode.
+uint16_t CodeOf(const std::vector<uint16_t>& codes, char16_t ch) {
+  return MapsOntoAscii(ch) ? kNoCode : codes[ch];
+}
+
 }  // namespace
 
 std::optional<uint16_t> Cp932Code(char16_t ch) {
-  uint16_t code = MapsOntoAscii(ch) ? kNoCode : EncodeTable()[ch];
+  uint16_t code = CodeOf(EncodeTable(), ch);
   if (code == kNoCode) return std::nullopt;
   return code;
 }
 
 EncodeResult EncodeCp932(TextView text) {
+  const std::vector<uint16_t>& codes = EncodeTable();
   EncodeResult result;
   // A CP932 character takes at most two bytes.
   result.bytes.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size(); ++i) {
-    std::optional<uint16_t> code = Cp932Code(text[i]);
-    if (!code) {
+    uint16_t code = CodeOf(codes, text[i]);
+    if (code == kNoCode) {
       // The stand-in for a character that cannot be encoded, as on Windows.
       if (!result.bad_char) result.bad_char = i;
       result.bytes += '?';
-    } else if (*code > 0xFF) {
-      result.bytes += static_cast<char>(*code >> 8);
-      result.bytes += static_cast<char>(*code & 0xFF);
+    } else if (code > 0xFF) {
+      result.bytes += static_cast<char>(code >> 8);
+      result.bytes += static_cast<char>(code & 0xFF);
     } else {
-      result.bytes += static_cast<char>(*code);
+      result.bytes += static_cast<char>(code);
     }
   }
   return result;
