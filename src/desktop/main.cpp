@@ -19,6 +19,7 @@
 #include "desktop/comforts.h"
 #include "modules/audio_client.h"
 #include "modules/deferred_audio.h"
+#include "desktop/default_story.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
 #include "desktop/fonts.h"
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return script::ReportParseError(app, e, kProgram, std::cout, std::cerr);
+  }
+  if (app.count("DIR") == 0) {
+    args.player.dir = desktop::DefaultStoryDir();
+    if (args.player.dir != ".") std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";
   }
   return Play(args);
 }

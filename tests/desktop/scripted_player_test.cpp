@@ -92,5 +92,41 @@ TEST(ScriptedPlayerEvents, AFailedWriteEndsWithStatus1) {
   }
 }
 
+// Started from a menu there is no folder: the home folder has no msg.txt, so
+// the demo plays; a folder that holds a story still plays its own.
+TEST(ScriptedPlayerNoFolder, PlaysTheStoryHereElseTheDemo) {
+  struct Case {
+    bool story_here;
+    const char* first_event;
+  };
+  const Case kCases[] = {
+      {true, "{\"ev\":\"exit\",\"record\":1,\"code\":0,\"why\":\"end\"}"},
+      {false, "{\"ev\":\"picture\",\"record\":1,\"file\":\"title.bmp\"}"},
+  };
+  for (const Case& c : kCases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (c.story_here) {
+      store::WriteRec(QDir(dir.path()).filePath("msg.txt").toStdString(), u"一\\E", 1);
+    }
+    const QString actions = QDir(dir.path()).filePath("actions");
+    QFile file(actions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(dir.path());
+    player.start(TSUZURI_DESKTOP_BINARY, {"--no-audio", "--events", "-", "--actions", actions});
+    ASSERT_TRUE(player.waitForFinished(20000));
+    const QString err = QString::fromUtf8(player.readAllStandardError());
+    EXPECT_EQ(player.exitCode(), 0) << err.toStdString();
+    const QString out = QString::fromUtf8(player.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.first_event))) << out.toStdString();
+    EXPECT_EQ(err.contains("playing the demo story"), !c.story_here) << err.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tsuzuri::desktop::testing

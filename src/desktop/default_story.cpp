@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/default_story.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HoldsStory(const fs::path& dir) {
+  std::error_code error;
+  return fs::is_regular_file(dir / "msg.txt", error);
+}
+
+}  // namespace
+
+std::string DefaultStoryDir() {
+  if (HoldsStory(".")) return ".";
+  std::error_code error;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", error).parent_path();
+  if (error || bin.empty()) return ".";
+  for (const fs::path& demo : {bin.parent_path() / "share" / "tsuzuri" / "demo",
+                               bin.parent_path().parent_path() / "examples" / "demo"}) {
+    if (HoldsStory(demo)) return demo.string();
+  }
+  return ".";
+}
+
+}  // namespace tsuzuri::desktop

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The story a player started with no folder plays: a menu starts it in the
+// home folder, where there is no msg.txt, and a reader expects the demo.
+
+#include <string>
+
+namespace tsuzuri::desktop {
+
+// The installed demo (<prefix>/share/tsuzuri/demo beside <prefix>/bin, or a
+// build tree's examples/demo) when the current folder has no msg.txt; else
+// the current folder, ".".
+std::string DefaultStoryDir();
+
+}  // namespace tsuzuri::desktop
