@@ -4,14 +4,15 @@
 // endless input line is refused instead of filling memory.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "story_dir_test.h"
+#include "support/run_process.h"
 
 namespace tsuzuri {
 namespace {
@@ -26,37 +27,38 @@ class OutputErrorTest : public testing::StoryDirTest {
     std::ofstream(dir_ / "story.src") << "はじめ\\E\n";
   }
 
-  // Runs tsuzuri-cli ARGS (a shell fragment, where DIR is the story folder)
-  // with a time limit; its status, and stderr in err.
-  int Cli(std::string args, const std::string& redirect, std::string& err) {
-    for (size_t at; (at = args.find("DIR")) != std::string::npos;) {
-      args.replace(at, 3, "'" + dir_.string() + "'");
+  // Runs tsuzuri-cli with args, where DIR stands for the story folder, with
+  // a time limit and the given stdin and stdout; its status, and stderr in err.
+  int Cli(std::vector<std::string> args, testing::ProcessOptions options, std::string& err) {
+    for (std::string& arg : args) {
+      if (arg == "DIR") arg = dir_.string();
+      if (arg.rfind("DIR/", 0) == 0) arg = (dir_ / arg.substr(4)).string();
     }
-    std::string command = "timeout 20 " + std::string(TSUZURI_CLI) + " " + args + " " +
-                          redirect + " 2>'" + (dir_ / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    err = ReadBytes(dir_ / "err");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    args.insert(args.begin(), TSUZURI_CLI);
+    options.limit = std::chrono::seconds(20);
+    testing::ProcessResult result = testing::RunProcess(args, options);
+    err = result.err;
+    return result.status;
   }
 };
 
 TEST_F(OutputErrorTest, AFailedWriteToStandardOutputIsReportedWithStatus1) {
-  const char* kCommands[] = {
-      "unpack DIR/msg.txt",
-      "pack DIR/story.src -o -",
-      "run DIR",
-      "graph DIR",
-      "lint --json DIR",
-      "eval -- 'AB+1=AB'",
-      "count DIR",
+  const std::vector<std::string> kCommands[] = {
+      {"unpack", "DIR/msg.txt"},
+      {"pack", "DIR/story.src", "-o", "-"},
+      {"run", "DIR"},
+      {"graph", "DIR"},
+      {"lint", "--json", "DIR"},
+      {"eval", "--", "AB+1=AB"},
+      {"count", "DIR"},
   };
-  for (const char* args : kCommands) {
-    SCOPED_TRACE(args);
+  for (const std::vector<std::string>& args : kCommands) {
+    SCOPED_TRACE(::testing::PrintToString(args));
     std::string err;
     // The command itself is sound: only the output fails.
-    ASSERT_EQ(Cli(args, ">'" + (dir_ / "out").string() + "'", err), 0) << err;
+    ASSERT_EQ(Cli(args, {.output_file = (dir_ / "out").string()}, err), 0) << err;
     EXPECT_FALSE(ReadBytes(dir_ / "out").empty());
-    EXPECT_EQ(Cli(args, ">/dev/full", err), 1);
+    EXPECT_EQ(Cli(args, {.output_file = "/dev/full"}, err), 1);
     EXPECT_NE(err.find("tsuzuri-cli: cannot write standard output: No space left on device"),
               std::string::npos)
         << err;
@@ -64,22 +66,26 @@ TEST_F(OutputErrorTest, AFailedWriteToStandardOutputIsReportedWithStatus1) {
 }
 
 TEST_F(OutputErrorTest, AnEndlessInputLineIsRefused) {
-  const char* kCommands[] = {
-      "run --actions /dev/zero DIR",
-      "run --actions - DIR </dev/zero",
-      "play --no-audio DIR </dev/zero",
+  struct Case {
+    std::vector<std::string> args;
+    std::string input_file;
   };
-  for (const char* args : kCommands) {
-    SCOPED_TRACE(args);
+  const Case kCases[] = {
+      {{"run", "--actions", "/dev/zero", "DIR"}, ""},
+      {{"run", "--actions", "-", "DIR"}, "/dev/zero"},
+      {{"play", "--no-audio", "DIR"}, "/dev/zero"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     std::string err;
-    EXPECT_EQ(Cli(args, ">/dev/null", err), 2);
+    EXPECT_EQ(Cli(c.args, {.input_file = c.input_file, .output_file = "/dev/null"}, err), 2);
     EXPECT_NE(err.find("longer than 1048576 bytes (1 MB)"), std::string::npos) << err;
   }
 }
 
 TEST_F(OutputErrorTest, ActionsNamingAFolderAreRefused) {
   std::string err;
-  EXPECT_EQ(Cli("run --actions DIR DIR", ">/dev/null", err), 2);
+  EXPECT_EQ(Cli({"run", "--actions", "DIR", "DIR"}, {.output_file = "/dev/null"}, err), 2);
   EXPECT_NE(err.find("cannot read actions"), std::string::npos) << err;
   EXPECT_NE(err.find("is a folder"), std::string::npos) << err;
 }

@@ -3,12 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,14 +20,14 @@ using ::testing::Not;
 class PlayCommandTest : public testing::StoryDirTest {
  protected:
   // Plays with these lines as input; the output lands in out_.
-  int Play(const std::string& input, const std::string& options = "") {
-    std::ofstream(dir_ / "in") << input;
-    std::string command = "COLUMNS=24 " + std::string(TSUZURI_CLI) + " play --no-audio " + options +
-                          " '" + dir_.string() + "' <'" + (dir_ / "in").string() + "' >'" +
-                          (dir_ / "out").string() + "' 2>/dev/null";
-    int raw = std::system(command.c_str());
-    out_ = testing::ReadBytes(dir_ / "out");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  int Play(const std::string& input, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = {TSUZURI_CLI, "play", "--no-audio"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(dir_.string());
+    testing::ProcessResult result =
+        testing::RunProcess(args, {.input = input, .env = {"COLUMNS=24"}});
+    out_ = result.out;
+    return result.status;
   }
 
   std::string out_;
@@ -83,7 +79,7 @@ TEST_F(PlayCommandTest, AnInvalidWatchNameEndsThePlayer) {
 
 TEST_F(PlayCommandTest, StartOptions) {
   Story({u"一", u"二\\!AB?4,四,他,"});
-  EXPECT_EQ(Play("", "--start 2 --set AB=4"), 0);
+  EXPECT_EQ(Play("", {"--start", "2", "--set", "AB=4"}), 0);
   EXPECT_THAT(out_, HasSubstr("二四\n"));
 }
 

@@ -4,14 +4,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cli/transcript_diff.h"
 #include "story_dir_test.h"
+#include "support/run_process.h"
 
 namespace tsuzuri {
 namespace {
@@ -19,11 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using testing::ReadBytes;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = testing::ProcessResult;
 
 class StoryTestCommand : public testing::StoryDirTest {
  protected:
@@ -32,18 +29,15 @@ class StoryTestCommand : public testing::StoryDirTest {
     Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の終わり\\P\\E"});
   }
 
-  Result Cli(const std::string& args) {
-    std::string command = std::string(TSUZURI_CLI) + " " + args + " >'" +
-                          (dir_ / "out").string() + "' 2>'" + (dir_ / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir_ / "out"), ReadBytes(dir_ / "err")};
+  Result Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), TSUZURI_CLI);
+    return testing::RunProcess(args);
   }
 
   void Test(const std::string& name, const std::string& actions) {
     std::filesystem::create_directories(dir_ / "tests" / name);
     std::ofstream(dir_ / "tests" / name / "actions") << actions;
   }
-  std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 };
 
 TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
@@ -51,13 +45,13 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   Test("2_left", "next\nnext\nchoose 2\nnext\n");
   Test("3_no_transcript", "next\nnext\nchoose 2\nnext\n");
   Test("4_stops_early", "next\nnext\nchoose 9\n");
-  ASSERT_EQ(Cli("test --update " + Quoted(dir_)).status, 1);  // 4 cannot run
+  ASSERT_EQ(Cli({"test", "--update", dir_}).status, 1);  // 4 cannot run
   std::filesystem::remove(dir_ / "tests/3_no_transcript/expected.jsonl");
   EXPECT_THAT(ReadBytes(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
   // The story changes under the recorded transcripts: the left ending now reads otherwise.
   Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の結末\\P\\E"});
 
-  Result result = Cli("test " + Quoted(dir_));
+  Result result = Cli({"test", dir_});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("PASS 1_right\n"));
   EXPECT_THAT(result.out, HasSubstr("FAIL 2_left\n"));
@@ -72,37 +66,37 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
 TEST_F(StoryTestCommand, ATestByCaptionSurvivesAnAddedPage) {
   Test("left", "next until choice\nchoose \"左へ\"\nexpect record 3\nexpect page \"左の終わり\"\n"
                "next until end\n");
-  EXPECT_EQ(Cli("test " + Quoted(dir_)).out, "PASS left\n1 passed, 0 failed\n");
+  EXPECT_EQ(Cli({"test", dir_}).out, "PASS left\n1 passed, 0 failed\n");
   Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
          u"左の\\P終わり\\P\\E"});
-  Result result = Cli("test " + Quoted(dir_));
+  Result result = Cli({"test", dir_});
   EXPECT_EQ(result.out, "FAIL left\n    exit status 1\n    tsuzuri-cli run: actions line 4: "
                         "expected the page to show \"左の終わり\", but it shows \"一頁目二頁目増えた頁左の\"\n"
                         "0 passed, 1 failed\n");
   Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
          u"左の終わり\\P\\E"});
-  EXPECT_EQ(Cli("test " + Quoted(dir_)).out, "PASS left\n1 passed, 0 failed\n");
+  EXPECT_EQ(Cli({"test", dir_}).out, "PASS left\n1 passed, 0 failed\n");
 }
 
 TEST_F(StoryTestCommand, TestWithoutTestsFails) {
-  Result result = Cli("test " + Quoted(dir_));
+  Result result = Cli({"test", dir_});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.err, HasSubstr("tsuzuri-cli test: no tests in"));
 }
 
 TEST_F(StoryTestCommand, RunExpectComparesAndUpdateWrites) {
   Test("t", "next\nnext\nchoose 1\nnext\n");
-  std::string run = "run --actions " + Quoted(dir_ / "tests/t/actions") + " ";
-  std::filesystem::path transcript = dir_ / "tests/t/expected.jsonl";
-  ASSERT_EQ(Cli(run + "--update " + Quoted(transcript) + " " + Quoted(dir_)).status, 0);
+  const std::string actions = dir_ / "tests/t/actions";
+  const std::string transcript = dir_ / "tests/t/expected.jsonl";
+  ASSERT_EQ(Cli({"run", "--actions", actions, "--update", transcript, dir_}).status, 0);
 
-  Result same = Cli(run + "--expect " + Quoted(transcript) + " " + Quoted(dir_));
+  Result same = Cli({"run", "--actions", actions, "--expect", transcript, dir_});
   EXPECT_EQ(same.status, 0);
   EXPECT_EQ(same.out, "");
 
-  Result other = Cli(run + "--start 3 --expect " + Quoted(transcript) + " " + Quoted(dir_));
+  Result other = Cli({"run", "--actions", actions, "--start", "3", "--expect", transcript, dir_});
   EXPECT_EQ(other.status, 1);
-  EXPECT_THAT(other.out, HasSubstr("--- " + transcript.string() + "\n+++ actual\n@@ -1,"));
+  EXPECT_THAT(other.out, HasSubstr("--- " + transcript + "\n+++ actual\n@@ -1,"));
   EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"refresh\",\"record\":3,\"page\":\"左の終わり\""));
   EXPECT_THAT(other.out, HasSubstr("\n-{\"ev\":\"exit\",\"record\":2,"));  // each ends where it is
   EXPECT_THAT(other.out, HasSubstr("\n+{\"ev\":\"exit\",\"record\":3,"));

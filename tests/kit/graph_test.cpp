@@ -14,6 +14,7 @@
 #include "kit/graph_dot.h"
 #include "kit/source_format.h"
 #include "kit/story_map.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
@@ -157,7 +158,7 @@ TEST(Graph, SvgWithoutDotSaysWhatIsMissing) {
   EXPECT_NE(reason.find("dot is not installed"), std::string::npos) << reason;
 }
 
-bool HaveDot() { return std::system("dot -V >/dev/null 2>&1") == 0; }
+bool HaveDot() { return tsuzuri::testing::RunProcess({"dot", "-V"}).status == 0; }
 
 // Every control byte a record may hold, as the raw-byte escape writes it.
 TEST(Graph, ControlBytesInRecordsStayOutOfTheDotText) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// tsuzuri and tsuzuri-cli run as a user runs them, from a shell.
+// tsuzuri and tsuzuri-cli run as a user runs them: their own processes, the
+// arguments and environment a shell would give them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,21 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "support/run_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using Result = tsuzuri::testing::ProcessResult;
+using tsuzuri::testing::ProcessOptions;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// "run --start 5" -> {"run", "--start", "5"}
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -46,16 +45,11 @@ class CommandLineTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs a shell command line with stdin from /dev/null.
-  Result Shell(const std::string& command) {
-    const std::string full = command + " </dev/null >'" + (dir_ / "out").string() + "' 2>'" +
-                             (dir_ / "err").string() + "'";
-    int raw = std::system(full.c_str());
-    Result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(dir_ / "out");
-    result.err = ReadFile(dir_ / "err");
-    return result;
+  // Runs program with args, its standard input at its end from the start.
+  Result Run(const std::string& program, std::vector<std::string> args,
+             const ProcessOptions& options = {}) {
+    args.insert(args.begin(), program);
+    return tsuzuri::testing::RunProcess(args, options);
   }
 
   fs::path dir_;
@@ -64,7 +58,7 @@ class CommandLineTest : public ::testing::Test {
 std::string Cli() { return TSUZURI_CLI; }
 
 TEST_F(CommandLineTest, CliVersionNamesTheProgramItsLibrariesAndTheSoundFont) {
-  Result result = Shell(Cli() + " --version");
+  Result result = Run(Cli(), {"--version"});
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 3u) << result.out;
@@ -78,7 +72,7 @@ TEST_F(CommandLineTest, CliVersionNamesTheProgramItsLibrariesAndTheSoundFont) {
 }
 
 TEST_F(CommandLineTest, CliVersionReportsAMissingSoundFont) {
-  Result result = Shell("TSUZURI_SOUNDFONT=/nonexistent.sf2 " + Cli() + " --version");
+  Result result = Run(Cli(), {"--version"}, {.env = {"TSUZURI_SOUNDFONT=/nonexistent.sf2"}});
   EXPECT_THAT(Lines(result.out).back(),
               ::testing::StartsWith("SoundFont: none found (/nonexistent.sf2 is missing"));
 }
@@ -122,7 +116,7 @@ const BadLine kCliBadLines[] = {
 TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
   for (const BadLine& c : kCliBadLines) {
     SCOPED_TRACE(c.arguments);
-    Result result = Shell(Cli() + " " + c.arguments);
+    Result result = Run(Cli(), Words(c.arguments));
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(FirstLine(result.err), c.first_line);
     EXPECT_THAT(result.err, ::testing::HasSubstr("\nTry 'tsuzuri-cli"));
@@ -142,7 +136,7 @@ TEST_F(CommandLineTest, CliUnreadableInputsNameTheCommand) {
   };
   for (const BadLine& c : kCases) {
     SCOPED_TRACE(c.arguments);
-    Result result = Shell(Cli() + " " + c.arguments);
+    Result result = Run(Cli(), Words(c.arguments));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(FirstLine(result.err), c.first_line);
   }
@@ -165,8 +159,7 @@ TEST_F(CommandLineTest, AStoryIsItsFolderOrItsMsgTxt) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    Result result =
-        Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" + c.path + "'");
+    Result result = Run(Cli(), {"run", "--actions", dir_ / "actions", c.path});
     EXPECT_EQ(result.status, c.status) << result.err;
     if (c.status == 0) {
       EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
@@ -180,10 +173,7 @@ TEST_F(CommandLineTest, CliRunAndLintReadPicturesThroughTheModule) {
   const fs::path story = dir_ / "story";
   fs::create_directory(story);
   std::ofstream(dir_ / "story.src") << "\\/title.bmp/Hello\\P\\E\n";
-  ASSERT_EQ(Shell(Cli() + " pack '" + (dir_ / "story.src").string() + "' -o '" +
-                  (story / "msg.txt").string() + "'")
-                .status,
-            0);
+  ASSERT_EQ(Run(Cli(), {"pack", dir_ / "story.src", "-o", story / "msg.txt"}).status, 0);
   std::ofstream(dir_ / "actions") << "";
   const fs::path good = fs::path(TSUZURI_SOURCE_DIR) / "tests/golden/picture/files/title.bmp";
   struct Case {
@@ -198,11 +188,10 @@ TEST_F(CommandLineTest, CliRunAndLintReadPicturesThroughTheModule) {
     } else {
       fs::copy_file(good, story / "title.bmp");
     }
-    Result run =
-        Shell(Cli() + " run --actions '" + (dir_ / "actions").string() + "' '" + story.string() + "'");
+    Result run = Run(Cli(), {"run", "--actions", dir_ / "actions", story});
     EXPECT_EQ(run.status, c.broken ? 1 : 0) << run.err;
     EXPECT_EQ(run.out.find("\"ev\":\"box\"") != std::string::npos, c.broken) << run.out;
-    Result lint = Shell(Cli() + " lint '" + story.string() + "'");
+    Result lint = Run(Cli(), {"lint", story});
     EXPECT_EQ(lint.status, c.broken ? 1 : 0) << lint.out << lint.err;
     EXPECT_EQ((lint.out + lint.err).find("cannot be loaded") != std::string::npos, c.broken)
         << lint.out << lint.err;
@@ -213,7 +202,7 @@ TEST_F(CommandLineTest, CliRunAndLintReadPicturesThroughTheModule) {
 std::string Desktop() { return TSUZURI_DESKTOP; }
 
 TEST_F(CommandLineTest, DesktopVersionAddsQt) {
-  Result result = Shell(Desktop() + " --version");
+  Result result = Run(Desktop(), {"--version"});
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 4u) << result.out;
@@ -224,15 +213,23 @@ TEST_F(CommandLineTest, DesktopVersionAddsQt) {
 
 // Checked before Qt starts, which would otherwise abort with its own advice.
 TEST_F(CommandLineTest, NoDisplayIsSaidOnceWithStatusTwo) {
-  const char* const kEnvironments[] = {
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
-      "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99",
-      "env -u WAYLAND_DISPLAY DISPLAY=:99 QT_QPA_PLATFORM=xcb",
-      "env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=/nonexistent/wayland-9",
+  struct Environment {
+    const char* name;
+    ProcessOptions options;
   };
-  for (const char* env : kEnvironments) {
-    SCOPED_TRACE(env);
-    Result result = Shell(std::string(env) + " " + Desktop() + " --no-audio " TSUZURI_DEMO_DIR);
+  const Environment kEnvironments[] = {
+      {"none at all", {.unset_env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}},
+      {"an X display that is not there",
+       {.env = {"DISPLAY=:99"}, .unset_env = {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}},
+      {"X asked for by name",
+       {.env = {"DISPLAY=:99", "QT_QPA_PLATFORM=xcb"}, .unset_env = {"WAYLAND_DISPLAY"}}},
+      {"a Wayland socket that is not there",
+       {.env = {"WAYLAND_DISPLAY=/nonexistent/wayland-9"},
+        .unset_env = {"DISPLAY", "QT_QPA_PLATFORM"}}},
+  };
+  for (const Environment& env : kEnvironments) {
+    SCOPED_TRACE(env.name);
+    Result result = Run(Desktop(), {"--no-audio", TSUZURI_DEMO_DIR}, env.options);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
               "tsuzuri: no display (DISPLAY/WAYLAND_DISPLAY unset or unreachable); try "
@@ -254,7 +251,7 @@ const BadLine kDesktopBadLines[] = {
 TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
   for (const BadLine& c : kDesktopBadLines) {
     SCOPED_TRACE(c.arguments);
-    Result result = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Desktop() + " " + c.arguments);
+    Result result = Run(Desktop(), Words(c.arguments), {.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(FirstLine(result.err), c.first_line);
     EXPECT_THAT(result.err, ::testing::HasSubstr("\nTry 'tsuzuri --help'."));
@@ -263,8 +260,10 @@ TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
 
 TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
   std::ofstream(dir_ / "actions") << "next\nchoose 2\nnext\nclose\n";
-  Result result = Shell("QT_QPA_PLATFORM=offscreen " + Desktop() + " --no-audio --actions '" +
-                        (dir_ / "actions").string() + "' --events - " TSUZURI_DEMO_DIR "/msg.txt");
+  Result result = Run(Desktop(),
+                      {"--no-audio", "--actions", dir_ / "actions", "--events", "-",
+                       TSUZURI_DEMO_DIR "/msg.txt"},
+                      {.env = {"QT_QPA_PLATFORM=offscreen"}});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
 }

@@ -3,24 +3,22 @@
 // Running a program and reading its --help, for the tests that hold the man
 // pages and completions to it.
 
-#include <stdio.h>
-
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_process.h"
+
 namespace tsuzuri::testing {
 
-// What the command wrote on standard output (stdin from /dev/null).
-inline std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = ::popen((command + " </dev/null 2>/dev/null").c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  ::pclose(pipe);
-  return text;
+// What the program wrote on standard output, its input at its end.
+inline std::string Output(const std::vector<std::string>& args) { return RunProcess(args).out; }
+
+// The --help of program, or of one of its commands ("" for none).
+inline std::string Help(const std::string& program, const std::string& command = "") {
+  if (command.empty()) return Output({program, "--help"});
+  return Output({program, command, "--help"});
 }
 
 // The first word of each entry of a --help section ("Options:", "Subcommands:").

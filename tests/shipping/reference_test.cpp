@@ -22,7 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HelpOptions;
+using testing::FindProgram;
+using testing::Help;
 using testing::Output;
+using testing::RunProcess;
 using testing::SectionEntries;
 
 const fs::path kPackaging = fs::path(TSUZURI_SOURCE_DIR) / "packaging";
@@ -58,7 +61,7 @@ std::vector<Program> Programs() {
 }
 
 std::vector<std::string> Subcommands() {
-  return SectionEntries(Output(std::string(TSUZURI_CLI) + " --help"), "Subcommands:");
+  return SectionEntries(Help(TSUZURI_CLI), "Subcommands:");
 }
 
 TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
@@ -66,7 +69,7 @@ TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
     const std::string page = ReadFile(kPackaging / "man" / (program.name + ".1.scd"));
     const std::string section = ManSection(page, "# OPTIONS");
     ASSERT_FALSE(section.empty()) << program.name;
-    for (const std::string& option : HelpOptions(Output(program.binary + " --help"))) {
+    for (const std::string& option : HelpOptions(Help(program.binary))) {
       EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*")) << program.name;
     }
   }
@@ -81,7 +84,7 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
     const std::string section = ManSection(page, "## " + command);
     ASSERT_FALSE(section.empty()) << "a new command: give it a section in packaging/man";
     for (const std::string& option :
-         HelpOptions(Output(std::string(TSUZURI_CLI) + " " + command + " --help"))) {
+         HelpOptions(Help(TSUZURI_CLI, command))) {
       if (option == "-h" || option == "--help") continue;
       EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"))
           << "document it in packaging/man/tsuzuri-cli.1.scd";
@@ -104,7 +107,7 @@ std::set<std::string> Completions(const std::string& program, const std::string&
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << function << "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
   std::set<std::string> offered;
-  std::istringstream in(Output("bash '" + script.string() + "'"));
+  std::istringstream in(Output({"bash", script.string()}));
   for (std::string line; std::getline(in, line);) offered.insert(line);
   fs::remove(script);
   return offered;
@@ -118,7 +121,7 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
     SCOPED_TRACE(program.name + " " + command);
     const std::set<std::string> offered = Completions(program.name, command + " -");
     for (const std::string& option :
-         HelpOptions(Output(program.binary + " " + command + " --help"))) {
+         HelpOptions(Help(program.binary, command))) {
       if (option == "-h") continue;
       EXPECT_TRUE(offered.count(option)) << option << ": add it to packaging/completions";
     }
@@ -127,37 +130,49 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
   for (const std::string& command : Subcommands()) EXPECT_TRUE(commands.count(command)) << command;
 }
 
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+// The man pages groff reads, as generated in the build.
+std::vector<std::string> ManPages() {
+  std::vector<std::string> pages;
+  if (!fs::is_directory(TSUZURI_MAN_DIR)) return pages;
+  for (const fs::directory_entry& entry : fs::directory_iterator(TSUZURI_MAN_DIR)) {
+    if (entry.path().extension() == ".1") pages.push_back(entry.path().string());
+  }
+  return pages;
 }
 
 TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
   struct Check {
     const char* tool;
-    std::string command;  // must succeed and, when quiet, print nothing
+    std::vector<std::vector<std::string>> commands;  // each must succeed and, when quiet, print nothing
     bool quiet;
   };
-  const Check kChecks[] = {
+  std::vector<Check> checks = {
       {"desktop-file-validate",
-       "desktop-file-validate '" + (kPackaging / "tsuzuri.desktop").string() + "'", true},
+       {{"desktop-file-validate", (kPackaging / "tsuzuri.desktop").string()}},
+       true},
       {"appstreamcli",
-       "appstreamcli validate --no-net '" TSUZURI_BUILD_PACKAGING
-       "/org.tsuzuri.Tsuzuri.metainfo.xml'",
+       {{"appstreamcli", "validate", "--no-net",
+         TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml"}},
        false},
-      {"groff",
-       "for page in '" TSUZURI_MAN_DIR "'/*.1; do groff -man -ww -z -Tutf8 \"$page\"; done", true},
+      {"groff", {}, true},
   };
-  for (const Check& check : kChecks) {
-    SCOPED_TRACE(check.command);
-    if (!Have(check.tool)) {
+  for (const std::string& page : ManPages()) {
+    checks.back().commands.push_back({"groff", "-man", "-ww", "-z", "-Tutf8", page});
+  }
+  for (const Check& check : checks) {
+    SCOPED_TRACE(check.tool);
+    if (FindProgram(check.tool).empty()) {
       ADD_FAILURE() << check.tool << " is missing (scripts/setup installs it)";
       continue;
     }
-    const std::string said = Output("(" + check.command + ") 2>&1; echo \"status $?\"");
-    if (check.quiet) {
-      EXPECT_EQ(said, "status 0\n");
-    } else {
-      EXPECT_THAT(said, ::testing::EndsWith("status 0\n")) << said;
+    for (const std::vector<std::string>& command : check.commands) {
+      SCOPED_TRACE(::testing::PrintToString(command));
+      const testing::ProcessResult result = RunProcess(command);
+      const std::string said = result.out + result.err;
+      EXPECT_EQ(result.status, 0) << said;
+      if (check.quiet) {
+        EXPECT_EQ(said, "");
+      }
     }
   }
 }

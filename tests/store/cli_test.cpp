@@ -1,42 +1,35 @@
 // SPDX-License-Identifier: MIT
 // tsuzuri-cli count and query, run as a user would, in a scratch folder.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "record_bytes.h"
+#include "support/run_process.h"
 
 namespace tsuzuri::store {
 namespace {
 
-using testing::ReadBytes;
 using testing::Record;
 using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr char kMarker[] = "--- This End Of REC. --- By Q-VORN!";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = tsuzuri::testing::ProcessResult;
 
-// Runs tsuzuri-cli with args (already shell-quoted) inside folder.
-Outcome RunCli(const TempDir& folder, const std::string& args) {
-  std::string out = folder.Path(".stdout"), err = folder.Path(".stderr");
-  std::string command = "cd '" + folder.Root().string() + "' && '" TSUZURI_CLI "' " + args + " >'" +
-                        out + "' 2>'" + err + "'";
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+// Runs tsuzuri-cli with args inside folder.
+Outcome RunCli(const TempDir& folder, const std::vector<std::string>& args) {
+  std::vector<std::string> command = {TSUZURI_CLI};
+  command.insert(command.end(), args.begin(), args.end());
+  return tsuzuri::testing::RunProcess(command, {}, folder.Root().string());
 }
 
 struct CliCase {
   const char* name;
-  const char* args;
+  std::vector<std::string> args;
   int status;
   std::string out;
   std::string err;
@@ -67,46 +60,48 @@ TEST_P(StoreCliTest, PrintsOrReports) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, StoreCliTest,
     ::testing::Values(
-        CliCase{"CountHere", "count", 0, "2\n", ""},
-        CliCase{"CountInFolder", "count story", 0, "1\n", ""},
-        CliCase{"CountInFolderWithSlash", "count story/", 0, "1\n", ""},
-        CliCase{"CountMissingFolderWithSlash", "count nowhere/", 1, "",
+        CliCase{"CountHere", {"count"}, 0, "2\n", ""},
+        CliCase{"CountInFolder", {"count", "story"}, 0, "1\n", ""},
+        CliCase{"CountInFolderWithSlash", {"count", "story/"}, 0, "1\n", ""},
+        CliCase{"CountMissingFolderWithSlash", {"count", "nowhere/"}, 1, "",
                 "tsuzuri-cli count: ファイルを開けません。(No such file or "
                 "directory)\n<nowhere/msg.txt>\n"},
-        CliCase{"CountMissingFolder", "count nowhere", 1, "",
+        CliCase{"CountMissingFolder", {"count", "nowhere"}, 1, "",
                 "tsuzuri-cli count: ファイルを開けません。(No such file or "
                 "directory)\n<nowhere/msg.txt>\n"},
-        CliCase{"QueryDefaultFile", "query 1", 0, "選択\n", ""},
-        CliCase{"QueryTextExactlyAsStored", "query 2", 0, "line\r\nnext\\\n", ""},
-        CliCase{"QueryPastTheEnd", "query 3", 0, "\n", ""},
-        CliCase{"QueryOtherFile", "query 1 other.txt", 0, "ﾃ・\n", ""},
-        CliCase{"QueryBadNumber", "query 0", 1, "",
+        CliCase{"QueryDefaultFile", {"query", "1"}, 0, "選択\n", ""},
+        CliCase{"QueryTextExactlyAsStored", {"query", "2"}, 0, "line\r\nnext\\\n", ""},
+        CliCase{"QueryPastTheEnd", {"query", "3"}, 0, "\n", ""},
+        CliCase{"QueryOtherFile", {"query", "1", "other.txt"}, 0, "ﾃ・\n", ""},
+        CliCase{"QueryBadNumber", {"query", "0"}, 1, "",
                 "tsuzuri-cli query: レコード番号が不正です。\n<0>\n"},
-        CliCase{"QueryNegativeNumber", "query -7", 1, "",
+        CliCase{"QueryNegativeNumber", {"query", "-7"}, 1, "",
                 "tsuzuri-cli query: レコード番号が不正です。\n<-7>\n"},
-        CliCase{"QueryDamaged", "query 1 bad.txt", 1, "",
+        CliCase{"QueryDamaged", {"query", "1", "bad.txt"}, 1, "",
                 "tsuzuri-cli query: ファイルが壊れています。(レコード 1)\n<bad.txt>\n"},
         CliCase{
-            "QueryMissingFile", "query 1 none.txt", 1, "",
+            "QueryMissingFile", {"query", "1", "none.txt"}, 1, "",
             "tsuzuri-cli query: ファイルを開けません。(No such file or directory)\n<none.txt>\n"},
-        CliCase{"QueryFolder", "query 1 story", 1, "",
+        CliCase{"QueryFolder", {"query", "1", "story"}, 1, "",
                 "tsuzuri-cli query: ファイルを開けません。(Is a directory)\n<story>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreCliUsage, BadArgumentsAreUsageErrors) {
   TempDir dir;
-  for (const char* args : {"query", "query one", "query 99999999999", "count a b"}) {
-    EXPECT_EQ(RunCli(dir, args).status, 2) << args;
+  const std::vector<std::string> kArgs[] = {
+      {"query"}, {"query", "one"}, {"query", "99999999999"}, {"count", "a", "b"}};
+  for (const std::vector<std::string>& args : kArgs) {
+    EXPECT_EQ(RunCli(dir, args).status, 2) << ::testing::PrintToString(args);
   }
 }
 
 TEST(StoreCliDefaults, MissingDefaultFilesAreNamedAsGiven) {
   TempDir dir;
-  Outcome count = RunCli(dir, "count");
+  Outcome count = RunCli(dir, {"count"});
   EXPECT_EQ(count.status, 1);
   EXPECT_EQ(count.err,
             "tsuzuri-cli count: ファイルを開けません。(No such file or directory)\n<msg.txt>\n");
-  Outcome query = RunCli(dir, "query 1");
+  Outcome query = RunCli(dir, {"query", "1"});
   EXPECT_EQ(query.status, 1);
   EXPECT_EQ(
       query.err,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Runs a program as a child, as a user would from a shell but with no shell
-// between: the arguments go as they are, standard input comes from a string,
-// and standard output and error come back apart.
+// between: the arguments go as they are, standard input comes from a string
+// (or a file), and standard output and error come back apart.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+extern char** environ;
 
 namespace tsuzuri::testing {
 
@@ -26,15 +31,69 @@ struct ProcessResult {
   bool timed_out = false;  // killed after the time limit
 };
 
+// What a shell line would add around the program: its input, where its
+// output goes, its folder and environment, and how long it may take.
+struct ProcessOptions {
+  std::string input = {};        // written to standard input, then closed
+  std::string input_file = {};   // or standard input read from this file ("/dev/zero")
+  std::string output_file = {};  // standard output into this file ("/dev/full"), not into out
+  std::string cwd = {};          // empty: the test's own folder
+  std::vector<std::string> env = {};        // NAME=VALUE, set for the child only
+  std::vector<std::string> unset_env = {};  // names taken out of the child's environment
+  std::chrono::milliseconds limit = std::chrono::minutes(2);  // then the child is killed
+};
+
+// The program's path as a shell would find it on PATH; empty when there is none.
+inline std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
+      return candidate.string();
+    }
+  }
+  return {};
+}
+
 namespace process_detail {
 
+// This process's environment less the names options unsets or sets, then the
+// ones it sets.
+inline std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
+  auto named = [](const std::string& entry, const std::string& name) {
+    return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+           entry[name.size()] == '=';
+  };
+  std::vector<std::string> names = options.unset_env;
+  for (const std::string& entry : options.env) names.push_back(entry.substr(0, entry.find('=')));
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return named(text, n); })) {
+      result.push_back(text);
+    }
+  }
+  result.insert(result.end(), options.env.begin(), options.env.end());
+  return result;
+}
+
+inline std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Feeds input and drains both outputs together, so neither side can block
-// the other on a full pipe. False when the deadline came first.
+// the other on a full pipe. A side of -1 is not a pipe. False when the
+// deadline came first.
 inline bool Exchange(int in_fd, int out_fd, int err_fd, std::string_view input,
                      std::chrono::steady_clock::time_point deadline, ProcessResult& result) {
   size_t sent = 0;
   bool in_time = true;
-  if (input.empty()) ::close(in_fd), in_fd = -1;
+  if (input.empty() && in_fd >= 0) ::close(in_fd), in_fd = -1;
   while (out_fd >= 0 || err_fd >= 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -49,7 +108,7 @@ inline bool Exchange(int in_fd, int out_fd, int err_fd, std::string_view input,
     }
     char buffer[65536];
     for (int i = 0; i < 2; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
@@ -70,53 +129,83 @@ inline bool Exchange(int in_fd, int out_fd, int err_fd, std::string_view input,
   return in_time;
 }
 
-}  // namespace process_detail
-
-// args[0] is the program's path. cwd empty: the test's own folder. A child
-// still running after `limit` is killed (timed_out).
-inline ProcessResult RunProcess(const std::vector<std::string>& args, std::string_view input = {},
-                                const std::string& cwd = {},
-                                std::chrono::milliseconds limit = std::chrono::minutes(2)) {
-  ProcessResult result;
-  ::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
-  int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC)) return result;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], 0);
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (pid < 0) {
-    ::close(in[1]), ::close(out[0]), ::close(err[0]);
-    return result;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  if (!process_detail::Exchange(in[1], out[0], err[0], input, deadline, result)) {
-    ::kill(pid, SIGKILL);
-    result.timed_out = true;
-  }
+// Waits for the child, killing it if it outlives the deadline; its status.
+inline int Reap(pid_t pid, std::chrono::steady_clock::time_point deadline, ProcessResult& result) {
   int wait_status = 0;
   // A child may close its outputs and still run on.
   for (pid_t done; (done = ::waitpid(pid, &wait_status, WNOHANG)) <= 0;) {
-    if (done < 0 && errno != EINTR) return result;
+    if (done < 0 && errno != EINTR) return -1;
     if (std::chrono::steady_clock::now() > deadline && !result.timed_out) {
       ::kill(pid, SIGKILL);
       result.timed_out = true;
     }
     ::usleep(2000);
   }
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+}  // namespace process_detail
+
+// args[0] is the program: a path, or a name looked up on PATH (status 127
+// when there is no such program).
+inline ProcessResult RunProcess(const std::vector<std::string>& args, const ProcessOptions& options) {
+  ProcessResult result;
+  ::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
+  const std::string program = args.empty() ? std::string() : FindProgram(args[0]);
+  if (program.empty()) {
+    result.status = 127;
+    return result;
+  }
+  std::vector<std::string> argv_strings = args, env_strings = process_detail::ChildEnvironment(options);
+  std::vector<char*> argv = process_detail::Pointers(argv_strings);
+  std::vector<char*> envp = process_detail::Pointers(env_strings);
+  // Each of in, out, err: a pipe (read end, write end), or one end opened on a file.
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  bool opened = ::pipe2(err, O_CLOEXEC) == 0;
+  if (options.input_file.empty()) {
+    opened = opened && ::pipe2(in, O_CLOEXEC) == 0;
+  } else {
+    in[0] = ::open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC);
+    opened = opened && in[0] >= 0;
+  }
+  if (options.output_file.empty()) {
+    opened = opened && ::pipe2(out, O_CLOEXEC) == 0;
+  } else {
+    out[1] = ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    opened = opened && out[1] >= 0;
+  }
+  pid_t pid = opened ? ::fork() : -1;
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  for (int fd : {in[0], out[1], err[1]}) {
+    if (fd >= 0) ::close(fd);
+  }
+  if (pid < 0) {
+    for (int fd : {in[1], out[0], err[0]}) {
+      if (fd >= 0) ::close(fd);
+    }
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + options.limit;
+  if (!process_detail::Exchange(in[1], out[0], err[0], options.input, deadline, result)) {
+    ::kill(pid, SIGKILL);
+    result.timed_out = true;
+  }
+  result.status = process_detail::Reap(pid, deadline, result);
   return result;
+}
+
+// The common case: input as a string, in a folder, within a time limit.
+inline ProcessResult RunProcess(const std::vector<std::string>& args, std::string_view input = {},
+                                const std::string& cwd = {},
+                                std::chrono::milliseconds limit = std::chrono::minutes(2)) {
+  return RunProcess(args, ProcessOptions{.input = std::string(input), .cwd = cwd, .limit = limit});
 }
 
 }  // namespace tsuzuri::testing
