@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "picture/picture_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/store/lookup.h"
 
@@ -52,9 +54,25 @@ bool IsMetafile(const std::vector<uint8_t>& b) {
   return placeable || plain || emf;
 }
 
+bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
+}
+
 }  // namespace
 
+std::string SignedFormat(const std::vector<uint8_t>& bytes) {
+  if (StartsWith(bytes, "BM")) return "bmp";
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "png";
+  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "jpeg";
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "gif";
+  return {};
+}
+
 Text UnreadableFormatReason() { return Text(u"読めない形式の画像です") + kKinds + u"。"; }
+
+Text DamagedDataReason() { return u"画像のデータが壊れています。"; }
 
 Text MetafileReason() {
   return Text(u"WMF/EMF（Windows のメタファイル）は読めません") + kKinds + u"。";

@@ -29,8 +29,14 @@ struct PictureFile {
 // files and Windows metafiles by their signatures.
 PictureFile ReadPictureFile(const Text& path);
 
+// The format a file's signature names ("bmp", "png", "jpeg", "gif"), or
+// empty for a file of no kind the players read by signature.
+std::string SignedFormat(const std::vector<uint8_t>& bytes);
+
 // The reason for a file the decoder does not read.
 Text UnreadableFormatReason();
+// The reason for a file of a known kind whose data does not decode.
+Text DamagedDataReason();
 Text MetafileReason();
 // The reason for a picture whose decoded size is beyond the allocation limit.
 Text TooLargeReason(int width, int height);

@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QString>
-#include <algorithm>
-#include <string_view>
 
 #include "picture/picture_file.h"
 
@@ -21,27 +19,10 @@ Text ReadReason(const QImageReader& reader) {
     case QImageReader::UnsupportedFormatError:
       return UnreadableFormatReason();
     case QImageReader::InvalidDataError:
-      return u"画像のデータが壊れています。";
+      return DamagedDataReason();
     default:
       return u"画像を読み込めません（" + FromUtf8(reader.errorString().toStdString()) + u"）。";
   }
-}
-
-bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view magic) {
-  return bytes.size() >= magic.size() &&
-         std::equal(magic.begin(), magic.end(), bytes.begin(),
-                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
-}
-
-// The format a signature names. Told it, and told not to guess, Qt takes its
-// own reader or the one plugin of that name, where guessing loads every
-// format plugin to ask each whether it knows the data.
-QByteArray SignedFormat(const std::vector<uint8_t>& bytes) {
-  if (StartsWith(bytes, "BM")) return "bmp";
-  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "png";
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "jpeg";
-  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "gif";
-  return {};
 }
 
 // reader can read: its picture, or why not.
@@ -61,7 +42,10 @@ Loaded Decode(const std::vector<uint8_t>& bytes) {
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  const QByteArray format = SignedFormat(bytes);
+  // Told the format, and told not to guess, Qt takes its own reader or the
+  // one plugin of that name, where guessing loads every format plugin to ask
+  // each whether it knows the data.
+  const QByteArray format = QByteArray::fromStdString(SignedFormat(bytes));
   if (!format.isEmpty()) {
     QImageReader named(&buffer, format);
     named.setAutoDetectImageFormat(false);

@@ -277,7 +277,10 @@ std::optional<Text> WebHost::LoadPicture(const Text& path) {
   int width = 0;
   int height = 0;
   if (!PageShowPicture(file.bytes, width, height)) {
-    return file.named_metafile ? picture::MetafileReason() : picture::UnreadableFormatReason();
+    if (file.named_metafile) return picture::MetafileReason();
+    // The browser reads every kind a signature names: such a file is damaged.
+    return picture::SignedFormat(file.bytes).empty() ? picture::UnreadableFormatReason()
+                                                      : picture::DamagedDataReason();
   }
   if (picture::TooLargeToDecode(width, height, picture::kAllocationLimitMb)) {
     PageClearPicture();

@@ -209,6 +209,37 @@ test('a picture named in other letter case shows on a case-sensitive server', as
   }
 });
 
+// A picture the page cannot show is reported in the words of the native
+// players: a known signature over damaged data, or a kind no player reads.
+for (const [what, bytes] of [
+  ['a PNG whose data is damaged', Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'),
+                                                 Buffer.alloc(64, 7)])],
+  ['a file of no kind the players read', Buffer.from('not a picture at all\n')],
+]) {
+  test(`picture box for ${what} says what the native player says`, async () => {
+    const file = join(scratch, 'bad-picture.bin');
+    writeFileSync(file, bytes);
+    const dir = story(`badpic-${bytes.length}`, '\\/bad.png/絵\\P終\n', { 'bad.png': file });
+    const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
+    const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
+    assert.ok(nativeBox, native.stdout + native.stderr);
+    const site = join(scratch, `badpic-site-${bytes.length}`);
+    const made = exportSite(dir, site, ['--force']);
+    assert.equal(made.status, 0, made.stderr);
+    const server = await serve(site);
+    const page = await browser.newPage();
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
+      const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
+      assert.equal(box, nativeBox);
+    } finally {
+      await page.close();
+      await server.close();
+    }
+  });
+}
+
 test('a story with lint errors is refused, and exported with --force', () => {
   const dir = story('broken', '前\\[5=%]後\n');
   const site = join(scratch, 'broken-site');
