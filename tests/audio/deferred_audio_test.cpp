@@ -40,12 +40,13 @@ TEST(DeferredAudio, CallsWaitInOrderUntilTheSystemIsOpen) {
   EXPECT_TRUE(EventuallyTrue([&] { return opener.Started(); }));
   EXPECT_TRUE(opener.Log().Entries().empty());
   opener.Release();
-  EXPECT_TRUE(EventuallyTrue([&] { return opener.Log().Entries().size() == 6; }));
+  EXPECT_TRUE(
+      EventuallyTrue([&] { return opener.Log().Entries().size() == kPlayThemeCalls.size(); }));
   EXPECT_EQ(opener.Log().Entries(), kPlayThemeCalls)
       << "the length the play passes on is the opened piece's";
   // Once open, a call goes straight through.
   audio.Sound().SendCommand(u"pause");
-  EXPECT_EQ(opener.Log().Entries().back(), "sound pause");
+  EXPECT_EQ(opener.Log().Entries().back(), "sound.Command=pause");
 }
 
 struct OpeningCase {
@@ -116,8 +117,8 @@ TEST(DeferredAudio, ALoopOfCallsBeforeTheFirstPageQueuesFew) {
   ASSERT_EQ(loop.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   std::vector<std::string> entries = opener.Log().Entries();
   ASSERT_EQ(entries.size(), 1u + kStops) << "a call lost or one from before the name";
-  EXPECT_EQ(entries.front(), "music file theme.mid");
-  EXPECT_EQ(entries.back(), "music stop");
+  EXPECT_EQ(entries.front(), "music.FileName=theme.mid");
+  EXPECT_EQ(entries.back(), "music.Command=stop");
 }
 
 TEST(DeferredAudio, CloseWaitsForTheOpeningThenClosesTheSystem) {

@@ -23,6 +23,7 @@
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/qt_host.h"
+#include "support/fake_device.h"
 #include "support/memory_records.h"
 
 // Readable failures for the Qt values the tests compare.
@@ -45,23 +46,8 @@ inline std::ostream& operator<<(std::ostream& os, const QColor& c) {
 
 namespace tsuzuri::desktop::testing {
 
+using tsuzuri::testing::FakeDevice;
 using tsuzuri::testing::MemoryRecords;
-
-class RecordingDevice : public platform::Device {
- public:
-  RecordingDevice(std::vector<std::string>& log, std::string name)
-      : log_(log), name_(std::move(name)) {}
-  void SetFileName(const Text&) override {}
-  void SendCommand(const Text& word) override { log_.push_back(name_ + " " + ToUtf8(word)); }
-  void SetFrom(int16_t) override {}
-  void SetTo(int32_t) override {}
-  void SetNotify(bool) override {}
-  int32_t MediaLength() override { return 0; }
-
- private:
-  std::vector<std::string>& log_;
-  std::string name_;
-};
 
 class DesktopTest : public ::testing::Test, public HostObserver {
  protected:
@@ -85,9 +71,9 @@ class DesktopTest : public ::testing::Test, public HostObserver {
   void MainActivated() override { ++activations_; }
 
   platform::Size screen_{12000, 9000};  // twips: 800 x 600 pixels
-  std::vector<std::string> log_;  // device commands, then "end <why> <code>"
-  RecordingDevice midi_{log_, "MIDIPlay"};
-  RecordingDevice wave_{log_, "WavePlay"};
+  std::vector<std::string> log_;  // device calls, then "end <why> <code>"
+  FakeDevice midi_{"MIDIPlay", log_};
+  FakeDevice wave_{"WavePlay", log_};
   std::unique_ptr<MemoryRecords> records_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<shell::Player> player_;

@@ -37,9 +37,9 @@ TEST(DeferredAudio, TheFirstPageDoesNotWaitForTheMusic) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Started(); }, 3000));
   EXPECT_TRUE(opener.Log().Entries().empty());
   opener.Release();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Log().Entries().size() >= 6; }, 3000));
-  EXPECT_EQ(tsuzuri::testing::LastEntries(opener.Log().Entries(), 6),
-            tsuzuri::testing::kPlayThemeCalls);
+  const std::vector<std::string>& play = tsuzuri::testing::kPlayThemeCalls;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Log().Entries().size() >= play.size(); }, 3000));
+  EXPECT_EQ(tsuzuri::testing::LastEntries(opener.Log().Entries(), play.size()), play);
 }
 
 }  // namespace

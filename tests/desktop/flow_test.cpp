@@ -105,7 +105,8 @@ TEST_F(FlowTest, ClosingForm1ClosesMusicThenSoundHidesBack01AndEnds) {
   Start({{1, u"abc"}});
   host_->Form1()->close();
   ASSERT_TRUE(host_->Ended());
-  EXPECT_EQ(log_, std::vector<std::string>({"MIDIPlay close", "WavePlay CLOSE", "end close 0"}));
+  EXPECT_EQ(log_, std::vector<std::string>(
+                      {"MIDIPlay.Command=close", "WavePlay.Command=CLOSE", "end close 0"}));
   EXPECT_FALSE(host_->Back01()->isVisible());
 }
 
@@ -159,7 +160,8 @@ TEST_F(FlowTest, RunawayPageLeavesForm1ClosableAndNothingElseGetsThrough) {
   ASSERT_TRUE(host_->Ended());
   // The invalid name would have ended the program at a tick with an error.
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(log_, std::vector<std::string>({"MIDIPlay close", "WavePlay CLOSE", "end close 0"}));
+  EXPECT_EQ(log_, std::vector<std::string>(
+                      {"MIDIPlay.Command=close", "WavePlay.Command=CLOSE", "end close 0"}));
   EXPECT_EQ(activations_, activations);
 }
 
@@ -183,7 +185,8 @@ TEST_F(FlowTest, RunawayFirstPageShowsTheWindowsSoTheyCanBeClosed) {
   Start({{1, u"\\#1"}}, false);
   ASSERT_TRUE(host_->Ended());
   EXPECT_TRUE(shown_while_running);
-  EXPECT_EQ(log_, std::vector<std::string>({"MIDIPlay close", "WavePlay CLOSE", "end close 0"}));
+  EXPECT_EQ(log_, std::vector<std::string>(
+                      {"MIDIPlay.Command=close", "WavePlay.Command=CLOSE", "end close 0"}));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(MusicWatchTest, KnowsWhatTheMusicDevicePlays) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> log;
-    RecordingDevice device(log, "MIDIPlay");
+    FakeDevice device("MIDIPlay", log);
     MusicWatch watch(device);
     for (const auto& [kind, arg] : c.calls) {
       if (std::string(kind) == "file") {

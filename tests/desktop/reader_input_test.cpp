@@ -41,7 +41,8 @@ class InputTest : public DesktopTest {
   QComboBox& SelectF() { return host_->SelectForm()->SelectF(); }
   QAbstractItemView* List() { return SelectF().view(); }
   void Quit() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); }
-  const std::vector<std::string> kUnloaded{"MIDIPlay close", "WavePlay CLOSE", "end close 0"};
+  const std::vector<std::string> kUnloaded{"MIDIPlay.Command=close", "WavePlay.Command=CLOSE",
+                                           "end close 0"};
 };
 
 struct PageInput {
@@ -274,7 +275,7 @@ TEST_P(BoxQuitTest, CtrlQAnswersTheBoxFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, BoxQuitTest,
     ::testing::Values(BoxQuit{"Trace", u"1\\P\\ﾃ2",
-                              {"MIDIPlay close", "WavePlay CLOSE", "end close 0"}},
+                              {"MIDIPlay.Command=close", "WavePlay.Command=CLOSE", "end close 0"}},
                       BoxQuit{"Error", u"1\\P\\/no_such_picture.bmp/", {"end error 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

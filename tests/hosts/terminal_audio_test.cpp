@@ -35,8 +35,9 @@ TEST(TerminalAudio, TheFirstPageIsPrintedBeforeTheAudioIsOpen) {
   ASSERT_TRUE(EventuallyTrue([&] { return opener.Started(); }));
   EXPECT_TRUE(opener.Log().Entries().empty());
   opener.Release();
-  EXPECT_TRUE(EventuallyTrue([&] { return opener.Log().Entries().size() >= 6; }));
-  EXPECT_EQ(testing::LastEntries(opener.Log().Entries(), 6), testing::kPlayThemeCalls);
+  const std::vector<std::string>& play = testing::kPlayThemeCalls;
+  EXPECT_TRUE(EventuallyTrue([&] { return opener.Log().Entries().size() >= play.size(); }));
+  EXPECT_EQ(testing::LastEntries(opener.Log().Entries(), play.size()), play);
 }
 
 TEST(TerminalAudio, AStoryWithoutMediaNeverOpensIt) {

@@ -18,6 +18,7 @@
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "core/text.h"
+#include "support/fake_device.h"
 #include "support/memory_records.h"
 
 namespace tsuzuri::testing {
@@ -30,29 +31,6 @@ struct ProgramEnded {
 };
 
 inline std::string U8(TextView text) { return ToUtf8(text); }
-
-class FakeDevice : public platform::Device {
- public:
-  FakeDevice(std::string name, std::vector<std::string>& calls)
-      : name_(std::move(name)), calls_(calls) {}
-
-  void SetFileName(const Text& path) override { Log(".FileName=" + U8(path)); }
-  void SendCommand(const Text& word) override { Log(".Command=" + U8(word)); }
-  void SetFrom(int16_t from) override { Log(".From=" + std::to_string(from)); }
-  void SetTo(int32_t to) override { Log(".To=" + std::to_string(to)); }
-  void SetNotify(bool notify) override { Log(std::string(".Notify=") + (notify ? "1" : "0")); }
-  int32_t MediaLength() override {
-    Log(".MediaLength");
-    return media_length;
-  }
-
-  int32_t media_length = 1234;
-
- private:
-  void Log(const std::string& what) { calls_.push_back(name_ + what); }
-  std::string name_;
-  std::vector<std::string>& calls_;
-};
 
 class FakeHost : public platform::Host {
  public:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // An audio system for the deferred devices' tests: its opener is held until
-// the test lets it go, and its devices write every call into one log that
-// the test thread reads. Header-only, for any test folder.
+// the test lets it go, and its devices ("music", "sound") write every call
+// into one log that the test thread reads. Header-only, for any test folder.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "core/platform/host.h"
 #include "core/text.h"
 #include "modules/deferred_audio.h"
+#include "support/fake_device.h"
 
 namespace tsuzuri::testing {
 
@@ -26,9 +27,10 @@ inline constexpr int32_t kPieceLength = 4321;
 
 // The calls of the player's music command for theme.mid on an unused channel,
 // the length being the opened piece's.
-inline const std::vector<std::string> kPlayThemeCalls = {"music file theme.mid", "music open",
-                                                         "music from 0",         "music to 4321",
-                                                         "music notify",         "music play"};
+inline const std::vector<std::string> kPlayThemeCalls = {
+    "music.FileName=theme.mid", "music.Command=open", "music.From=0",
+    "music.MediaLength",        "music.To=4321",      "music.Notify=1",
+    "music.Command=play"};
 
 // Every device call, and the end of the system, in the order they came.
 class AudioLog {
@@ -54,24 +56,17 @@ class AudioLog {
   std::vector<std::string> entries_;
 };
 
-class LoggedDevice : public platform::Device {
+// The length it answers is the opened piece's once it has been opened.
+class LoggedDevice : public FakeDevice {
  public:
-  LoggedDevice(std::string name, AudioLog& log) : name_(std::move(name)), log_(log) {}
-  void SetFileName(const Text& path) override { Log("file " + ToUtf8(path)); }
-  void SendCommand(const Text& word) override {
-    Log(ToUtf8(word));
-    if (word == u"open") open_ = true;
+  LoggedDevice(std::string name, AudioLog& log)
+      : FakeDevice(std::move(name), [&log](std::string call) { log.Add(call); }) {
+    media_length = 0;
   }
-  void SetFrom(int16_t from) override { Log("from " + std::to_string(from)); }
-  void SetTo(int32_t to) override { Log("to " + std::to_string(to)); }
-  void SetNotify(bool notify) override { Log(notify ? "notify" : "no notify"); }
-  int32_t MediaLength() override { return open_ ? kPieceLength : 0; }
-
- private:
-  void Log(const std::string& call) { log_.Add(name_ + " " + call); }
-  std::string name_;
-  AudioLog& log_;
-  bool open_ = false;
+  void SendCommand(const Text& word) override {
+    FakeDevice::SendCommand(word);
+    if (word == u"open") media_length = kPieceLength;
+  }
 };
 
 class LoggedAudio : public audio::AudioSystem {

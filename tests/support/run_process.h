@@ -34,11 +34,11 @@ struct ProcessResult {
 // What a shell line would add around the program: its input, where its
 // output goes, its folder and environment, and how long it may take.
 struct ProcessOptions {
-  std::string input = {};        // written to standard input, then closed
-  std::string input_file = {};   // or standard input read from this file ("/dev/zero")
-  std::string output_file = {};  // standard output into this file ("/dev/full"), not into out
-  std::string cwd = {};          // empty: the test's own folder
-  std::vector<std::string> env = {};        // NAME=VALUE, set for the child only
+  std::string input = {};             // written to standard input, then closed
+  std::string input_file = {};        // or standard input read from this file ("/dev/zero")
+  std::string output_file = {};       // standard output into this file ("/dev/full"), not into out
+  std::string cwd = {};               // empty: the test's own folder
+  std::vector<std::string> env = {};  // NAME=VALUE, set for the child only
   std::vector<std::string> unset_env = {};  // names taken out of the child's environment
   std::chrono::milliseconds limit = std::chrono::minutes(2);  // then the child is killed
 };
@@ -49,7 +49,8 @@ inline std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+    const std::filesystem::path candidate =
+        std::filesystem::path(folder.empty() ? "." : folder) / name;
     if (::access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
       return candidate.string();
     }
@@ -71,7 +72,8 @@ inline std::vector<std::string> ChildEnvironment(const ProcessOptions& options) 
   std::vector<std::string> result;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return named(text, n); })) {
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return named(text, n); })) {
       result.push_back(text);
     }
   }
@@ -148,7 +150,8 @@ inline int Reap(pid_t pid, std::chrono::steady_clock::time_point deadline, Proce
 
 // args[0] is the program: a path, or a name looked up on PATH (status 127
 // when there is no such program).
-inline ProcessResult RunProcess(const std::vector<std::string>& args, const ProcessOptions& options) {
+inline ProcessResult RunProcess(const std::vector<std::string>& args,
+                                const ProcessOptions& options) {
   ProcessResult result;
   ::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end the test
   const std::string program = args.empty() ? std::string() : FindProgram(args[0]);
@@ -156,7 +159,8 @@ inline ProcessResult RunProcess(const std::vector<std::string>& args, const Proc
     result.status = 127;
     return result;
   }
-  std::vector<std::string> argv_strings = args, env_strings = process_detail::ChildEnvironment(options);
+  std::vector<std::string> argv_strings = args,
+                           env_strings = process_detail::ChildEnvironment(options);
   std::vector<char*> argv = process_detail::Pointers(argv_strings);
   std::vector<char*> envp = process_detail::Pointers(env_strings);
   // Each of in, out, err: a pipe (read end, write end), or one end opened on a file.
