@@ -4,6 +4,7 @@
 
 #include "core/choice/build_choices.h"
 #include "player_fixture.h"
+#include "support/case_name.h"
 
 namespace tsuzuri::testing {
 namespace {
@@ -149,23 +150,23 @@ const BodyCase kBodyCases[] = {
     {"nested parentheses stay", u"%a@(x(y)z)@", {0}, u"x(y)z"},
     {"text outside parentheses stays", u"%a@ab(cd)ef@", {0}, u"abcdef"},
     {"only the outer pair goes", u"%a@((q))@", {0}, u"(q)"},
-    {"an @ inside parentheses", u"%a@(p@q)@", {0}, u"p@q"},
+    {"an at sign inside parentheses", u"%a@(p@q)@", {0}, u"p@q"},
     {"an empty body", u"%a,%b@@(B)@", {0}, u""},
-    {"skipping a body with an @ inside", u"%a,%b@(p@q)@B@", {1}, u"B"},
+    {"skipping a body with an at sign inside", u"%a,%b@(p@q)@B@", {1}, u"B"},
     {"a gap keeps entry numbers", u"%a,AA?1%b,%c@(A)@(B)@(C)@", {1}, u"C"},
     {"the empty caption of a trailing comma", u"%a,@(A)@(B)@", {1}, u"B"},
     {"what follows the bodies is not run", u"%a@(A)@rest", {0}, u"A"},
     {"a further block inside a body", u"%a,%b@(\\?%x,%y@(X)@(Y)@)@B@", {0, 1}, u"Y"},
     {"a later entry skips the inner block", u"%a,%b@(\\?%x,%y@(X)@(Y)@)@B@", {1}, u"B"},
     {"nothing selected reopens first", u"%a,%b@(A)@(B)@", {-1, 5, 1}, u"B"},
-    {"a block without its closing @", u"%a,%b", {1}, u""},
+    {"a block without its closing at sign", u"%a,%b", {1}, u""},
     {"fewer bodies than entries", u"%a,%b@(A)@", {1}, u""},
     {"a body that never closes", u"%a@(abc", {0}, u"abc"},
     {"an unbalanced body runs to the end", u"%a,%b@(x@y", {1}, u""},
     {"a closing parenthesis first", u"%a@)x@y@", {0}, u"x@y@"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChoiceBodyTest, ::testing::ValuesIn(kBodyCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ChoiceBodyTest, ::testing::ValuesIn(kBodyCases), CaseNameFromWhy());
 
 TEST_F(PlayerTest, DecideWithNothingSelectedReopensAndKeepsPending) {
   Text pending_then;

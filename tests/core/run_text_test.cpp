@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player_fixture.h"
+#include "support/case_name.h"
 
 namespace tsuzuri::testing {
 namespace {
@@ -41,16 +42,16 @@ const PageCase kPageCases[] = {
     // 1 trace is in its own test; 2 watch
     {"watch goes on with the next character", u"\\=x", u"x"},
     // 3, 4 line break
-    {"line break N", u"a\\Nb", u"a\rb"},
-    {"line break n", u"a\\nb", u"a\rb"},
+    {"line break with capital N", u"a\\Nb", u"a\rb"},
+    {"line break with small n", u"a\\nb", u"a\rb"},
     // 5, 6 page break
     {"page break parks the rest", u"one\\Ptwo", u"one", u"two"},
-    {"page break p", u"one\\ptwo", u"one", u"two"},
+    {"page break with small p", u"one\\ptwo", u"one", u"two"},
     {"page break at the end", u"one\\P", u"one", u""},
     {"text after a page break is not run", u"a\\Pb\\Pc", u"a", u"b\\Pc"},
     // 7, 8 clear
-    {"clear c", u"ab\\cd", u"d"},
-    {"clear C", u"ab\\Cd", u"d"},
+    {"clear with small c", u"ab\\cd", u"d"},
+    {"clear with capital C", u"ab\\Cd", u"d"},
     // 9 picture
     {"picture name consumed", u"\\/title.bmp/Hello", u"Hello"},
     {"picture name without its slash", u"\\/title.bmp", u""},
@@ -73,7 +74,8 @@ const PageCase kPageCases[] = {
     {"condition that stores is false", u"\\!3>AB,yes,no,", u"no"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunTextPageTest, ::testing::ValuesIn(kPageCases));
+INSTANTIATE_TEST_SUITE_P(Cases, RunTextPageTest, ::testing::ValuesIn(kPageCases),
+                         CaseNameFromWhy());
 
 TEST_F(PlayerTest, CalculationStoresAndMissingBracketStillEvaluates) {
   ASSERT_FALSE(Start(u"\\[5=AB]\\[7=CD"));

@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "record_bytes.h"
+#include "support/case_name.h"
 
 namespace tsuzuri::store {
 namespace {
@@ -218,17 +219,31 @@ TEST_F(InStoryFolderTest, NamesAreFoundAsOnWindows) {
 
 // --- WriteRec
 
-class WriteRecTest : public RecordFileTest, public ::testing::WithParamInterface<Text> {};
+struct WriteCase {
+  const char* why;
+  Text text;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.why; }
+
+class WriteRecTest : public RecordFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(WriteRecTest, ReadsBackWhatWasWritten) {
-  WriteRec(msg_, GetParam(), 1);
-  EXPECT_EQ(ReadRec(msg_, 1), GetParam());
+  WriteRec(msg_, GetParam().text, 1);
+  EXPECT_EQ(ReadRec(msg_, 1), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, WriteRecTest,
-                         ::testing::Values(u"", u"abc", u"選択\\N森を出た。\\#2", u"\uFF83\u2460",
-                                           u" a\r\n ", RepeatText(u"a", 254),
-                                           RepeatText(u"あ", 127), RepeatText(u"あ", 126) + u"ab"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteRecTest,
+    ::testing::Values(WriteCase{"empty", u""}, WriteCase{"ascii", u"abc"},
+                      WriteCase{"kanji and commands", u"選択\\N森を出た。\\#2"},
+                      WriteCase{"half-width kana and a circled digit", u"\uFF83\u2460"},
+                      WriteCase{"spaces around a line end", u" a\r\n "},
+                      WriteCase{"the longest ascii text", RepeatText(u"a", 254)},
+                      WriteCase{"the longest double-byte text", RepeatText(u"あ", 127)},
+                      WriteCase{"double bytes then ascii to the end",
+                                RepeatText(u"あ", 126) + u"ab"}),
+    tsuzuri::testing::CaseNameFromWhy());
 
 TEST_F(RecordFileTest, WriteStoresLengthTextAndZeros) {
   WriteRec(msg_, u"選択", 1);
