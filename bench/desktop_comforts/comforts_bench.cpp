@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The reader's comforts, measured in the desktop player's own windows:
-//   backlog          open and close the backlog over 1,000 pages
-//   idle plain|kept  RSS after 1,000 pages and CPU while idle 5 s after them,
-//                    without the comforts or with the backlog kept
+//   backlog [ZOOM]   open and close the backlog over 1,000 pages, at a zoom
+//   idle plain|kept|opened
+//                    RSS after 1,000 pages and CPU while idle 5 s after them,
+//                    without the comforts, with the backlog kept, or with it
+//                    also opened and closed once
 //   skip|press DIR   the story in DIR from record 2 to its first choice,
 //                    skipping (Ctrl held) or pressing "▼" as fast as events allow
 // Each mode prints one line.
@@ -57,7 +59,8 @@ class FirstChoice : public desktop::HostObserver {
   void MessageBoxShown(QWidget&) override {}
   void MainActivated() override {}
   void ChoiceListOpened() override {
-    std::printf("%-22s record 2 to the first choice: %.1f ms\n", what_, clock_.nsecsElapsed() / 1e6);
+    std::printf("%-22s record 2 to the first choice: %.1f ms\n", what_,
+                clock_.nsecsElapsed() / 1e6);
     std::fflush(stdout);
     std::_Exit(0);
   }
@@ -112,10 +115,11 @@ desktop::ComfortOptions Options(bool ctrl_held = false) {
   return options;
 }
 
-int Backlog() {
+int Backlog(double zoom) {
   Player p;
   if (!p.Start(std::make_unique<LoopRecords>())) return 1;
   desktop::Comforts comforts(p.host, Options());
+  if (zoom != 1.0) p.host.SetZoom(zoom);
   for (int i = 0; i < kPages; ++i) p.Press();
   std::vector<double> ms;
   for (int i = 0; i < 30; ++i) {
@@ -127,21 +131,28 @@ int Backlog() {
     p.host.Form1()->repaint();
     ms.push_back(clock.nsecsElapsed() / 1e6);
     QCoreApplication::processEvents();
+    p.Press();  // a page more to read the next time, one gone past the cap
   }
   const double first = ms.front();
   std::sort(ms.begin(), ms.end());
-  std::printf("backlog open, painted and closed over %zu pages: median %.2f ms, max %.2f ms, "
-              "first %.2f ms\n",
-              comforts.History().Pages(), ms[ms.size() / 2], ms.back(), first);
+  std::printf(
+      "backlog at zoom %g open, painted and closed over %zu pages: median %.2f ms, "
+      "max %.2f ms, first %.2f ms\n",
+      zoom, comforts.History().Pages(), ms[ms.size() / 2], ms.back(), first);
   return 0;
 }
 
-int Idle(bool kept) {
+int Idle(const std::string& how) {
   Player p;
   if (!p.Start(std::make_unique<LoopRecords>())) return 1;
   std::unique_ptr<desktop::Comforts> comforts;
-  if (kept) comforts = std::make_unique<desktop::Comforts>(p.host, Options());
+  if (how != "plain") comforts = std::make_unique<desktop::Comforts>(p.host, Options());
   for (int i = 0; i < kPages; ++i) p.Press();
+  if (how == "opened") {
+    comforts->OpenBacklog();
+    comforts->Backlog().repaint();
+    comforts->CloseBacklog();
+  }
   QTest::qWait(500);
   const long rss = RssKb();
   const double before = CpuMs();
@@ -149,8 +160,10 @@ int Idle(bool kept) {
   QEventLoop idle;
   QTimer::singleShot(5000, &idle, &QEventLoop::quit);
   idle.exec();
-  std::printf("%-26s RSS after %d pages %6ld kB, CPU in 5 s idle %.1f ms\n",
-              kept ? "with the backlog kept:" : "without the comforts:", kPages, rss,
+  const char* what = how == "plain"  ? "without the comforts:"
+                     : how == "kept" ? "with the backlog kept:"
+                                     : "backlog opened once:";
+  std::printf("%-26s RSS after %d pages %6ld kB, CPU in 5 s idle %.1f ms\n", what, kPages, rss,
               CpuMs() - before);
   return 0;
 }
@@ -192,10 +205,13 @@ int main(int argc, char** argv) {
   desktop::InstallFontSubstitutes();
   const std::string mode = argc > 1 ? argv[1] : "";
   int status = 2;
-  if (mode == "backlog") status = Backlog();
-  if (mode == "idle" && argc > 2) status = Idle(std::string(argv[2]) == "kept");
-  if ((mode == "skip" || mode == "press") && argc > 2) status = ToFirstChoice(mode == "skip", argv[2]);
-  if (status == 2) std::fprintf(stderr, "usage: comforts_bench backlog | idle plain|kept | skip|press DIR\n");
+  if (mode == "backlog") status = Backlog(argc > 2 ? std::atof(argv[2]) : 1.0);
+  if (mode == "idle" && argc > 2) status = Idle(argv[2]);
+  if ((mode == "skip" || mode == "press") && argc > 2)
+    status = ToFirstChoice(mode == "skip", argv[2]);
+  if (status == 2)
+    std::fprintf(
+        stderr, "usage: comforts_bench backlog [ZOOM] | idle plain|kept|opened | skip|press DIR\n");
   std::fflush(stdout);
   std::_Exit(status);
 }

@@ -2,16 +2,17 @@
 #include "desktop/backlog_view.h"
 
 #include <QScrollBar>
-#include <QTimer>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "desktop/page_history.h"
 
 namespace tsuzuri::desktop {
 
-BacklogView::BacklogView(QWidget& form1, const QFont& font) : QPlainTextEdit(&form1) {
+BacklogView::BacklogView(QWidget& form1) : QPlainTextEdit(&form1) {
   setObjectName("Backlog");
   setReadOnly(true);
-  setFont(font);
+  setUndoRedoEnabled(false);  // its edits are its own bookkeeping, never to be undone
   setFrameShape(QFrame::NoFrame);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -20,25 +21,45 @@ BacklogView::BacklogView(QWidget& form1, const QFont& font) : QPlainTextEdit(&fo
   hide();
 }
 
-void BacklogView::Open(const PageHistory& history) {
+void BacklogView::Open(const PageHistory& history, const QFont& font) {
   setGeometry(parentWidget()->rect());
+  if (this->font() != font) setFont(font);
+  CatchUp(history);
   show();
   raise();
-  // One block a page, its lines parted by line separators: a tenth of the
-  // blocks to build, which is most of the time an open takes.
-  setPlainText(history.Joined(QChar::LineSeparator));
   setFocus(Qt::OtherFocusReason);
   moveCursor(QTextCursor::End);
-  ensureCursorVisible();  // lays the text out, so the scroll bar knows its end
+  ensureCursorVisible();  // lays the end out, so the scroll bar knows its end
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-// The text goes once the close is painted.
-void BacklogView::Close() {
-  hide();
-  QTimer::singleShot(0, this, [this] {
-    if (!isVisible()) clear();
-  });
+void BacklogView::Close() { hide(); }
+
+// One block a page, its lines parted by line separators (a tenth of the
+// blocks to build and lay out); the last block is the current page.
+void BacklogView::CatchUp(const PageHistory& history) {
+  const size_t finished = history.Finished().size();
+  const uint64_t fresh = history.FinishedEver() - seen_;
+  if (!built_ || fresh >= finished) {
+    setPlainText(history.Joined(QChar::LineSeparator));
+  } else {
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    const size_t dropped = held_ + fresh - finished;
+    if (dropped > 0) {
+      cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                          static_cast<int>(dropped));
+      cursor.removeSelectedText();
+    }
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    const QString tail = history.Joined(QChar::LineSeparator, finished - fresh);
+    if (cursor.selectedText() != tail) cursor.insertText(tail);
+    cursor.endEditBlock();
+  }
+  built_ = true;
+  seen_ = history.FinishedEver();
+  held_ = finished;
 }
 
 bool BacklogView::AtEnd() const {

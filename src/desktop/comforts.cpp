@@ -43,7 +43,6 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
       history_(std::make_unique<PageHistory>()) {
   MainWindow& form1 = *host_.Form1();
   history_->Shown(form1.Msg().Caption());
-  backlog_font_ = form1.Msg().font();
   note_ = new ReaderNote(form1);
   if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
   turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held,
@@ -72,7 +71,7 @@ Comforts::~Comforts() {
 // Built when first opened: its text view costs a first page several
 // milliseconds, and most readers never open it.
 BacklogView& Comforts::Backlog() {
-  if (!backlog_) backlog_ = new BacklogView(*host_.Form1(), backlog_font_);
+  if (!backlog_) backlog_ = new BacklogView(*host_.Form1());
   return *backlog_;
 }
 
@@ -90,7 +89,7 @@ void Comforts::OpenBacklog() {
   // Under the backlog the page button takes nothing: a click or wheel turn
   // there scrolls the backlog and turns no page.
   host_.Form1()->NextPage().setEnabled(false);
-  Backlog().Open(*history_);
+  Backlog().Open(*history_, host_.Form1()->Msg().font());
 }
 
 void Comforts::CloseBacklog() {

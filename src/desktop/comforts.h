@@ -6,7 +6,6 @@
 // page button, so none changes what a story does. One event filter over the
 // application takes their keys and clicks before the windows see them.
 
-#include <QFont>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -86,7 +85,6 @@ class Comforts : public QObject {
   ComfortOptions options_;
   ReaderSettings settings_;
   std::unique_ptr<PageHistory> history_;
-  QFont backlog_font_;              // MSG's, as it was when Form1 was built
   BacklogView* backlog_ = nullptr;  // children of Form1
   ReaderNote* note_ = nullptr;
   std::unique_ptr<SkipAuto> turns_;

@@ -18,12 +18,15 @@ void PageHistory::Cleared() {
   if (current_.isEmpty()) return;
   finished_.push_back(std::move(current_));
   current_ = QString();
+  ++finished_ever_;
   if (finished_.size() >= kMaxPages) finished_.pop_front();  // room for the current page
 }
 
-QString PageHistory::Joined(QChar line_break) const {
+QString PageHistory::Joined(QChar line_break, size_t from) const {
+  const auto first =
+      finished_.begin() + static_cast<std::ptrdiff_t>(std::min(from, finished_.size()));
   qsizetype size = current_.size();
-  for (const QString& page : finished_) size += page.size() + kRule.size() + 2;
+  for (auto page = first; page != finished_.end(); ++page) size += page->size() + kRule.size() + 2;
   QString joined;
   joined.reserve(size);
   auto add = [&](const QString& page) {
@@ -31,8 +34,8 @@ QString PageHistory::Joined(QChar line_break) const {
     joined += page;
     if (line_break != u'\n') std::replace(joined.begin() + from, joined.end(), QChar(u'\n'), line_break);
   };
-  for (const QString& page : finished_) {
-    add(page);
+  for (auto page = first; page != finished_.end(); ++page) {
+    add(*page);
     joined += line_break;
     joined += kRule;
     joined += u'\n';

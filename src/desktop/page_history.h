@@ -7,6 +7,7 @@
 // going first.
 
 #include <QString>
+#include <cstdint>
 #include <deque>
 
 namespace tsuzuri::desktop {
@@ -21,14 +22,19 @@ class PageHistory {
   const std::deque<QString>& Finished() const { return finished_; }
   const QString& Current() const { return current_; }
   size_t Pages() const { return finished_.size() + (current_.isEmpty() ? 0 : 1); }
-  // Every page, oldest first, between separator lines. A page's own line
-  // breaks are line_break; pages are parted by newlines.
-  QString Joined(QChar line_break = u'\n') const;
+  // Pages finished so far, dropped ones and those before a Clear included:
+  // a view that saw N of them appends the last FinishedEver() - N.
+  uint64_t FinishedEver() const { return finished_ever_; }
+  // Every page, oldest first, between separator lines, or only the current
+  // page and the finished ones from the 0-based index from on. A page's own
+  // line breaks are line_break; pages are parted by newlines.
+  QString Joined(QChar line_break = u'\n', size_t from = 0) const;
   void Clear();
 
  private:
   std::deque<QString> finished_;
   QString current_;
+  uint64_t finished_ever_ = 0;
 };
 
 }  // namespace tsuzuri::desktop

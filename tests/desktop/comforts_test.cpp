@@ -127,8 +127,6 @@ TEST_F(ComfortsTest, BacklogOpensAndClosesEveryWay) {
     EXPECT_TRUE(Backlog().IsOpen()) << way.why;
     way.close(*this);
     EXPECT_FALSE(Backlog().IsOpen()) << way.why;
-    EXPECT_TRUE(WaitFor([this] { return Backlog().toPlainText().isEmpty(); }))
-        << way.why << ": its text goes with it";
     EXPECT_EQ(Page(), U("二頁")) << way.why;
   }
   // Closed, the wheel down turns no page here (that is the page keys' table).
@@ -151,6 +149,58 @@ TEST_F(ComfortsTest, BacklogScrolledUpTakesPageDownAsScrolling) {
   EXPECT_EQ(comforts_->History().Pages(), 40u);
   QTest::keyClick(&Backlog(), Qt::Key_PageDown);
   EXPECT_TRUE(Backlog().IsOpen());
+}
+
+// Opened again, it shows what the history holds then: the pages cleared
+// since added, the grown current page, the pages past the cap gone.
+TEST(BacklogViewTest, EachOpenShowsTheHistoryAsItStandsThen) {
+  struct Step {
+    const char* why;
+    int pages;  // cleared pages shown before this open
+    const char* current;
+  };
+  const Step steps[] = {
+      {"the first open", 3, "今"},
+      {"nothing new", 0, "今"},
+      {"the current page grew", 0, "今も"},
+      {"one page cleared", 1, "次"},
+      {"up to the cap", 996, "末"},
+      {"past the cap by a few", 7, "先"},
+      {"more than the cap since the last open", 1200, "後"},
+  };
+  QWidget form1;
+  form1.resize(405, 300);
+  BacklogView view(form1);
+  PageHistory history;
+  int shown = 0;
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.pages; ++i) {
+      const QString n = QString::number(++shown);
+      history.Shown(n + U("頁\n") + n);
+      history.Cleared();
+    }
+    history.Shown(U(step.current));
+    view.Open(history, form1.font());
+    EXPECT_EQ(view.toPlainText(), history.Joined()) << step.why;
+    EXPECT_EQ(view.document()->blockCount(), static_cast<int>(history.Finished().size()) + 1)
+        << step.why;
+    view.Close();
+  }
+  EXPECT_EQ(history.Pages(), PageHistory::kMaxPages);
+}
+
+// A zoom after the backlog was first opened: it opens again in MSG's new font.
+TEST_F(ComfortsTest, BacklogFollowsTheZoom) {
+  StartWithComforts(kThreePages);
+  ClickNextPage();
+  comforts_->OpenBacklog();
+  const QFont unzoomed = Backlog().font();
+  comforts_->CloseBacklog();
+  host_->SetZoom(2);
+  comforts_->OpenBacklog();
+  EXPECT_NE(Backlog().font(), unzoomed);
+  EXPECT_EQ(Backlog().font(), Form1().Msg().font());
+  EXPECT_EQ(Backlog().geometry(), Form1().rect());
 }
 
 // --- skip and auto ---
