@@ -27,37 +27,34 @@ void BacklogView::Open(const PageHistory& history, const QFont& font) {
   CatchUp(history);
   show();
   raise();
+  moveCursor(QTextCursor::End);  // before the focus, which shows the cursor's line
   setFocus(Qt::OtherFocusReason);
-  moveCursor(QTextCursor::End);
-  ensureCursorVisible();  // lays the end out, so the scroll bar knows its end
+  ensureCursorVisible();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void BacklogView::Close() { hide(); }
 
 // One block a page, its lines parted by line separators (a tenth of the
-// blocks to build and lay out); the last block is the current page.
+// blocks to build and lay out); the last block is the current page. The
+// edits go through a cursor of their own, never the view's, so the view
+// never scrolls to the top and lays out the oldest pages on the way.
 void BacklogView::CatchUp(const PageHistory& history) {
   const size_t finished = history.Finished().size();
   const uint64_t fresh = history.FinishedEver() - seen_;
-  if (!built_ || fresh >= finished) {
-    setPlainText(history.Joined(QChar::LineSeparator));
-  } else {
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    const size_t dropped = held_ + fresh - finished;
-    if (dropped > 0) {
-      cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                          static_cast<int>(dropped));
-      cursor.removeSelectedText();
-    }
-    cursor.movePosition(QTextCursor::End);
-    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    const QString tail = history.Joined(QChar::LineSeparator, finished - fresh);
-    if (cursor.selectedText() != tail) cursor.insertText(tail);
-    cursor.endEditBlock();
+  const bool rebuild = fresh >= finished;  // nothing held is still in the history
+  const size_t dropped = rebuild ? held_ : held_ + fresh - finished;
+  QTextCursor cursor(document());
+  cursor.beginEditBlock();
+  if (dropped > 0) {
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, static_cast<int>(dropped));
+    cursor.removeSelectedText();
   }
-  built_ = true;
+  cursor.movePosition(QTextCursor::End);
+  cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+  const QString tail = history.Joined(QChar::LineSeparator, rebuild ? 0 : finished - fresh);
+  if (cursor.selectedText() != tail) cursor.insertText(tail);
+  cursor.endEditBlock();
   seen_ = history.FinishedEver();
   held_ = finished;
 }

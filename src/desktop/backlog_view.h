@@ -26,7 +26,6 @@ class BacklogView : public QPlainTextEdit {
  private:
   void CatchUp(const PageHistory& history);
 
-  bool built_ = false;
   uint64_t seen_ = 0;  // the history's FinishedEver() at the last open
   size_t held_ = 0;    // finished pages in the text; the current one follows
 };
