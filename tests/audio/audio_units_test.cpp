@@ -253,7 +253,8 @@ TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
 
 TEST(SoundFontTest, TheFirstStandardPlaceThatHoldsAFile) {
   unsetenv(kSoundFontVariable);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-sf2-places";
+  const tsuzuri::testing::TempDir scratch;
+  const std::filesystem::path& dir = scratch.Root();
   std::filesystem::create_directories(dir / "folder.sf2");
   std::ofstream(dir / "second.sf2") << "RIFF";
   std::ofstream(dir / "third.sf2") << "RIFF";
@@ -263,7 +264,6 @@ TEST(SoundFontTest, TheFirstStandardPlaceThatHoldsAFile) {
                                            (dir / "third.sf2").string()};
   EXPECT_EQ(ChooseSoundFont({}, places), places[2]);
   EXPECT_EQ(ChooseSoundFont({}, {places[0], places[1]}), kDefaultSoundFont);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -341,17 +341,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStory : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tsuzuri-damaged-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    fs::create_directory(root_ / "story");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  fs::path root_;
+  void SetUp() override { fs::create_directory(root_ / "story"); }
+  tsuzuri::testing::TempDir scratch_;
+  const fs::path root_ = scratch_.Root();
 };
 
 TEST_P(DamagedStory, PlaysOrEndsWithABox) {

@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/run_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -38,13 +38,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "tsuzuri-shipping-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs program with args, its standard input at its end from the start.
   Result Run(const std::string& program, std::vector<std::string> args,
              const ProcessOptions& options = {}) {
@@ -52,7 +45,8 @@ class CommandLineTest : public ::testing::Test {
     return tsuzuri::testing::RunProcess(args, options);
   }
 
-  fs::path dir_;
+  tsuzuri::testing::TempDir scratch_;
+  const fs::path dir_ = scratch_.Root();
 };
 
 std::string Cli() { return TSUZURI_CLI; }

@@ -5,8 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "help_text.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri {
 namespace {
@@ -96,12 +95,9 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
 // for a new word), as bash would call it.
 std::set<std::string> Completions(const std::string& program, const std::string& words) {
   const std::string function = program == "tsuzuri" ? "_tsuzuri" : "_tsuzuri_cli";
-  // A file of its own: other builds may run this test at the same time.
-  std::string templ = (fs::temp_directory_path() / "tsuzuri-complete-XXXXXX").string();
-  const int fd = ::mkstemp(templ.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  const fs::path script = templ;
+  // A folder of its own: other builds may run this test at the same time.
+  const testing::TempDir scratch;
+  const fs::path script = scratch.Root() / "complete.sh";
   std::ofstream(script) << "source '" << (kPackaging / "completions" / program).string() << "'\n"
                         << "COMP_WORDS=(" << program << " " << words << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
@@ -109,7 +105,6 @@ std::set<std::string> Completions(const std::string& program, const std::string&
   std::set<std::string> offered;
   std::istringstream in(Output({"bash", script.string()}));
   for (std::string line; std::getline(in, line);) offered.insert(line);
-  fs::remove(script);
   return offered;
 }
 

@@ -14,20 +14,18 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace tsuzuri::testing {
 
 class StoryFolder {
  public:
   StoryFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = std::filesystem::temp_directory_path() / "tsuzuri-media-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
     std::filesystem::current_path(path_);
   }
   ~StoryFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
   }
   StoryFolder(const StoryFolder&) = delete;
   StoryFolder& operator=(const StoryFolder&) = delete;
@@ -53,7 +51,8 @@ class StoryFolder {
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  TempDir scratch_;  // removed after the current folder has moved back out of it
+  const std::filesystem::path& path_ = scratch_.Root();
 };
 
 }  // namespace tsuzuri::testing
