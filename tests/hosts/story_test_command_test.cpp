@@ -26,7 +26,8 @@ class StoryTestCommand : public testing::StoryDirTest {
  protected:
   void SetUp() override {
     StoryDirTest::SetUp();
-    Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の終わり\\P\\E"});
+    Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
+           u"左の終わり\\P\\E"});
   }
 
   Result Cli(std::vector<std::string> args) {
@@ -49,14 +50,18 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   std::filesystem::remove(dir_ / "tests/3_no_transcript/expected.jsonl");
   EXPECT_THAT(ReadBytes(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
   // The story changes under the recorded transcripts: the left ending now reads otherwise.
-  Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E", u"左の結末\\P\\E"});
+  Story({u"一頁目\\P二頁目\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
+         u"左の結末\\P\\E"});
 
   Result result = Cli({"test", dir_});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("PASS 1_right\n"));
   EXPECT_THAT(result.out, HasSubstr("FAIL 2_left\n"));
-  EXPECT_THAT(result.out, HasSubstr("    -{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の終わり\""));
-  EXPECT_THAT(result.out, HasSubstr("    +{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の結末\""));
+  EXPECT_THAT(
+      result.out,
+      HasSubstr("    -{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の終わり\""));
+  EXPECT_THAT(result.out,
+              HasSubstr("    +{\"ev\":\"refresh\",\"record\":3,\"page\":\"一頁目二頁目左の結末\""));
   EXPECT_THAT(result.out, HasSubstr("PASS 3_no_transcript\n"));
   EXPECT_THAT(result.out, HasSubstr("FAIL 4_stops_early\n    exit status 2\n"));
   EXPECT_THAT(result.out, HasSubstr("\n2 passed, 2 failed\n"));
@@ -64,15 +69,17 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
 
 // Written with captions and expectations, a test does not count pages.
 TEST_F(StoryTestCommand, ATestByCaptionSurvivesAnAddedPage) {
-  Test("left", "next until choice\nchoose \"左へ\"\nexpect record 3\nexpect page \"左の終わり\"\n"
-               "next until end\n");
+  Test("left",
+       "next until choice\nchoose \"左へ\"\nexpect record 3\nexpect page \"左の終わり\"\n"
+       "next until end\n");
   EXPECT_EQ(Cli({"test", dir_}).out, "PASS left\n1 passed, 0 failed\n");
   Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
          u"左の\\P終わり\\P\\E"});
   Result result = Cli({"test", dir_});
-  EXPECT_EQ(result.out, "FAIL left\n    exit status 1\n    tsuzuri-cli run: actions line 4: "
-                        "expected the page to show \"左の終わり\", but it shows \"一頁目二頁目増えた頁左の\"\n"
-                        "0 passed, 1 failed\n");
+  EXPECT_EQ(result.out,
+            "FAIL left\n    exit status 1\n    tsuzuri-cli run: actions line 4: "
+            "expected the page to show \"左の終わり\", but it shows \"一頁目二頁目増えた頁左の\"\n"
+            "0 passed, 1 failed\n");
   Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
          u"左の終わり\\P\\E"});
   EXPECT_EQ(Cli({"test", dir_}).out, "PASS left\n1 passed, 0 failed\n");

@@ -121,12 +121,16 @@ TEST_F(CommandLineTest, CliBadCommandLinesSayWhatIsWrongFirst) {
 // The kit's commands name themselves before a file they cannot read.
 TEST_F(CommandLineTest, CliUnreadableInputsNameTheCommand) {
   const BadLine kCases[] = {
-      {"pack /nonexistent.src", "tsuzuri-cli pack: /nonexistent.src: error: cannot read: No such file or directory"},
+      {"pack /nonexistent.src",
+       "tsuzuri-cli pack: /nonexistent.src: error: cannot read: No such file or directory"},
       {"unpack /nonexistent/msg.txt -o -",
        "tsuzuri-cli unpack: /nonexistent/msg.txt: error: cannot read: No such file or directory"},
-      {"lint /nonexistent", "tsuzuri-cli lint: /nonexistent: error: cannot read: No such file or directory"},
-      {"graph /nonexistent", "tsuzuri-cli graph: /nonexistent: error: cannot read: No such file or directory"},
-      {"stats /nonexistent", "tsuzuri-cli stats: /nonexistent: error: cannot read: No such file or directory"},
+      {"lint /nonexistent",
+       "tsuzuri-cli lint: /nonexistent: error: cannot read: No such file or directory"},
+      {"graph /nonexistent",
+       "tsuzuri-cli graph: /nonexistent: error: cannot read: No such file or directory"},
+      {"stats /nonexistent",
+       "tsuzuri-cli stats: /nonexistent: error: cannot read: No such file or directory"},
   };
   for (const BadLine& c : kCases) {
     SCOPED_TRACE(c.arguments);
@@ -245,7 +249,8 @@ const BadLine kDesktopBadLines[] = {
 TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
   for (const BadLine& c : kDesktopBadLines) {
     SCOPED_TRACE(c.arguments);
-    Result result = Run(Desktop(), Words(c.arguments), {.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
+    Result result =
+        Run(Desktop(), Words(c.arguments), {.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(FirstLine(result.err), c.first_line);
     EXPECT_THAT(result.err, ::testing::HasSubstr("\nTry 'tsuzuri --help'."));
@@ -254,10 +259,10 @@ TEST_F(CommandLineTest, DesktopBadCommandLinesSayWhatIsWrongFirst) {
 
 TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
   std::ofstream(dir_ / "actions") << "next\nchoose 2\nnext\nclose\n";
-  Result result = Run(Desktop(),
-                      {"--no-audio", "--actions", dir_ / "actions", "--events", "-",
-                       TSUZURI_DEMO_DIR "/msg.txt"},
-                      {.env = {"QT_QPA_PLATFORM=offscreen"}});
+  Result result = Run(
+      Desktop(),
+      {"--no-audio", "--actions", dir_ / "actions", "--events", "-", TSUZURI_DEMO_DIR "/msg.txt"},
+      {.env = {"QT_QPA_PLATFORM=offscreen"}});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
 }

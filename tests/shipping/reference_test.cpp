@@ -20,9 +20,9 @@ namespace tsuzuri {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HelpOptions;
 using testing::FindProgram;
 using testing::Help;
+using testing::HelpOptions;
 using testing::Output;
 using testing::RunProcess;
 using testing::SectionEntries;
@@ -59,9 +59,7 @@ std::vector<Program> Programs() {
   return programs;
 }
 
-std::vector<std::string> Subcommands() {
-  return SectionEntries(Help(TSUZURI_CLI), "Subcommands:");
-}
+std::vector<std::string> Subcommands() { return SectionEntries(Help(TSUZURI_CLI), "Subcommands:"); }
 
 TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
   for (const Program& program : Programs()) {
@@ -82,8 +80,7 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
     SCOPED_TRACE(command);
     const std::string section = ManSection(page, "## " + command);
     ASSERT_FALSE(section.empty()) << "a new command: give it a section in packaging/man";
-    for (const std::string& option :
-         HelpOptions(Help(TSUZURI_CLI, command))) {
+    for (const std::string& option : HelpOptions(Help(TSUZURI_CLI, command))) {
       if (option == "-h" || option == "--help") continue;
       EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"))
           << "document it in packaging/man/tsuzuri-cli.1.scd";
@@ -115,8 +112,7 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
   for (const auto& [program, command] : cases) {
     SCOPED_TRACE(program.name + " " + command);
     const std::set<std::string> offered = Completions(program.name, command + " -");
-    for (const std::string& option :
-         HelpOptions(Help(program.binary, command))) {
+    for (const std::string& option : HelpOptions(Help(program.binary, command))) {
       if (option == "-h") continue;
       EXPECT_TRUE(offered.count(option)) << option << ": add it to packaging/completions";
     }
@@ -138,7 +134,8 @@ std::vector<std::string> ManPages() {
 TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
   struct Check {
     const char* tool;
-    std::vector<std::vector<std::string>> commands;  // each must succeed and, when quiet, print nothing
+    std::vector<std::vector<std::string>>
+        commands;  // each must succeed and, when quiet, print nothing
     bool quiet;
   };
   std::vector<Check> checks = {
