@@ -21,16 +21,30 @@ BacklogView::BacklogView(QWidget& form1) : QPlainTextEdit(&form1) {
   hide();
 }
 
-void BacklogView::Open(const PageHistory& history, const QFont& font) {
-  setGeometry(parentWidget()->rect());
+void BacklogView::Fit(const QFont& font) {
+  if (geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
   if (this->font() != font) setFont(font);
+  // A hidden widget learns a new size only when shown: shown and hidden in
+  // one go (nothing is painted between), so that an open does not lay the
+  // text out again at the new width.
+  if (testAttribute(Qt::WA_PendingResizeEvent) && parentWidget()->isVisible()) {
+    show();
+    hide();
+  }
+}
+
+void BacklogView::Open(const PageHistory& history, const QFont& font) {
+  Fit(font);
   CatchUp(history);
+  // At the end before anything asks where the cursor is: the view finds a
+  // block by walking from the top one in sight, laying out each on the way.
+  ScrollToEnd();
   show();
   raise();
   moveCursor(QTextCursor::End);  // before the focus, which shows the cursor's line
   setFocus(Qt::OtherFocusReason);
   ensureCursorVisible();
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  ScrollToEnd();
 }
 
 void BacklogView::Close() { hide(); }
@@ -58,6 +72,8 @@ void BacklogView::CatchUp(const PageHistory& history) {
   seen_ = history.FinishedEver();
   held_ = finished;
 }
+
+void BacklogView::ScrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
 
 bool BacklogView::AtEnd() const {
   const QScrollBar* bar = verticalScrollBar();

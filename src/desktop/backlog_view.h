@@ -2,9 +2,10 @@
 #pragma once
 // The backlog: a read-only, scrollable view over the whole of Form1 with
 // every page shown so far in MSG's font, newest at the bottom. Its text is
-// built when it first opens and kept; each later open only adds the pages
-// cleared since and drops those the history let go, so an open costs the
-// same after 1,000 pages as after ten. Only the pages in sight are laid out.
+// kept, closed too, and caught up with the history: only the pages cleared
+// since are added and those the history let go dropped, so an open costs
+// the same after 1,000 pages as after ten. Only the pages in sight are laid
+// out.
 
 #include <QPlainTextEdit>
 #include <cstdint>
@@ -17,14 +18,19 @@ class BacklogView : public QPlainTextEdit {
  public:
   explicit BacklogView(QWidget& form1);
 
-  // Scrolled to the newest page, in font (MSG's, at the zoom of the moment).
+  // Over the whole of Form1, in font (MSG's, at the zoom of the moment);
+  // done while closed, it spares the next open laying the text out again.
+  void Fit(const QFont& font);
+  // Fitted, caught up and scrolled to the newest page.
   void Open(const PageHistory& history, const QFont& font);
   void Close();
   bool IsOpen() const { return isVisible(); }
   bool AtEnd() const;  // scrolled as far down as it goes
+  // The text as the history stands; cheap for a page or two since the last.
+  void CatchUp(const PageHistory& history);
 
  private:
-  void CatchUp(const PageHistory& history);
+  void ScrollToEnd();
 
   uint64_t seen_ = 0;  // the history's FinishedEver() at the last open
   size_t held_ = 0;    // finished pages in the text; the current one follows

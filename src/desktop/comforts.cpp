@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +27,8 @@ namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr int kVolumeStep = 10;  // percent a key press
+constexpr int kVolumeStep = 10;            // percent a key press
+constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -52,10 +54,16 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   host_.OnPageShown([this](const QString& caption, bool cleared) {
     if (cleared) {
       history_->Cleared();
+      if (backlog_) backlog_->CatchUp(*history_);
       return;
     }
     history_->Shown(caption);
     turns_->PageShown(caption);
+  });
+  QTimer::singleShot(kBacklogBuildDelayMs, this, [this] {
+    if (!host_.Form1()) return;
+    Backlog().Fit(host_.Form1()->Msg().font());
+    backlog_->CatchUp(*history_);
   });
   ApplyVolume();
   if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
@@ -68,8 +76,9 @@ Comforts::~Comforts() {
   host_.OnPageShown(nullptr);
 }
 
-// Built when first opened: its text view costs a first page several
-// milliseconds, and most readers never open it.
+// Built soon after the first page, not on it: its text view costs a first
+// page several milliseconds. From then on it takes each page as it is
+// cleared, so an open never builds the text of many pages at once.
 BacklogView& Comforts::Backlog() {
   if (!backlog_) backlog_ = new BacklogView(*host_.Form1());
   return *backlog_;

@@ -189,6 +189,18 @@ TEST(BacklogViewTest, EachOpenShowsTheHistoryAsItStandsThen) {
   EXPECT_EQ(history.Pages(), PageHistory::kMaxPages);
 }
 
+// Built soon after the start, it takes each page as it is cleared, closed.
+TEST_F(ComfortsTest, BacklogBuiltSoonAfterTheStartFollowsThePagesClosed) {
+  StartWithComforts(kThreePages);
+  ASSERT_TRUE(WaitFor([this] { return Form1().findChild<BacklogView*>("Backlog") != nullptr; }));
+  ClickNextPage();
+  ClickNextPage();
+  EXPECT_FALSE(Backlog().IsOpen());
+  EXPECT_EQ(Backlog().document()->blockCount(), 3);  // two pages cleared, then the current one
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Backlog().toPlainText(), comforts_->History().Joined());
+}
+
 // A zoom after the backlog was first opened: it opens again in MSG's new font.
 TEST_F(ComfortsTest, BacklogFollowsTheZoom) {
   StartWithComforts(kThreePages);
