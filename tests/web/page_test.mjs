@@ -462,3 +462,33 @@ for (const [where, name, source, steps, expected] of kQuitCases) {
     }
   });
 }
+
+// A mistake in the query or the action file ends the player with the usage
+// status and says why, as tsuzuri-cli run does; the error is thrown from deep
+// in the parsing and caught where the page's player reads its input.
+const kUsageCases = [
+  ['an unknown action', 'next\nbogus line\n', '', 'actions line 2: unknown action "bogus line"'],
+  ['an expectation of no variable', 'expect 1=2\n', '', 'actions line 1: expect needs NAME=N'],
+  ['a choice not listed', 'next\nchoose 99\n', '', 'actions line 2: entry 99 is not in the choice list'],
+  ['a variable of no name', '', '&set=1=2', 'set: variable name must be one or two letters'],
+  ['a start out of range', '', '&start=0', 'start must be a record number from 1 to 32767'],
+];
+
+for (const [what, actionLines, query, said] of kUsageCases) {
+  test(`the page ends with the usage status on ${what}`, async () => {
+    const actions = `data:text/plain,${encodeURIComponent(actionLines)}`;
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const told = [];
+    page.on('console', (m) => { if (m.type() === 'error') told.push(m.text()); });
+    try {
+      await page.goto(`${demoSite.url}/?actions=${encodeURIComponent(actions)}${query}`);
+      await page.waitForFunction(() => window.tsuzuri.status !== null, null, { timeout: 30000 });
+      assert.equal(await page.evaluate(() => window.tsuzuri.status), 2);
+      assert.ok(told.some((line) => line.startsWith('tsuzuri web: ') && line.includes(said)),
+                told.join('\n'));
+    } finally {
+      await context.close();
+    }
+  });
+}
