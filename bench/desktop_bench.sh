@@ -8,24 +8,24 @@
 #   - a page-button click to the new page painted (in-process clicks);
 #   - CPU used while idle at a page for 10 s.
 # Usage: bench/desktop_bench.sh [BUILD_DIR]
-# The story is bench/desktop_story.txt (a full page of text), made with the
-# golden tests' story maker.
+# The story is bench/desktop_story.src (a full page of text), packed with
+# tsuzuri-cli pack.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-15}
-make_story=$build/tests/golden/tsuzuri_make_story
+cli=$build/src/cli/tsuzuri-cli
 tsuzuri=$build/src/desktop/tsuzuri
 bare=$build/src/desktop/desktop_bare_label
 clicks=$build/src/desktop/desktop_page_click
-for f in "$tsuzuri" "$bare" "$clicks" "$make_story"; do
+for f in "$tsuzuri" "$bare" "$clicks" "$cli"; do
   [[ -e $f ]] || { echo "desktop_bench: missing $f (build first)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 story=$work/story
 mkdir "$story"
-"$make_story" bench/desktop_story.txt "$story/msg.txt"
+"$cli" pack bench/desktop_story.src -o "$story/msg.txt" >/dev/null
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -98,14 +98,20 @@ for _ in $(seq 20); do
   echo $(((end - start) / 1000)) >>"$work/clicks"
   sleep 0.05
 done
-# What xdotool alone costs: a click on the frame's edge, which turns no page.
-xdotool mousemove --window "$window" 3 300
+# What xdotool alone costs: a middle click on the same button, which nothing
+# in the player takes (a left click anywhere on Form1 turns the page).
+before_idle=$(lines)
 for _ in $(seq 20); do
   start=$(date +%s%N)
-  xdotool click 1
+  xdotool click 2
   end=$(date +%s%N)
   echo $(((end - start) / 1000)) >>"$work/idle_clicks"
 done
+sleep 0.2
+if (($(lines) != before_idle)); then
+  echo "desktop_bench: the neutral clicks turned $(($(lines) - before_idle)) pages" >&2
+  exit 1
+fi
 # xdotool's own start-up dwarfs the page; the difference is a rough upper
 # bound, the in-process figure below the exact one.
 click_us=$(median <"$work/clicks")
