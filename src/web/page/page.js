@@ -355,7 +355,20 @@ function makePage(w, actions, module) {
   };
 }
 
+// The player's code, compiled while the story's files come (index.html has
+// asked for it already). A server that does not call it application/wasm gets
+// it compiled from its bytes.
+function compilePlayer() {
+  const response = fetch('tsuzuri_web.wasm');
+  return WebAssembly.compileStreaming(response.then((r) => r.clone())).catch(async () => {
+    const r = await response;
+    if (!r.ok) throw new Error(`tsuzuri_web.wasm: ${r.status}`);
+    return WebAssembly.compile(await r.arrayBuffer());
+  });
+}
+
 async function main() {
+  const player = compilePlayer();
   const params = new URLSearchParams(location.search);
   Layout.setZoom(Layout.zoomFor(innerWidth, innerHeight));
   const windows = Windows.build();
@@ -374,6 +387,12 @@ async function main() {
   });
   const module = {
     arguments: startArguments(params),
+    instantiateWasm: (imports, receive) => {
+      player.then((compiled) => WebAssembly.instantiate(compiled, imports)
+        .then((instance) => receive(instance, compiled)))
+        .catch(failed);
+      return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     preRun: [() => {
