@@ -112,8 +112,8 @@ if (($(lines) != before_idle)); then
   echo "desktop_bench: the neutral clicks turned $(($(lines) - before_idle)) pages" >&2
   exit 1
 fi
-# xdotool's own start-up dwarfs the page; the difference is a rough upper
-# bound, the in-process figure below the exact one.
+# xdotool's own start-up dwarfs the page; the difference is a rough
+# estimate of the page's part, the in-process figure below the exact one.
 click_us=$(median <"$work/clicks")
 idle_us=$(median <"$work/idle_clicks")
 printf 'click to refresh logged: median %d us; xdotool alone %d us; difference %d us\n' \

@@ -40,3 +40,7 @@ echo "== after 1,000 pages"
 "$bench" idle plain 2>/dev/null
 "$bench" idle kept 2>/dev/null
 "$bench" idle opened 2>/dev/null
+if [[ -n $old ]]; then
+  printf 'old: '; "$old" idle kept 2>/dev/null
+  printf 'old: '; "$old" idle opened 2>/dev/null
+fi

@@ -10,6 +10,7 @@
 // Each mode prints one line.
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -80,6 +81,14 @@ long RssKb() {
   return -1;
 }
 
+// This thread's CPU time: what an open costs the player, whatever else the
+// machine runs meanwhile.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double CpuMs() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -122,23 +131,29 @@ int Backlog(double zoom) {
   if (zoom != 1.0) p.host.SetZoom(zoom);
   for (int i = 0; i < kPages; ++i) p.Press();
   std::vector<double> ms;
+  std::vector<double> cpu;
   for (int i = 0; i < 30; ++i) {
     QElapsedTimer clock;
     clock.start();
+    const double cpu_before = ThreadCpuMs();
     comforts.OpenBacklog();
     comforts.Backlog().repaint();
     comforts.CloseBacklog();
     p.host.Form1()->repaint();
     ms.push_back(clock.nsecsElapsed() / 1e6);
+    cpu.push_back(ThreadCpuMs() - cpu_before);
     QCoreApplication::processEvents();
     p.Press();  // a page more to read the next time, one gone past the cap
   }
   const double first = ms.front();
+  const double first_cpu = cpu.front();
   std::sort(ms.begin(), ms.end());
+  std::sort(cpu.begin(), cpu.end());
   std::printf(
       "backlog at zoom %g open, painted and closed over %zu pages: median %.2f ms, "
-      "max %.2f ms, first %.2f ms\n",
-      zoom, comforts.History().Pages(), ms[ms.size() / 2], ms.back(), first);
+      "max %.2f ms, first %.2f ms; CPU median %.2f ms, max %.2f ms, first %.2f ms\n",
+      zoom, comforts.History().Pages(), ms[ms.size() / 2], ms.back(), first, cpu[cpu.size() / 2],
+      cpu.back(), first_cpu);
   return 0;
 }
 
