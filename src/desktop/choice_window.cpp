@@ -95,7 +95,10 @@ void ChoiceWindow::FocusDecide() { command1_->setFocus(Qt::OtherFocusReason); }
 void ChoiceWindow::Close() {
   closing_ = true;
   select_f_->hidePopup();
-  done(QDialog::Accepted);
+  // Hidden, not closed: closing a dialog destroys its native window, so every
+  // choice would make a new one, and the platform keeps a record of each.
+  setResult(QDialog::Accepted);
+  hide();
 }
 
 void ChoiceWindow::Reset() {

@@ -88,7 +88,11 @@ size_t HeapInUse() {
 
 // Every choice's window used to leave its own entries in the style's caches:
 // the heap grew by kilobytes a choice, without bound. After a warm-up, a
-// thousand more choices must leave the heap where it was.
+// thousand more choices must leave the heap where it was. The choices follow
+// a first page, so the windows are up and painted before the warm-up: a first
+// page still running after 1.5 s shows them then, and their backing stores
+// (10 MB at scale 2, often taken from the heap's free space) fell between the
+// two measures.
 TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
   constexpr int kWarmUp = 200;
   constexpr int kChoices = 1200;
@@ -96,8 +100,10 @@ TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
   size_t warm_heap = 0;
   size_t end_heap = 0;
   std::set<ChoiceWindow*> windows;
+  std::set<WId> native_windows;
   std::function<void()> answer = [&] {
     windows.insert(host_->SelectForm());
+    native_windows.insert(host_->SelectForm()->internalWinId());
     Pick(++answered % 2);
     Decide();
     if (answered == kWarmUp) warm_heap = HeapInUse();
@@ -105,13 +111,15 @@ TEST_F(ChoiceTest, AThousandChoicesLeaveTheHeapFlat) {
     if (answered < kChoices) choice_answers_.push_back(answer);
   };
   choice_answers_.push_back(answer);
-  Start({{1, u"\\[1+AA]\\?%進む,%とどまる@(\\#2)@(\\#2)@"},
-         {2, u"\\!AA?1200,\\E,\\#1,"}});
+  Start({{1, u"前\\P\\#2"},
+         {2, u"\\[1+AA]\\?%進む,%とどまる@(\\#3)@(\\#3)@"},
+         {3, u"\\!AA?1200,\\E,\\#2,"}});
+  ClickNextPage();
   ASSERT_TRUE(QTest::qWaitFor([&] { return answered == kChoices; }, 120000));
   EXPECT_LE(windows.size(), 2u);
-  // Scaled screens are not held to this yet: after the other tests, back-to-back
-  // choices there still add about 10 KB each, from a source not yet found.
-  if (host_->Form1()->devicePixelRatio() != 1) GTEST_SKIP() << "heap measured at scale 1 only";
+  // A decided window is hidden, not closed: closing destroyed its native
+  // window, and the platform kept a record of every one made since.
+  EXPECT_LE(native_windows.size(), 2u);
   // The fault grew the heap by over 5 MB here; a loaded machine's queued events
   // alone can hold a few hundred KB at the moment of either measure.
   EXPECT_LT(static_cast<long>(end_heap) - static_cast<long>(warm_heap), 1024L * 1024)
