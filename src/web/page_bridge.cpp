@@ -55,6 +55,9 @@ EM_ASYNC_JS(int, web_show_picture, (const uint8_t* data, int length, int* size),
   return 1;
 });
 EM_JS(void, web_clear_picture, (), { Module.page.clearPicture(); });
+EM_ASYNC_JS(void, web_story_file, (const char* path), {
+  await Module.page.storyFile(UTF8ToString(path));
+});
 EM_JS(void, web_device_command, (const char* device, const char* word, const char* file), {
   Module.page.deviceCommand(UTF8ToString(device), UTF8ToString(word), UTF8ToString(file));
 });
@@ -135,6 +138,7 @@ bool PageShowPicture(const std::vector<uint8_t>& bytes, int& width, int& height)
 }
 
 void PageClearPicture() { web_clear_picture(); }
+void PageStoryFile(const std::string& path) { web_story_file(path.c_str()); }
 
 void PageDeviceCommand(const char* device, const std::string& word, const std::string& file) {
   web_device_command(device, word.c_str(), file.c_str());

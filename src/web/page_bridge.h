@@ -44,6 +44,8 @@ void PageSetValueBox(int probe, const std::string& value);
 // width and height are its size in pixels when it could.
 bool PageShowPicture(const std::vector<uint8_t>& bytes, int& width, int& height);
 void PageClearPicture();
+// Waits until the story's file at path (as found in the file system) has come.
+void PageStoryFile(const std::string& path);
 
 // A command word for a device ("sequencer" or "waveaudio"); file is the path of
 // the file last named, found by the story's lookup rules, for "open".

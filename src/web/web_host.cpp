@@ -5,6 +5,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/store/lookup.h"
 #include "picture/picture_file.h"
 #include "web/page_bridge.h"
 
@@ -272,6 +273,7 @@ std::optional<Text> WebHost::LoadPicture(const Text& path) {
     PageClearPicture();
     return std::nullopt;
   }
+  PageStoryFile(store::ResolveStoryPath(ToUtf8(path)));
   picture::PictureFile file = picture::ReadPictureFile(path);
   if (file.error) return file.error;
   int width = 0;

@@ -7,7 +7,7 @@
 
 const Audio = (() => {
   let context = null;
-  let readFile = () => null;  // path -> Uint8Array, from the story's files
+  let readFile = async () => null;  // path -> Promise of its bytes (null: none), from the story's files
   let synthReady = null;      // Promise of a synthesizer with the SoundFont loaded
   let usesMusic = false;
 
@@ -43,7 +43,7 @@ const Audio = (() => {
     return synthReady;
   }
 
-  // One device control: what it has open and whether it plays.
+  // One device control: what it has open (a Promise of its bytes) and whether it plays.
   class Channel {
     constructor(name) {
       this.name = name;
@@ -70,7 +70,9 @@ const Audio = (() => {
       if (!context) return;
       this.silence();
       if (fromStart) this.offset = 0;
-      const bytes = this.bytes;
+      const opened = this.bytes;
+      const bytes = await opened;
+      if (!bytes || !this.playing || opened !== this.bytes) return;
       let buffer;
       try {
         buffer = await context.decodeAudioData(bytes.slice().buffer);
@@ -78,7 +80,7 @@ const Audio = (() => {
         console.warn('tsuzuri: cannot play sound:', e.message);
         return;
       }
-      if (!this.playing || bytes !== this.bytes) return;
+      if (!this.playing || opened !== this.bytes) return;
       this.source = context.createBufferSource();
       this.source.buffer = buffer;
       this.source.connect(context.destination);
@@ -107,9 +109,12 @@ const Audio = (() => {
         this.node.connect(context.destination);
       }
       if (fromStart || this.loaded !== this.bytes) {
+        const opened = this.bytes;
+        const bytes = await opened;
+        if (!bytes || !this.playing || opened !== this.bytes) return;
         await synth.resetPlayer();
-        await synth.addSMFDataToPlayer(this.bytes.slice().buffer);
-        this.loaded = this.bytes;
+        await synth.addSMFDataToPlayer(bytes.slice().buffer);
+        this.loaded = opened;
       }
       if (this.playing) await synth.playPlayer();
     }
@@ -153,7 +158,7 @@ const Audio = (() => {
   async function renderMidiRms(path, seconds) {
     const synth = await loadSynth();
     await synth.resetPlayer();
-    await synth.addSMFDataToPlayer(readFile(path).slice().buffer);
+    await synth.addSMFDataToPlayer((await readFile(path)).slice().buffer);
     await synth.playPlayer();
     const left = new Float32Array(1024);
     const right = new Float32Array(1024);
@@ -170,7 +175,7 @@ const Audio = (() => {
 
   async function renderWaveRms(path) {
     const offline = new OfflineAudioContext(2, 44100 * 2, 44100);
-    const buffer = await offline.decodeAudioData(readFile(path).slice().buffer);
+    const buffer = await offline.decodeAudioData((await readFile(path)).slice().buffer);
     const source = offline.createBufferSource();
     source.buffer = buffer;
     source.connect(offline.destination);

@@ -11,6 +11,7 @@
 'use strict';
 
 const kStoryDir = '/story';
+const kRecords = 'msg.txt';
 
 const tsuzuri = (window.tsuzuri = { events: [], status: null });
 let resolveDone;
@@ -54,8 +55,8 @@ const lines = (text) => text.replace(/\r\n?/g, '\n');
 
 function encodePath(path) { return path.split('/').map(encodeURIComponent).join('/'); }
 
-async function fetchBytes(url) {
-  const response = await fetch(url);
+async function fetchBytes(url, asked = fetch(url)) {
+  const response = await asked;
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
   return new Uint8Array(await response.arrayBuffer());
 }
@@ -69,6 +70,69 @@ async function loadActions(params) {
   return lines;
 }
 
+// The story's files. The player starts once msg.txt is in; every other file
+// is in the player's file system from the start under its name (empty until it
+// comes), so every name is found as before, and a reader of its bytes waits for
+// it (arrived), fetched at once if it was not asked for yet. The rest come
+// after the first page is shown (fetchRest).
+class StoryFiles {
+  constructor(names, records) {
+    this.asked = records;  // the response for msg.txt, asked for by index.html
+    this.files = names.map((name) => ({ name, bytes: null, fetched: null, written: null }));
+    this.byNode = new Map();  // file system node -> file still to come
+    this.fs = null;
+    this.failed = null;
+  }
+  fetch(file) {
+    if (!file.fetched) {
+      const url = `story/${encodePath(file.name)}`;
+      const asked = file.name === kRecords ? this.asked : fetch(url);
+      file.fetched = fetchBytes(url, asked).then((bytes) => { file.bytes = bytes; });
+    }
+    return file.fetched;
+  }
+  records() {
+    const file = this.files.find((f) => f.name === kRecords);
+    return file ? this.fetch(file) : Promise.resolve();
+  }
+  // Into the file system (the module's preRun), each file as far as it has come.
+  write(fs, failed) {
+    this.fs = fs;
+    this.failed = failed;
+    fs.mkdir(kStoryDir);
+    for (const file of this.files) {
+      let dir = kStoryDir;
+      for (const part of file.name.split('/').slice(0, -1)) {
+        dir += `/${part}`;
+        if (!fs.analyzePath(dir).exists) fs.mkdir(dir);
+      }
+      const path = `${kStoryDir}/${file.name}`;
+      fs.writeFile(path, file.bytes ?? new Uint8Array());
+      if (!file.bytes) this.byNode.set(fs.lookupPath(path).node, file);
+    }
+    fs.chdir(kStoryDir);
+  }
+  written(file) {
+    file.written ??= this.fetch(file).then(() => {
+      this.fs.writeFile(`${kStoryDir}/${file.name}`, file.bytes);
+    });
+    file.written.catch(this.failed);
+    return file.written;
+  }
+  // Resolves once the file at path (as the player found it) holds its bytes.
+  async arrived(path) {
+    let node;
+    try {
+      node = this.fs.lookupPath(path, { follow: true }).node;
+    } catch (e) {
+      return;  // no such file: its reader says so
+    }
+    const file = this.byNode.get(node);
+    if (file) await this.written(file);
+  }
+  fetchRest() { for (const file of this.byNode.values()) this.written(file); }
+}
+
 function startArguments(params) {
   const args = [];
   if (params.has('start')) args.push('--start', params.get('start'));
@@ -77,7 +141,7 @@ function startArguments(params) {
 }
 
 // The windows and what the player asks of them.
-function makePage(w, actions, module) {
+function makePage(w, actions, module, story) {
   const state = { choiceOpen: false, boxOpen: false, nextVisible: true, ended: false,
                   selected: -1, items: [], entries: [], listOpen: false, decided: false,
                   itemClickedAt: -Infinity,
@@ -263,7 +327,10 @@ function makePage(w, actions, module) {
       if (caption && state.backlog[state.backlog.length - 1] !== caption) state.backlog.push(caption);
       if (state.firstPage) {
         state.firstPage = false;
-        requestAnimationFrame(() => setTimeout(() => Audio.afterFirstPage(), 0));
+        requestAnimationFrame(() => setTimeout(() => {
+          story.fetchRest();
+          Audio.afterFirstPage();
+        }, 0));
       }
     },
     setPendingVisible(visible) { w.form1.tbuf.hidden = !visible; },
@@ -343,6 +410,7 @@ function makePage(w, actions, module) {
       return { width: img.naturalWidth, height: img.naturalHeight };
     },
     clearPicture() { w.form1.cg.replaceChildren(); },
+    storyFile(path) { return story.arrived(path); },
     deviceCommand(device, word, file) { Audio.command(device, word, file); },
     scripted() { return actions.scripted; },
     nextAction() {
@@ -355,29 +423,28 @@ function makePage(w, actions, module) {
   };
 }
 
-// The player's code, compiled while the story's files come (index.html has
-// asked for it already). A server that does not call it application/wasm gets
-// it compiled from its bytes.
-function compilePlayer() {
-  const response = fetch('tsuzuri_web.wasm');
-  return WebAssembly.compileStreaming(response.then((r) => r.clone())).catch(async () => {
-    const r = await response;
+// The player's code, compiled as it came (index.html asked for it). A server
+// that does not call it application/wasm gets it compiled from its bytes.
+function compiledPlayer(start) {
+  return start.player.catch(async () => {
+    const r = await start.wasm;
     if (!r.ok) throw new Error(`tsuzuri_web.wasm: ${r.status}`);
     return WebAssembly.compile(await r.arrayBuffer());
   });
 }
 
 async function main() {
-  const player = compilePlayer();
+  const start = window.tsuzuriStart;
+  const player = compiledPlayer(start);
   const params = new URLSearchParams(location.search);
   Layout.setZoom(Layout.zoomFor(innerWidth, innerHeight));
   const windows = Windows.build();
   const [site, actionLines] = await Promise.all([
-    fetch('site.json').then((r) => r.json()),
+    start.site,
     loadActions(params),
   ]);
-  const files = await Promise.all(
-    site.files.map(async (f) => [f, await fetchBytes(`story/${encodePath(f)}`)]));
+  const story = new StoryFiles(site.files, start.records);
+  await story.records();
   const actions = new ActionQueue(actionLines);
   // True while the player waits for the reader's next input or for a message
   // box to be closed (tests read it so a key is never sent while a page is
@@ -395,24 +462,12 @@ async function main() {
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    preRun: [() => {
-      const fs = module.FS;
-      fs.mkdir(kStoryDir);
-      for (const [name, bytes] of files) {
-        const parts = name.split('/');
-        let dir = kStoryDir;
-        for (const part of parts.slice(0, -1)) {
-          dir += `/${part}`;
-          if (!fs.analyzePath(dir).exists) fs.mkdir(dir);
-        }
-        fs.writeFile(`${kStoryDir}/${name}`, bytes);
-      }
-      fs.chdir(kStoryDir);
-    }],
+    preRun: [() => story.write(module.FS, cannotLoad)],
   };
-  module.page = makePage(windows, actions, module);
+  module.page = makePage(windows, actions, module, story);
   Audio.setup({
-    read: (path) => {
+    read: async (path) => {
+      await story.arrived(path);
       try { return module.FS.readFile(path); } catch (e) { return null; }
     },
     music: site.music,
@@ -432,9 +487,13 @@ function failed(e) {
 addEventListener('error', (e) => failed(e.error || e.message));
 addEventListener('unhandledrejection', (e) => failed(e.reason));
 
-main().catch((e) => {
+function cannotLoad(e) {
   console.error('tsuzuri:', e);
-  document.getElementById('loading').textContent = `読み込めませんでした: ${e.message}`;
+  const loading = document.getElementById('loading');
+  loading.textContent = `読み込めませんでした: ${e.message}`;
+  loading.hidden = false;
   tsuzuri.status = -1;
   resolveDone(null);
-});
+}
+
+main().catch(cannotLoad);
