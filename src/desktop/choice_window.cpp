@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -115,9 +116,11 @@ void ChoiceWindow::Reset() {
 bool ChoiceWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && !closing_) events_.ChoiceActivated();
   // A window taken again may be shown still active from its last choice (the
-  // main window's reactivation can land on it once hidden): no Activate
-  // follows then, so its show stands for one.
-  if (event->type() == QEvent::Show && isActiveWindow() && !closing_) {
+  // main window's reactivation can land on it once hidden), or still holding
+  // the focus window Qt gave it then, so a new focus on it is no change: no
+  // Activate follows then, so its show stands for one.
+  if (event->type() == QEvent::Show && !closing_ &&
+      (isActiveWindow() || QGuiApplication::focusWindow() == windowHandle())) {
     QTimer::singleShot(0, this, [this] {
       if (isVisible() && !closing_) events_.ChoiceActivated();
     });

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -133,6 +134,24 @@ TEST_F(X11Test, EachPageReachesTheScreen) {
     return turned != first;
   };
   EXPECT_TRUE(WaitFor(changed)) << "the screen still shows the first page";
+}
+
+// Back-to-back choices before any page: the one choice window, shown again
+// for each, must be activated each time (a hidden dialog shown again once got
+// no activation from Qt, and the story waited for ever).
+TEST_F(X11Test, EveryChoiceShownAgainIsActivated) {
+  constexpr int kChoices = 5;
+  int answered = 0;
+  std::function<void()> answer = [&] {
+    ++answered;
+    host_->SelectForm()->Pick(0);
+    QTest::mouseClick(&host_->SelectForm()->Command1(), Qt::LeftButton);
+    if (answered < kChoices) choice_answers_.push_back(answer);
+  };
+  choice_answers_.push_back(answer);
+  Start({{1, u"\\[1+AA]\\?%進む@(\\!AA?5,\\#2,\\#1,)@"}, {2, u"終\\P"}}, false);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered == kChoices; }, 10000))
+      << answered << " of " << kChoices << " choices were activated";
 }
 
 }  // namespace
