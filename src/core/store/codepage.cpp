@@ -26,7 +26,8 @@ std::vector<uint16_t> BuildEncodeTable() {
     if (row < 0) continue;
     for (int trail = 0; trail < 256; ++trail) {
       char16_t ch = cp932::kPairs[row][trail];
-      if (ch != cp932::kNone && codes[ch] == kNoCode) codes[ch] = static_cast<uint16_t>(lead << 8 | trail);
+      if (ch != cp932::kNone && codes[ch] == kNoCode)
+        codes[ch] = static_cast<uint16_t>(lead << 8 | trail);
     }
   }
   for (size_t i = 0; i < cp932::kEncodeExceptionCount; ++i) {
@@ -39,10 +40,6 @@ const std::vector<uint16_t>& EncodeTable() {
   static const std::vector<uint16_t> table = BuildEncodeTable();
   return table;
 }
-
-}  // namespace
-
-namespace {
 
 // The table's entry for a byte or byte pair: kNone when it is no character.
 char16_t Entry(uint16_t code) {
