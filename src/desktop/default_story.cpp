@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "modules/module_path.h"
+
 namespace tsuzuri::desktop {
 
 namespace {
@@ -19,9 +21,8 @@ bool HoldsStory(const fs::path& dir) {
 
 std::string DefaultStoryDir() {
   if (HoldsStory(".")) return ".";
-  std::error_code error;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", error).parent_path();
-  if (error || bin.empty()) return ".";
+  const fs::path bin = modules::ExecutableDir();
+  if (bin.empty()) return ".";
   for (const fs::path& demo : {bin.parent_path() / "share" / "tsuzuri" / "demo",
                                bin.parent_path().parent_path() / "examples" / "demo"}) {
     if (HoldsStory(demo)) return demo.string();

@@ -12,18 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ExecutableDir() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path() : exe.parent_path();
-}
-
 bool Exists(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
 }
 
 }  // namespace
+
+std::string ExecutableDir() {
+  std::error_code error;
+  fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.parent_path().string();
+}
 
 std::string ModulePath(const std::string& file) {
   const fs::path dir = ExecutableDir();

@@ -7,6 +7,9 @@
 
 namespace tsuzuri::modules {
 
+// The folder of the running program, or empty when it cannot be known.
+std::string ExecutableDir();
+
 // <prefix>/lib/tsuzuri/<file> for a program in <prefix>/bin, so an installed
 // tree can be moved; else <file> beside the executable; else a build tree's
 // <build>/lib/tsuzuri/<file>, for programs two folders below <build>.
