@@ -113,10 +113,12 @@ class StoryFiles {
     fs.chdir(kStoryDir);
   }
   written(file) {
-    file.written ??= this.fetch(file).then(() => {
-      this.fs.writeFile(`${kStoryDir}/${file.name}`, file.bytes);
-    });
-    file.written.catch(this.failed);
+    if (!file.written) {
+      file.written = this.fetch(file).then(() => {
+        this.fs.writeFile(`${kStoryDir}/${file.name}`, file.bytes);
+      });
+      file.written.catch(this.failed);  // said once, however many wait for it
+    }
     return file.written;
   }
   // Resolves once the file at path (as the player found it) holds its bytes.
