@@ -5,16 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "core/store/record_file.h"
-#include "desktop_fixture.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
 namespace {
+
+using tsuzuri::testing::ProcessOptions;
+using tsuzuri::testing::ProcessResult;
+using tsuzuri::testing::TempDir;
+
+// The desktop player offscreen with these arguments, within 20 s.
+ProcessResult RunDesktop(const std::vector<std::string>& args, ProcessOptions options = {}) {
+  std::vector<std::string> command = {TSUZURI_DESKTOP_BINARY};
+  command.insert(command.end(), args.begin(), args.end());
+  static const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen";
+  options.env.push_back(kOffscreen);
+  options.limit = std::chrono::seconds(20);
+  return tsuzuri::testing::RunProcess(command, options);
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
 
 struct UsageCase {
   const char* name;
@@ -25,29 +43,18 @@ struct UsageCase {
 class ScriptedPlayerTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ScriptedPlayerTest, ActionThatCannotApplyEndsWithStatus2) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  store::WriteRec(QDir(dir.path()).filePath("msg.txt").toStdString(), u"一\\P二\\P三", 1);
-  const QString actions = QDir(dir.path()).filePath("actions");
-  QFile file(actions);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(GetParam().actions);
-  file.close();
+  TempDir dir;
+  store::WriteRec(dir.Path("msg.txt"), u"一\\P二\\P三", 1);
+  dir.Write("actions", GetParam().actions);
 
-  QProcess player;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  player.setProcessEnvironment(env);
-  player.start(TSUZURI_DESKTOP_BINARY,
-               {"--no-audio", "--events", "-", "--actions", actions, dir.path()});
-  ASSERT_TRUE(player.waitForFinished(20000));
-  EXPECT_EQ(player.exitCode(), 2);
-  QString err = QString::fromUtf8(player.readAllStandardError());
-  EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().message))) << err.toStdString();
+  const ProcessResult player =
+      RunDesktop({"--no-audio", "--events", "-", "--actions", dir.Path("actions"), dir.Path()});
+  ASSERT_FALSE(player.timed_out);
+  EXPECT_EQ(player.status, 2);
+  EXPECT_NE(player.err.find(GetParam().message), std::string::npos) << player.err;
   // The page shown before the faulty action is in the transcript; no exit line.
-  QString out = QString::fromUtf8(player.readAllStandardOutput());
-  EXPECT_TRUE(out.startsWith("{\"ev\":\"refresh\"")) << out.toStdString();
-  EXPECT_FALSE(out.contains("\"ev\":\"exit\"")) << out.toStdString();
+  EXPECT_TRUE(StartsWith(player.out, "{\"ev\":\"refresh\"")) << player.out;
+  EXPECT_EQ(player.out.find("\"ev\":\"exit\""), std::string::npos) << player.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,26 +76,16 @@ TEST(ScriptedPlayerEvents, AFailedWriteEndsWithStatus1) {
       {"/dev/full", "tsuzuri: cannot write /dev/full: No space left on device"},
       {"-", "tsuzuri: cannot write standard output: No space left on device"},
   };
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  store::WriteRec(QDir(dir.path()).filePath("msg.txt").toStdString(), u"一\\P二\\E", 1);
-  const QString actions = QDir(dir.path()).filePath("actions");
-  QFile file(actions);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("next\n");
-  file.close();
+  TempDir dir;
+  store::WriteRec(dir.Path("msg.txt"), u"一\\P二\\E", 1);
+  dir.Write("actions", "next\n");
   for (const Case& c : kCases) {
-    QProcess player;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    player.setProcessEnvironment(env);
-    player.setStandardOutputFile("/dev/full");
-    player.start(TSUZURI_DESKTOP_BINARY,
-                 {"--no-audio", "--events", c.events, "--actions", actions, dir.path()});
-    ASSERT_TRUE(player.waitForFinished(20000));
-    EXPECT_EQ(player.exitCode(), 1) << c.events;
-    QString err = QString::fromUtf8(player.readAllStandardError());
-    EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+    const ProcessResult player = RunDesktop(
+        {"--no-audio", "--events", c.events, "--actions", dir.Path("actions"), dir.Path()},
+        {.output_file = "/dev/full"});
+    ASSERT_FALSE(player.timed_out);
+    EXPECT_EQ(player.status, 1) << c.events;
+    EXPECT_NE(player.err.find(c.message), std::string::npos) << player.err;
   }
 }
 
@@ -104,27 +101,16 @@ TEST(ScriptedPlayerNoFolder, PlaysTheStoryHereElseTheDemo) {
       {false, "{\"ev\":\"picture\",\"record\":1,\"file\":\"title.bmp\"}"},
   };
   for (const Case& c : kCases) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    if (c.story_here) {
-      store::WriteRec(QDir(dir.path()).filePath("msg.txt").toStdString(), u"一\\E", 1);
-    }
-    const QString actions = QDir(dir.path()).filePath("actions");
-    QFile file(actions);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    QProcess player;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    player.setProcessEnvironment(env);
-    player.setWorkingDirectory(dir.path());
-    player.start(TSUZURI_DESKTOP_BINARY, {"--no-audio", "--events", "-", "--actions", actions});
-    ASSERT_TRUE(player.waitForFinished(20000));
-    const QString err = QString::fromUtf8(player.readAllStandardError());
-    EXPECT_EQ(player.exitCode(), 0) << err.toStdString();
-    const QString out = QString::fromUtf8(player.readAllStandardOutput());
-    EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.first_event))) << out.toStdString();
-    EXPECT_EQ(err.contains("playing the demo story"), !c.story_here) << err.toStdString();
+    TempDir dir;
+    if (c.story_here) store::WriteRec(dir.Path("msg.txt"), u"一\\E", 1);
+    dir.Write("actions", "");
+    const ProcessResult player = RunDesktop(
+        {"--no-audio", "--events", "-", "--actions", dir.Path("actions")}, {.cwd = dir.Path()});
+    ASSERT_FALSE(player.timed_out);
+    EXPECT_EQ(player.status, 0) << player.err;
+    EXPECT_TRUE(StartsWith(player.out, c.first_event)) << player.out;
+    EXPECT_EQ(player.err.find("playing the demo story") != std::string::npos, !c.story_here)
+        << player.err;
   }
 }
 
