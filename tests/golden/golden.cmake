@@ -3,7 +3,7 @@
 # story, named <prefix>.<story>, that runs the command as a player (see
 # run_golden.cmake for how it is called). Other players reuse it, e.g.
 #   include(${PROJECT_SOURCE_DIR}/tests/golden/golden.cmake)
-#   tsuzuri_add_golden_tests(desktop_golden $<TARGET_FILE:tsuzuri-player> --transcript)
+#   tsuzuri_add_golden_tests(desktop_golden $<TARGET_FILE:tsuzuri> --no-audio --events -)
 # The test names are left in <prefix>_TESTS for set_tests_properties.
 
 set(TSUZURI_GOLDEN_DIR ${CMAKE_CURRENT_LIST_DIR})
