@@ -178,7 +178,7 @@ int SaveOnAFullDisk(const std::string& folder) {
   const std::string old_save(1000, 'o');
   int result = WriteOwnFile(save, old_save, 1 << 20).Ok() ? 0 : 10;
   { tsuzuri::testing::WriteBytes(folder + "/filler", std::string(256 * 1024, 'f')); }
-  const FileStatus status = WriteOwnFile(save, std::string(20000, 'n'), 1 << 20);
+  const FileStatus status = WriteOwnFile(save, std::string(5000, 'n'), 1 << 20);
   if (result == 0 && status.Ok()) result = 11;
   if (result == 0 && !(status.problem == FileProblem::kSystem && status.error == ENOSPC))
     result = 12;
