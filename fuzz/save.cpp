@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A first version's save is written back as the current one, with the record the check finds.
   if (save.core.record == 0) save.core.record = 1;
   auto again = desktop::ReadSave(desktop::WriteSave(save));
-  if (!std::holds_alternative<desktop::SaveData>(again)) Finding("a save written does not read back");
+  if (!std::holds_alternative<desktop::SaveData>(again))
+    Finding("a save written does not read back");
   if (!Same(save, std::get<desktop::SaveData>(again))) Finding("a save read back differs");
   desktop::SaveData checked = std::get<desktop::SaveData>(read);
   if (!desktop::CheckSave(checked, Story())) {

@@ -29,15 +29,15 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
-#include "desktop/reader_note.h"
 #include "desktop/qt_text.h"
 #include "desktop/quick_save.h"
+#include "desktop/reader_note.h"
 #include "desktop/skip_auto.h"
 #include "desktop/watch_window.h"
 #include "desktop_fixture.h"
 #include "failing_calls.h"
-#include "support/temp_dir.h"
 #include "kit/record_image.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
 namespace {
@@ -64,8 +64,10 @@ class ComfortsTest : public DesktopTest {
 
   // The msg.txt of the records played, as a save's load reads it.
   static std::string StoryImage(const std::map<int16_t, Text>& records) {
-    std::vector<std::string> texts(records.empty() ? 0 : static_cast<size_t>(records.rbegin()->first));
-    for (const auto& [n, text] : records) texts[static_cast<size_t>(n - 1)] = store::EncodeCp932(text).bytes;
+    std::vector<std::string> texts(records.empty() ? 0
+                                                   : static_cast<size_t>(records.rbegin()->first));
+    for (const auto& [n, text] : records)
+      texts[static_cast<size_t>(n - 1)] = store::EncodeCp932(text).bytes;
     return kit::JoinRecords(texts);
   }
 
@@ -340,7 +342,12 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
   const std::string other_story = "\"/elsewhere/msg.txt\"";
   const QByteArray quoted_path = QByteArray("\"") + story_path_.c_str() + "\"";
   const Case cases[] = {
-      {"damaged", [&] { QFile f(file.fileName()); f.open(QIODevice::WriteOnly); f.write("{\"format\":"); },
+      {"damaged",
+       [&] {
+         QFile f(file.fileName());
+         f.open(QIODevice::WriteOnly);
+         f.write("{\"format\":");
+       },
        kDamagedNote},
       {"another story's",
        [&] {
@@ -392,6 +399,10 @@ TEST_F(ComfortsTest, AFailedSaveKeepsTheOldSaveAndSaysWhy) {
   comforts_->QuickSaveNow();
   ASSERT_EQ(comforts_->Note().text(), U(kSavedNote));
   const QByteArray old_save = FileBytes(comforts_->Saves().File());
+  auto SavesHeld = [this] {
+    return QDir(QFileInfo(comforts_->Saves().File()).path()).entryList(QDir::Files | QDir::Hidden);
+  };
+  const QStringList saves_held = SavesHeld();
   ClickNextPage();
   struct Case {
     const char* why;
@@ -410,10 +421,10 @@ TEST_F(ComfortsTest, AFailedSaveKeepsTheOldSaveAndSaysWhy) {
     comforts_->Saves().SetFileCalls(calls);
     comforts_->QuickSaveNow();
     comforts_->Saves().SetFileCalls(SystemFileCalls());
-    EXPECT_EQ(comforts_->Note().text(), U(kCannotWriteNote) + U("（") + U(c.says) + U("）")) << c.why;
+    EXPECT_EQ(comforts_->Note().text(), U(kCannotWriteNote) + U("（") + U(c.says) + U("）"))
+        << c.why;
     EXPECT_EQ(FileBytes(comforts_->Saves().File()), old_save) << c.why;
-    EXPECT_EQ(QDir(QFileInfo(comforts_->Saves().File()).path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
-        << c.why << ": nothing left beside the save";
+    EXPECT_EQ(SavesHeld(), saves_held) << c.why << ": nothing left beside the save";
   }
   EXPECT_EQ(comforts_->Saves().Load(), U(kLoadedNote));
   EXPECT_EQ(Page(), U("始め")) << "the old save still loads";
@@ -438,27 +449,32 @@ TEST_F(ComfortsTest, SavesNeverGoThroughALinkOrIntoASpecialFileAndNeverWait) {
     const char* save_says;  // nullptr: the save is not tried on it
   };
   const Case cases[] = {
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "通常のファイルではありません",
-       "通常のファイルではありません"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); },
+       "通常のファイルではありません", "通常のファイルではありません"},
       {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", save); },
        "シンボリックリンクは開きません", nullptr},
-      {"a link to a save", [&] {
+      {"a link to a save",
+       [&] {
          dir.Write("a save", FileBytes(QString::fromStdString(save + ".good")).toStdString());
          std::filesystem::create_symlink(dir.Path("a save"), save);
        },
        "シンボリックリンクは開きません", nullptr},
-      {"a file over the cap", [&] { tsuzuri::testing::WriteBytes(save, std::string(kMaxSaveBytes + 1, ' ')); },
+      {"a file over the cap",
+       [&] { tsuzuri::testing::WriteBytes(save, std::string(kMaxSaveBytes + 1, ' ')); },
        "大きすぎます", nullptr},
   };
   std::filesystem::copy_file(save, save + ".good");
   for (const Case& c : cases) {
     std::filesystem::remove(save);
     c.make();
-    EXPECT_TRUE(comforts_->Saves().Load().startsWith(U(kUnreadableNote) + U("（") + U(c.load_says))) << c.why;
+    EXPECT_TRUE(comforts_->Saves().Load().startsWith(U(kUnreadableNote) + U("（") + U(c.load_says)))
+        << c.why;
     EXPECT_EQ(Page(), U("始め")) << c.why;
     if (c.save_says) {
-      EXPECT_EQ(comforts_->Saves().Save(), U(kCannotWriteNote) + U("（") + U(c.save_says) + U("）")) << c.why;
-      EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save))) << c.why;
+      EXPECT_EQ(comforts_->Saves().Save(), U(kCannotWriteNote) + U("（") + U(c.save_says) + U("）"))
+          << c.why;
+      EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)))
+          << c.why;
     }
   }
   std::filesystem::remove(save);
@@ -478,7 +494,8 @@ TEST_F(ComfortsTest, ATamperedSaveIsRefusedBeforeAnythingRuns) {
   };
   const Case cases[] = {
       {"a jump to record 0", "\"TBuf\": \"二\\\\P三\"", "\"TBuf\": \"\\\\#0\"", "続きのテキスト"},
-      {"text the story never had", "\"TBuf\": \"二\\\\P三\"", "\"TBuf\": \"\\\\E\"", "続きのテキスト"},
+      {"text the story never had", "\"TBuf\": \"二\\\\P三\"", "\"TBuf\": \"\\\\E\"",
+       "続きのテキスト"},
       {"a record past the story", "\"record\": 1", "\"record\": 99", "レコード 99"},
       {"a picture the story never shows", "\"picture\": \"\"", "\"picture\": \"秘密.png\"", "画像"},
   };
@@ -504,7 +521,8 @@ TEST_F(ComfortsTest, TheSaveHoldsTheStorysTimeInNanosecondsSince1970) {
   ASSERT_TRUE(story.has_value());
   EXPECT_EQ(story->modified_ns, modified_ns);
   ASSERT_EQ(comforts_->Saves().Save(), U(kSavedNote));
-  EXPECT_TRUE(FileBytes(comforts_->Saves().File()).contains("\"modified_ns\": 1798632000123456789"));
+  EXPECT_TRUE(
+      FileBytes(comforts_->Saves().File()).contains("\"modified_ns\": 1798632000123456789"));
 }
 
 TEST_F(ComfortsTest, TheSettingsFileFollowsTheSameRules) {
@@ -527,7 +545,8 @@ TEST_F(ComfortsTest, TheSettingsFileFollowsTheSameRules) {
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   EXPECT_EQ(ReaderSettings::Load().volume, 100);
   Key(Qt::Key_M);
-  EXPECT_EQ(comforts_->Note().text(), U("ミュート\n設定を保存できません（通常のファイルではありません）"));
+  EXPECT_EQ(comforts_->Note().text(),
+            U("ミュート\n設定を保存できません（通常のファイルではありません）"));
   EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::fifo);
   std::filesystem::remove(file);
 }
@@ -542,7 +561,9 @@ TEST(ReaderSettingsTest, ReadsWhatQtsSettingsWroteAndPassesOverBadValues) {
     qt.setValue("volume", 40);
     qt.setValue("muted", true);
   }
-  ASSERT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri").fileName().toStdString(),
+  ASSERT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri")
+                .fileName()
+                .toStdString(),
             SettingsFile());
   ReaderSettings read = ReaderSettings::Load();
   EXPECT_EQ(read.zoom, 1.75);

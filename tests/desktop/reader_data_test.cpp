@@ -125,7 +125,8 @@ TEST(SaveFormatTest, RefusesDamagedSaves) {
       {"a variable that is text", Replaced(good, "-7", "\"-7\"")},
       {"too few variables", Replaced(good, "-7,", "")},
       {"the page missing", Replaced(good, "\"MSG\"", "\"msg\"")},
-      {"the visibility not true or false", Replaced(good, "\"TBuf_visible\": true", "\"TBuf_visible\": 1")},
+      {"the visibility not true or false",
+       Replaced(good, "\"TBuf_visible\": true", "\"TBuf_visible\": 1")},
       {"a negative story size", Replaced(good, "2560", "-1")},
       {"six probe names", Replaced(good, "\"AA\",", "")},
   };
@@ -140,8 +141,8 @@ TEST(SaveFormatTest, ReadsTheFirstVersionsFileClockAsUnixTime) {
   const int64_t unix_ns = 1798632000123456789;  // 2026-12-30 12:00:00.123456789 UTC
   const int64_t file_clock_ns =
       std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
-                                                std::chrono::nanoseconds(unix_ns)))
+          std::chrono::file_clock::from_sys(
+              std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(unix_ns)))
               .time_since_epoch())
           .count();
   ASSERT_NE(file_clock_ns, unix_ns);

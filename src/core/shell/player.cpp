@@ -153,8 +153,14 @@ const calc::Vars& Player::Vars() const { return state_->vars; }
 
 Snapshot Player::TakeSnapshot() const {
   const State& s = *state_;
-  return {s.vars,           s.page.MSG,         s.page.TBuf,  s.page.tbuf_visible,
-          s.globals.CurMidi, s.globals.CurWave, s.watch_shown,       s.records.Last()};
+  return {s.vars,
+          s.page.MSG,
+          s.page.TBuf,
+          s.page.tbuf_visible,
+          s.globals.CurMidi,
+          s.globals.CurWave,
+          s.watch_shown,
+          s.records.Last()};
 }
 
 void Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_path) {
