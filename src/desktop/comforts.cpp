@@ -32,6 +32,11 @@ constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before t
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// A note's text with a second line, when there is one.
+QString WithLine(const QString& first, const QString& second) {
+  return second.isEmpty() ? first : first + '\n' + second;
+}
+
 bool CtrlHeld() {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
@@ -131,14 +136,12 @@ void Comforts::Screenshot() {
 void Comforts::ChangeVolume(int step) {
   settings_.volume = std::clamp(settings_.volume + step, 0, 100);
   settings_.muted = false;
-  StoreSettings();
-  note_->Show(Utf8("音量 %1%").arg(settings_.volume));
+  note_->Show(WithLine(Utf8("音量 %1%").arg(settings_.volume), StoreSettings()));
 }
 
 void Comforts::ToggleMute() {
   settings_.muted = !settings_.muted;
-  StoreSettings();
-  note_->Show(Utf8(settings_.muted ? "ミュート" : "ミュート解除"));
+  note_->Show(WithLine(Utf8(settings_.muted ? "ミュート" : "ミュート解除"), StoreSettings()));
 }
 
 void Comforts::ShowHelp() {
@@ -156,7 +159,7 @@ void Comforts::ShowSettings() {
   const bool zoomed = edited.zoom != settings_.zoom;
   settings_ = edited;
   turns_->SetDelay(settings_.auto_delay);
-  StoreSettings();
+  if (const QString failed = StoreSettings(); !failed.isEmpty()) note_->Show(failed);
   if (zoomed && options_.set_zoom) options_.set_zoom(settings_.zoom);
 }
 
@@ -205,9 +208,11 @@ void Comforts::ApplyVolume() {
   if (options_.set_volume) options_.set_volume(settings_.Level());
 }
 
-void Comforts::StoreSettings() {
-  settings_.Store();
+QString Comforts::StoreSettings() {
+  std::optional<std::string> failed = settings_.Store();
   ApplyVolume();
+  if (!failed) return {};
+  return Utf8("設定を保存できません（%1）").arg(QString::fromStdString(*failed));
 }
 
 // --- input ---

@@ -79,7 +79,8 @@ class Comforts : public QObject {
   std::vector<Comfort> Table();
   void SendKey(int key, Qt::KeyboardModifiers modifiers);
   void ApplyVolume();
-  void StoreSettings();
+  // Empty when stored, else the line for the note that says why not.
+  QString StoreSettings();
 
   QtHost& host_;
   ComfortOptions options_;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/quick_save.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <chrono>
 #include <filesystem>
 #include <variant>
 
@@ -13,7 +12,9 @@
 #include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/qt_text.h"
+#include "desktop/save_check.h"
 #include "desktop/watch_window.h"
+#include "kit/file_io.h"
 #include "picture/picture_loader.h"
 
 namespace tsuzuri::desktop {
@@ -28,6 +29,19 @@ uint64_t PathHash(const std::string& path) {
 }
 
 QString Note(const char* text) { return QString::fromUtf8(text); }
+
+QString Note(const char* text, const std::string& why) {
+  return Note(text) + QStringLiteral("（%1）").arg(QString::fromStdString(why));
+}
+
+// The story's records as the player reads them, or nothing when the file cannot be read.
+std::optional<StoryTexts> ReadStory(const std::string& story_path) {
+  std::string image;
+  std::string reason;
+  if (!kit::ReadWholeFile(story_path, kit::InputKind::kRecordFile, image, reason))
+    return std::nullopt;
+  return SplitStory(image);
+}
 
 }  // namespace
 
@@ -47,15 +61,10 @@ QString SaveFileFor(const std::string& story_path) {
 }
 
 std::optional<StoryIdentity> IdentifyStory(const std::string& story_path) {
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(story_path, error);
-  if (error) return std::nullopt;
-  const auto modified = std::filesystem::last_write_time(story_path, error);
-  if (error) return std::nullopt;
-  const auto since_epoch = modified.time_since_epoch();
-  return StoryIdentity{
-      story_path, size,
-      std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count()};
+  struct stat st;
+  if (::stat(story_path.c_str(), &st) != 0) return std::nullopt;
+  const int64_t modified_ns = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return StoryIdentity{story_path, static_cast<uint64_t>(st.st_size), modified_ns};
 }
 
 QuickSave::QuickSave(QtHost& host, const MusicWatch* music, std::string story_path)
@@ -64,7 +73,7 @@ QuickSave::QuickSave(QtHost& host, const MusicWatch* music, std::string story_pa
 QString QuickSave::Save() {
   if (!WaitsAtPage(host_)) return Note(kNotNowNote);
   std::optional<StoryIdentity> story = IdentifyStory(story_path_);
-  if (!story) return Note(kCannotWriteNote);
+  if (!story) return Note(kCannotWriteNote, "物語のファイルを調べられません");
   SaveData save;
   save.story = *story;
   save.core = host_.Player()->TakeSnapshot();
@@ -74,34 +83,33 @@ QString QuickSave::Save() {
     for (int i = 0; i < kSaveProbes; ++i) save.probes[i] = FromQString(watch->NameBox(i));
   }
   const QString file = File();
-  QSaveFile out(file);
-  const std::string text = WriteSave(save);
-  bool written = QDir().mkpath(QFileInfo(file).path()) && out.open(QIODevice::WriteOnly) &&
-                 out.write(text.data(), static_cast<qint64>(text.size())) ==
-                     static_cast<qint64>(text.size()) &&
-                 out.commit();
-  return Note(written ? kSavedNote : kCannotWriteNote);
+  if (!QDir().mkpath(QFileInfo(file).path())) {
+    return Note(kCannotWriteNote, "保存先のフォルダを作れません");
+  }
+  const FileStatus written =
+      WriteOwnFile(file.toStdString(), WriteSave(save), kMaxSaveBytes, *calls_);
+  if (!written.Ok()) return Note(kCannotWriteNote, ProblemText(written, kMaxSaveBytes));
+  return Note(kSavedNote);
 }
 
 QString QuickSave::Load() {
   if (!WaitsAtPage(host_)) return Note(kNotNowNote);
-  QFile in(File());
-  if (!in.exists()) return Note(kNoSaveNote);
-  if (!in.open(QIODevice::ReadOnly)) return Note(kDamagedNote);
-  const QByteArray bytes = in.readAll();
-  auto read = ReadSave(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  if (auto* why = std::get_if<std::string>(&read)) {
-    return Note(kDamagedNote) + QStringLiteral("（%1）").arg(QString::fromStdString(*why));
-  }
-  return Apply(std::get<SaveData>(read));
+  const FileRead read = ReadOwnFile(File().toStdString(), kMaxSaveBytes);
+  if (read.status.problem == FileProblem::kMissing) return Note(kNoSaveNote);
+  if (!read.status.Ok()) return Note(kUnreadableNote, ProblemText(read.status, kMaxSaveBytes));
+  auto parsed = ReadSave(read.bytes);
+  if (auto* why = std::get_if<std::string>(&parsed)) return Note(kDamagedNote, *why);
+  return Apply(std::move(std::get<SaveData>(parsed)));
 }
 
 // Everything is checked before anything changes.
-QString QuickSave::Apply(const SaveData& save) {
+QString QuickSave::Apply(SaveData save) {
   if (save.story.path != story_path_) return Note(kForeignNote);
-  if (std::optional<StoryIdentity> now = IdentifyStory(story_path_); !now || !(*now == save.story)) {
-    return Note(kChangedNote);
-  }
+  std::optional<StoryIdentity> now = IdentifyStory(story_path_);
+  if (!now || !(*now == save.story)) return Note(kChangedNote);
+  std::optional<StoryTexts> story = ReadStory(story_path_);
+  if (!story) return Note(kChangedNote);
+  if (std::optional<std::string> why = CheckSave(save, *story)) return Note(kImpossibleNote, *why);
   if (!save.picture.empty() && picture::LoadPicture(save.picture).error) {
     return Note(kChangedNote);
   }

@@ -3,32 +3,117 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QSettings>
 #include <QSpinBox>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "desktop/own_file.h"
 
 namespace tsuzuri::desktop {
 
-ReaderSettings ReaderSettings::Load() {
-  QSettings stored(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri");
-  ReaderSettings s;
-  s.zoom = std::clamp(stored.value("zoom", s.zoom).toDouble(), 1.0, 4.0);
-  s.auto_delay.base_ms = std::clamp(stored.value("auto/base_ms", 1500).toInt(), 0, 60000);
-  s.auto_delay.per_char_ms = std::clamp(stored.value("auto/per_char_ms", 50).toInt(), 0, 1000);
-  s.volume = std::clamp(stored.value("volume", s.volume).toInt(), 0, 100);
-  s.muted = stored.value("muted", s.muted).toBool();
-  return s;
+namespace {
+
+// One value of the file, its key with its section: "zoom", "auto/base_ms".
+struct IniLine {
+  std::string key;
+  std::string_view value;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
 }
 
-void ReaderSettings::Store() const {
-  QSettings stored(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri");
-  stored.setValue("zoom", zoom);
-  stored.setValue("auto/base_ms", auto_delay.base_ms);
-  stored.setValue("auto/per_char_ms", auto_delay.per_char_ms);
-  stored.setValue("volume", volume);
-  stored.setValue("muted", muted);
+template <class Number>
+std::optional<Number> NumberValue(std::string_view text) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> BoolValue(std::string_view text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+void Apply(ReaderSettings& s, const IniLine& line) {
+  if (line.key == "zoom") {
+    if (auto v = NumberValue<double>(line.value); v && std::isfinite(*v))
+      s.zoom = std::clamp(*v, 1.0, 4.0);
+  } else if (line.key == "auto/base_ms") {
+    if (auto v = NumberValue<int>(line.value)) s.auto_delay.base_ms = std::clamp(*v, 0, 60000);
+  } else if (line.key == "auto/per_char_ms") {
+    if (auto v = NumberValue<int>(line.value)) s.auto_delay.per_char_ms = std::clamp(*v, 0, 1000);
+  } else if (line.key == "volume") {
+    if (auto v = NumberValue<int>(line.value)) s.volume = std::clamp(*v, 0, 100);
+  } else if (line.key == "muted") {
+    if (auto v = BoolValue(line.value)) s.muted = *v;
+  }
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+std::string SettingsFile() {
+  std::string config = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+  if (config.empty() || config.front() != '/') config = QDir::homePath().toStdString() + "/.config";
+  return config + "/tsuzuri/tsuzuri.ini";
+}
+
+ReaderSettings ParseSettings(std::string_view text) {
+  ReaderSettings settings;
+  std::string section;
+  while (!text.empty()) {
+    size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      section = std::string(line.substr(1, line.size() - 2));
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos || line.front() == ';' || line.front() == '#') continue;
+    std::string key(Trimmed(line.substr(0, equals)));
+    if (!section.empty() && section != "General") key = section + '/' + key;
+    Apply(settings, {key, Trimmed(line.substr(equals + 1))});
+  }
+  return settings;
+}
+
+std::string SettingsText(const ReaderSettings& s) {
+  return "[General]\nmuted=" + std::string(s.muted ? "true" : "false") +
+         "\nvolume=" + std::to_string(s.volume) + "\nzoom=" + NumberText(s.zoom) +
+         "\n\n[auto]\nbase_ms=" + std::to_string(s.auto_delay.base_ms) +
+         "\nper_char_ms=" + std::to_string(s.auto_delay.per_char_ms) + "\n";
+}
+
+ReaderSettings ReaderSettings::Load() {
+  const FileRead read = ReadOwnFile(SettingsFile(), kMaxSettingsBytes);
+  return read.status.Ok() ? ParseSettings(read.bytes) : ReaderSettings();
+}
+
+std::optional<std::string> ReaderSettings::Store() const {
+  const std::string file = SettingsFile();
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  const FileStatus written = WriteOwnFile(file, SettingsText(*this), kMaxSettingsBytes);
+  if (written.Ok()) return std::nullopt;
+  return ProblemText(written, kMaxSettingsBytes);
 }
 
 SettingsDialog::SettingsDialog(QWidget* parent, ReaderSettings& settings) : QDialog(parent) {

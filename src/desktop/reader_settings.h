@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The reader's settings, kept between runs with QSettings (the user's
-// config folder, tsuzuri/tsuzuri.conf). Nothing is written until the reader
-// changes one.
+// The reader's settings, kept between runs in the user's config folder
+// (tsuzuri/tsuzuri.ini, in the INI form Qt's settings use). Nothing is written
+// until the reader changes one. The file is read and written by the rules
+// of the reader's own files (own_file.h): a regular file of bounded size,
+// never through a symlink, replaced whole and only once written.
 
 #include <QDialog>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "desktop/skip_auto.h"
 
 namespace tsuzuri::desktop {
+
+// Far above the few lines the settings take.
+inline constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 struct ReaderSettings {
   double zoom = 1.0;
@@ -16,10 +25,19 @@ struct ReaderSettings {
   int volume = 100;  // percent
   bool muted = false;
 
+  // The defaults for a file that is missing or cannot be read, and for each
+  // value missing from it; values out of range are brought into it.
   static ReaderSettings Load();
-  void Store() const;
+  // Nothing when written, else why not (in Japanese, for a note).
+  std::optional<std::string> Store() const;
   float Level() const { return muted ? 0.0f : static_cast<float>(volume) / 100.0f; }
 };
+
+// $XDG_CONFIG_HOME/tsuzuri/tsuzuri.ini, or ~/.config/tsuzuri/tsuzuri.ini.
+std::string SettingsFile();
+// The file's text, and back: unknown lines and bad values are passed over.
+std::string SettingsText(const ReaderSettings& settings);
+ReaderSettings ParseSettings(std::string_view text);
 
 // The settings box: zoom, auto delay, volume, mute. Accepting it gives the
 // edited settings.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/save_format.h"
 
+#include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "core/store/record_file.h"
 
 namespace tsuzuri::desktop {
 
@@ -43,7 +46,8 @@ calc::Vars ReadVars(const json& object) {
     const json& cell = cells[static_cast<size_t>(i)];
     if (!cell.is_number_integer()) throw Damaged{"\"vars\" must hold whole numbers"};
     int64_t value = cell.get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
       throw Damaged{"a variable lies outside 32 bits"};
     }
     vars[i] = static_cast<int32_t>(value);
@@ -51,10 +55,34 @@ calc::Vars ReadVars(const json& object) {
   return vars;
 }
 
+// Nanoseconds from 1970 to the file clock's own epoch.
+int64_t FileClockOffsetNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(file_clock::to_sys(file_clock::time_point{}).time_since_epoch())
+      .count();
+}
+
+int64_t UnixNsFromFileClock(int64_t file_ns) {
+  int64_t unix_ns = 0;
+  if (__builtin_add_overflow(file_ns, FileClockOffsetNs(), &unix_ns)) {
+    throw Damaged{"a modification time out of range"};
+  }
+  return unix_ns;
+}
+
+int16_t ReadRecord(const json& root) {
+  int64_t record = IntField(root, "record");
+  if (record < 1 || record > store::kMaxRecords) throw Damaged{"a record number out of range"};
+  return static_cast<int16_t>(record);
+}
+
 SaveData Read(const json& root) {
   if (!root.is_object()) throw Damaged{"not a JSON object"};
   if (root.value("format", std::string()) != kSaveFormat) throw Damaged{"not a tsuzuri quick save"};
-  if (IntField(root, "version") != kSaveVersion) throw Damaged{"a save of another version"};
+  const int64_t version = IntField(root, "version");
+  if (version != kSaveVersion && version != kFileClockSaveVersion) {
+    throw Damaged{"a save of another version"};
+  }
   SaveData save;
   const json& story = Field(root, "story", json::value_t::object);
   save.story.path = Field(story, "path", json::value_t::string).get<std::string>();
@@ -62,6 +90,12 @@ SaveData Read(const json& root) {
   if (size < 0) throw Damaged{"a negative story size"};
   save.story.size = static_cast<uint64_t>(size);
   save.story.modified_ns = IntField(story, "modified_ns");
+  if (version == kFileClockSaveVersion) {
+    save.story.modified_ns = UnixNsFromFileClock(save.story.modified_ns);
+    save.core.record = 0;
+  } else {
+    save.core.record = ReadRecord(root);
+  }
   save.core.vars = ReadVars(root);
   save.core.MSG = TextField(root, "MSG");
   save.core.TBuf = TextField(root, "TBuf");
@@ -92,7 +126,10 @@ std::string WriteSave(const SaveData& save) {
       {"format", kSaveFormat},
       {"version", kSaveVersion},
       {"story",
-       {{"path", save.story.path}, {"size", save.story.size}, {"modified_ns", save.story.modified_ns}}},
+       {{"path", save.story.path},
+        {"size", save.story.size},
+        {"modified_ns", save.story.modified_ns}}},
+      {"record", save.core.record},
       {"vars", save.core.vars.cells},
       {"MSG", ToUtf8(save.core.MSG)},
       {"TBuf", ToUtf8(save.core.TBuf)},
@@ -100,7 +137,8 @@ std::string WriteSave(const SaveData& save) {
       {"CurMidi", ToUtf8(save.core.CurMidi)},
       {"CurWave", ToUtf8(save.core.CurWave)},
       {"picture", ToUtf8(save.picture)},
-      {"music", {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
+      {"music",
+       {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
       {"watch", {{"shown", save.core.watch_shown}, {"names", names}}},
   };
   return root.dump(1) + "\n";

@@ -4,6 +4,7 @@
 // data over the core's snapshot.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,11 +17,16 @@
 namespace tsuzuri::desktop {
 
 inline constexpr char kSaveFormat[] = "tsuzuri-quick-save";
-inline constexpr int kSaveVersion = 1;
+inline constexpr int kSaveVersion = 2;
+// Version 1 kept the standard library's file clock in modified_ns, and no record.
+inline constexpr int kFileClockSaveVersion = 1;
 inline constexpr int kSaveProbes = 7;
+// The largest save file written or read: far above any real one (a page of a
+// few thousand characters and 703 numbers), far below what would hurt.
+inline constexpr size_t kMaxSaveBytes = size_t{4} << 20;
 
 // Which story file a save belongs to: its absolute path, size and
-// modification time (nanoseconds since the epoch), so a changed story is told.
+// modification time (nanoseconds since 1970-01-01 UTC), so a changed story is told.
 struct StoryIdentity {
   std::string path;
   uint64_t size = 0;
@@ -30,15 +36,16 @@ struct StoryIdentity {
 
 struct SaveData {
   StoryIdentity story;
-  shell::Snapshot core;
-  Text picture;                  // empty: none shown
-  std::optional<Text> music;     // the file the music device plays, if it plays
+  shell::Snapshot core;                  // core.record is 0 in a save of version 1
+  Text picture;                          // empty: none shown
+  std::optional<Text> music;             // the file the music device plays, if it plays
   std::array<Text, kSaveProbes> probes;  // the watch window's name boxes
 };
 
 std::string WriteSave(const SaveData& save);
 
-// The save, or what is wrong with the text, in words for the reader.
+// The save, or what is wrong with the text, in words for the reader. Only the
+// form is checked here; whether the story could stand there is CheckSave's.
 std::variant<SaveData, std::string> ReadSave(std::string_view json);
 
 }  // namespace tsuzuri::desktop

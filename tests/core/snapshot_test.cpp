@@ -67,5 +67,17 @@ TEST_F(SnapshotTest, RestoreShowsThePageAndTheWatchWindowAndStopsTheMusicWhenNot
   EXPECT_EQ(U8(other.TakeSnapshot().CurMidi), "bgm.mid");
 }
 
+// Events name the record being run, so a restored state must name the saved one.
+TEST_F(SnapshotTest, RestorePutsBackTheRecordBeingRun) {
+  records_.records[2] = u"二\\P三";
+  ASSERT_FALSE(Start(u"一\\#2"));
+  const shell::Snapshot saved = player_->TakeSnapshot();
+  EXPECT_EQ(saved.record, 2);
+  shell::Player other(host_, records_);
+  ASSERT_EQ(other.Record(), 1);
+  other.Restore(saved, std::nullopt);
+  EXPECT_EQ(other.Record(), 2);
+}
+
 }  // namespace
 }  // namespace tsuzuri::testing

@@ -2,6 +2,9 @@
 // The reader's comforts on the real windows: backlog, skip, auto, quick
 // saves, screenshot, volume, the menu and the help box.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,28 +22,38 @@
 #include <optional>
 
 #include "core/shell/player.h"
+#include "core/store/codepage.h"
 #include "desktop/backlog_view.h"
 #include "desktop/choice_window.h"
 #include "desktop/comforts.h"
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
-#include "desktop/reader_note.h"
 #include "desktop/qt_text.h"
 #include "desktop/quick_save.h"
+#include "desktop/reader_note.h"
 #include "desktop/skip_auto.h"
 #include "desktop/watch_window.h"
 #include "desktop_fixture.h"
+#include "failing_calls.h"
+#include "kit/record_image.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+// Sets a file's modification time, in nanoseconds since 1970.
+void SetModifiedNs(const std::string& path, int64_t ns) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {ns / 1'000'000'000, ns % 1'000'000'000}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 class ComfortsTest : public DesktopTest {
  public:
   void SetUp() override {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri").clear();
+    std::filesystem::remove(SettingsFile());
     ASSERT_TRUE(story_dir_.isValid());
     story_path_ = (story_dir_.path() + "/msg.txt").toStdString();
     WriteStoryFile("first");
@@ -49,7 +62,18 @@ class ComfortsTest : public DesktopTest {
 
   void WriteStoryFile(const std::string& bytes) { std::ofstream(story_path_) << bytes; }
 
+  // The msg.txt of the records played, as a save's load reads it.
+  static std::string StoryImage(const std::map<int16_t, Text>& records) {
+    std::vector<std::string> texts(records.empty() ? 0
+                                                   : static_cast<size_t>(records.rbegin()->first));
+    for (const auto& [n, text] : records)
+      texts[static_cast<size_t>(n - 1)] = store::EncodeCp932(text).bytes;
+    return kit::JoinRecords(texts);
+  }
+
   void StartWithComforts(std::map<int16_t, Text> records) {
+    story_image_ = StoryImage(records);
+    WriteStoryFile(story_image_);
     Start(std::move(records));
     ComfortOptions options;
     options.story_path = story_path_;
@@ -73,6 +97,7 @@ class ComfortsTest : public DesktopTest {
 
   QTemporaryDir story_dir_;
   std::string story_path_;
+  std::string story_image_;
   std::optional<Comforts> comforts_;
   bool ctrl_held_ = false;
   std::optional<float> volume_;
@@ -317,7 +342,12 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
   const std::string other_story = "\"/elsewhere/msg.txt\"";
   const QByteArray quoted_path = QByteArray("\"") + story_path_.c_str() + "\"";
   const Case cases[] = {
-      {"damaged", [&] { QFile f(file.fileName()); f.open(QIODevice::WriteOnly); f.write("{\"format\":"); },
+      {"damaged",
+       [&] {
+         QFile f(file.fileName());
+         f.open(QIODevice::WriteOnly);
+         f.write("{\"format\":");
+       },
        kDamagedNote},
       {"another story's",
        [&] {
@@ -326,7 +356,7 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
          f.write(QByteArray(good).replace(quoted_path, other_story.c_str()));
        },
        kForeignNote},
-      {"the story changed", [&] { WriteStoryFile("second, longer"); }, kChangedNote},
+      {"the story changed", [&] { WriteStoryFile(story_image_ + story_image_); }, kChangedNote},
   };
   ClickNextPage();
   const QString page = Page();
@@ -338,10 +368,8 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(good);
     }
-    WriteStoryFile("first");
-    std::filesystem::last_write_time(
-        story_path_, std::filesystem::file_time_type(std::chrono::nanoseconds(
-                         std::get<SaveData>(ReadSave(good.toStdString())).story.modified_ns)));
+    WriteStoryFile(story_image_);
+    SetModifiedNs(story_path_, std::get<SaveData>(ReadSave(good.toStdString())).story.modified_ns);
     c.spoil();
     EXPECT_TRUE(comforts_->Saves().Load().startsWith(U(c.note))) << c.why;
     EXPECT_EQ(Page(), page) << c.why;
@@ -359,6 +387,212 @@ TEST_F(ComfortsTest, SavesOnlyAtAPage) {
   });
   ClickNextPage();
   EXPECT_FALSE(QFile::exists(comforts_->Saves().File()));
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ComfortsTest, AFailedSaveKeepsTheOldSaveAndSaysWhy) {
+  StartWithComforts({{1, u"\\[5=AB]始め\\P\\[1+AB]次\\P三"}});
+  comforts_->QuickSaveNow();
+  ASSERT_EQ(comforts_->Note().text(), U(kSavedNote));
+  const QByteArray old_save = FileBytes(comforts_->Saves().File());
+  auto SavesHeld = [this] {
+    return QDir(QFileInfo(comforts_->Saves().File()).path()).entryList(QDir::Files | QDir::Hidden);
+  };
+  const QStringList saves_held = SavesHeld();
+  ClickNextPage();
+  struct Case {
+    const char* why;
+    Failing failing;
+    int error;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a full disk", Failing::kWrite, ENOSPC, "ディスクに空きがありません"},
+      {"a disk that fills midway", Failing::kWriteAfterSome, ENOSPC, "ディスクに空きがありません"},
+      {"a write that says it wrote", Failing::kWriteLies, 0, "書いた内容を読み返せませんでした"},
+      {"a flush that fails", Failing::kSync, EIO, "ディスクの読み書きに失敗しました"},
+  };
+  for (const Case& c : cases) {
+    FailingCalls calls(c.failing, c.error);
+    comforts_->Saves().SetFileCalls(calls);
+    comforts_->QuickSaveNow();
+    comforts_->Saves().SetFileCalls(SystemFileCalls());
+    EXPECT_EQ(comforts_->Note().text(), U(kCannotWriteNote) + U("（") + U(c.says) + U("）"))
+        << c.why;
+    EXPECT_EQ(FileBytes(comforts_->Saves().File()), old_save) << c.why;
+    EXPECT_EQ(SavesHeld(), saves_held) << c.why << ": nothing left beside the save";
+  }
+  EXPECT_EQ(comforts_->Saves().Load(), U(kLoadedNote));
+  EXPECT_EQ(Page(), U("始め")) << "the old save still loads";
+}
+
+TEST_F(ComfortsTest, SavesNeverGoThroughALinkOrIntoASpecialFileAndNeverWait) {
+  StartWithComforts({{1, u"始め\\P次"}});
+  const std::string save = comforts_->Saves().File().toStdString();
+  std::filesystem::create_directories(std::filesystem::path(save).parent_path());
+  tsuzuri::testing::TempDir dir;
+  dir.Write("target", "the target's own bytes");
+  std::filesystem::create_symlink(dir.Path("target"), save);
+  EXPECT_EQ(comforts_->Saves().Save(), U(kSavedNote));
+  EXPECT_EQ(dir.Read("target"), "the target's own bytes");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)));
+  EXPECT_EQ(comforts_->Saves().Load(), U(kLoadedNote));
+
+  struct Case {
+    const char* why;
+    std::function<void()> make;
+    const char* load_says;
+    const char* save_says;  // nullptr: the save is not tried on it
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); },
+       "通常のファイルではありません", "通常のファイルではありません"},
+      {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", save); },
+       "シンボリックリンクは開きません", nullptr},
+      {"a link to a save",
+       [&] {
+         dir.Write("a save", FileBytes(QString::fromStdString(save + ".good")).toStdString());
+         std::filesystem::create_symlink(dir.Path("a save"), save);
+       },
+       "シンボリックリンクは開きません", nullptr},
+      {"a file over the cap",
+       [&] { tsuzuri::testing::WriteBytes(save, std::string(kMaxSaveBytes + 1, ' ')); },
+       "大きすぎます", nullptr},
+  };
+  std::filesystem::copy_file(save, save + ".good");
+  for (const Case& c : cases) {
+    std::filesystem::remove(save);
+    c.make();
+    EXPECT_TRUE(comforts_->Saves().Load().startsWith(U(kUnreadableNote) + U("（") + U(c.load_says)))
+        << c.why;
+    EXPECT_EQ(Page(), U("始め")) << c.why;
+    if (c.save_says) {
+      EXPECT_EQ(comforts_->Saves().Save(), U(kCannotWriteNote) + U("（") + U(c.save_says) + U("）"))
+          << c.why;
+      EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)))
+          << c.why;
+    }
+  }
+  std::filesystem::remove(save);
+  std::filesystem::remove(save + ".good");
+}
+
+TEST_F(ComfortsTest, ATamperedSaveIsRefusedBeforeAnythingRuns) {
+  StartWithComforts({{1, u"一\\P二\\P三"}});
+  ASSERT_EQ(comforts_->Saves().Save(), U(kSavedNote));
+  const QString file = comforts_->Saves().File();
+  const QByteArray good = FileBytes(file);
+  ASSERT_TRUE(good.contains("\"TBuf\": \"二\\\\P三\""));
+  struct Case {
+    const char* why;
+    QByteArray from, to;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a jump to record 0", "\"TBuf\": \"二\\\\P三\"", "\"TBuf\": \"\\\\#0\"", "続きのテキスト"},
+      {"text the story never had", "\"TBuf\": \"二\\\\P三\"", "\"TBuf\": \"\\\\E\"",
+       "続きのテキスト"},
+      {"a record past the story", "\"record\": 1", "\"record\": 99", "レコード 99"},
+      {"a picture the story never shows", "\"picture\": \"\"", "\"picture\": \"秘密.png\"", "画像"},
+  };
+  for (const Case& c : cases) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(good).replace(c.from, c.to));
+    out.close();
+    const QString note = comforts_->Saves().Load();
+    EXPECT_TRUE(note.startsWith(U(kImpossibleNote) + U("（") + U(c.says))) << c.why << ": " << note;
+  }
+  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_FALSE(host_->Ended());
+  ClickNextPage();
+  EXPECT_EQ(Page(), U("一二")) << "the story goes on as before the refused loads";
+}
+
+TEST_F(ComfortsTest, TheSaveHoldsTheStorysTimeInNanosecondsSince1970) {
+  StartWithComforts({{1, u"一\\P二"}});
+  const int64_t modified_ns = 1798632000123456789;  // 2026-12-30 12:00:00.123456789 UTC
+  SetModifiedNs(story_path_, modified_ns);
+  std::optional<StoryIdentity> story = IdentifyStory(story_path_);
+  ASSERT_TRUE(story.has_value());
+  EXPECT_EQ(story->modified_ns, modified_ns);
+  ASSERT_EQ(comforts_->Saves().Save(), U(kSavedNote));
+  EXPECT_TRUE(
+      FileBytes(comforts_->Saves().File()).contains("\"modified_ns\": 1798632000123456789"));
+}
+
+TEST_F(ComfortsTest, TheSettingsFileFollowsTheSameRules) {
+  StartWithComforts({{1, u"音"}});
+  const std::string file = SettingsFile();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  tsuzuri::testing::TempDir dir;
+  dir.Write("target", "[General]\nvolume=30\n");
+  std::filesystem::create_symlink(dir.Path("target"), file);
+  EXPECT_EQ(ReaderSettings::Load().volume, 100) << "a link is not read";
+  Key(Qt::Key_Minus);
+  EXPECT_EQ(dir.Read("target"), "[General]\nvolume=30\n") << "nor written through";
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  EXPECT_EQ(ReaderSettings::Load().volume, 90);
+
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/dev/zero", file);
+  EXPECT_EQ(ReaderSettings::Load().volume, 100);
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(ReaderSettings::Load().volume, 100);
+  Key(Qt::Key_M);
+  EXPECT_EQ(comforts_->Note().text(),
+            U("ミュート\n設定を保存できません（通常のファイルではありません）"));
+  EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::fifo);
+  std::filesystem::remove(file);
+}
+
+TEST(ReaderSettingsTest, ReadsWhatQtsSettingsWroteAndPassesOverBadValues) {
+  {
+    QSettings qt(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri");
+    qt.clear();
+    qt.setValue("zoom", 1.75);
+    qt.setValue("auto/base_ms", 900);
+    qt.setValue("auto/per_char_ms", 20);
+    qt.setValue("volume", 40);
+    qt.setValue("muted", true);
+  }
+  ASSERT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "tsuzuri", "tsuzuri")
+                .fileName()
+                .toStdString(),
+            SettingsFile());
+  ReaderSettings read = ReaderSettings::Load();
+  EXPECT_EQ(read.zoom, 1.75);
+  EXPECT_EQ(read.auto_delay.base_ms, 900);
+  EXPECT_EQ(read.auto_delay.per_char_ms, 20);
+  EXPECT_EQ(read.volume, 40);
+  EXPECT_TRUE(read.muted);
+  std::filesystem::remove(SettingsFile());
+  ReaderSettings back = ParseSettings(SettingsText(read));
+  EXPECT_EQ(SettingsText(back), SettingsText(read));
+
+  struct Case {
+    const char* text;
+    double zoom;
+    int volume;
+  };
+  const Case cases[] = {
+      {"", 1.0, 100},
+      {"[General]\r\nzoom=2.5\r\nvolume=7\r\n", 2.5, 7},
+      {"zoom=nan\nvolume=seven\n", 1.0, 100},
+      {"zoom=99\nvolume=-5\n", 4.0, 0},
+      {"[other]\nzoom=2\nvolume=5\n", 1.0, 100},
+      {"zoom 2\n=\n[\n", 1.0, 100},
+  };
+  for (const Case& c : cases) {
+    ReaderSettings parsed = ParseSettings(c.text);
+    EXPECT_EQ(parsed.zoom, c.zoom) << c.text;
+    EXPECT_EQ(parsed.volume, c.volume) << c.text;
+  }
 }
 
 // --- screenshot, volume, menu, help ---

@@ -26,6 +26,7 @@ class TrackedRecords : public store::RecordSource {
     return text;
   }
   int16_t Last() const { return last_; }
+  void SetLast(int16_t n) { last_ = n; }
 
  private:
   store::RecordSource& inner_;
@@ -152,8 +153,14 @@ const calc::Vars& Player::Vars() const { return state_->vars; }
 
 Snapshot Player::TakeSnapshot() const {
   const State& s = *state_;
-  return {s.vars,           s.page.MSG,         s.page.TBuf,  s.page.tbuf_visible,
-          s.globals.CurMidi, s.globals.CurWave, s.watch_shown};
+  return {s.vars,
+          s.page.MSG,
+          s.page.TBuf,
+          s.page.tbuf_visible,
+          s.globals.CurMidi,
+          s.globals.CurWave,
+          s.watch_shown,
+          s.records.Last()};
 }
 
 void Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_path) {
@@ -175,6 +182,7 @@ void Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_
     if (music_path) media::PlayChannel(music, fresh, u"", *music_path, media::kModePlay);
     s.globals.CurMidi = snapshot.CurMidi;
     s.globals.CurWave = snapshot.CurWave;
+    s.records.SetLast(snapshot.record);
   });
 }
 

@@ -35,6 +35,7 @@ struct Snapshot {
   Text CurMidi;
   Text CurWave;
   bool watch_shown = false;
+  int16_t record = 1;  // the record being run, as Record() tells it
 };
 
 class Player {

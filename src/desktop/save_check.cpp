@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/save_check.h"
+
+#include "core/media/channel.h"
+#include "core/store/codepage.h"
+#include "kit/record_image.h"
+
+namespace tsuzuri::desktop {
+
+namespace {
+
+bool Bracket(char16_t c) { return c == u'(' || c == u')'; }
+
+// part, from whole's position start on. Taking a bracket that matches is
+// never worse than leaving it out: a later one could only match after the
+// same brackets were left out in between.
+bool CutFromAt(TextView whole, size_t start, TextView part) {
+  size_t at = start;
+  for (char16_t c : part) {
+    while (at < whole.size() && whole[at] != c && Bracket(whole[at])) ++at;
+    if (at == whole.size() || whole[at] != c) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool FromAnyRecord(const StoryTexts& story, TextView part) {
+  for (const Text& text : story) {
+    if (CutFrom(text, part)) return true;
+  }
+  return false;
+}
+
+// A name the story can give a channel or the picture: none, the unused
+// channel's sentinel, or a stretch of some record.
+bool StoryName(const StoryTexts& story, TextView name) {
+  return name.empty() || name == media::kUnusedChannel || FromAnyRecord(story, name);
+}
+
+// The record the pending text may come from: the saved one first, as a page
+// break in it leaves, then any (a choice that offered nothing keeps older
+// pending text of the record before the jump). 0 when none fits.
+int16_t PendingRecord(const SaveData& save, const StoryTexts& story) {
+  const int16_t saved = save.core.record;
+  const TextView pending = save.core.TBuf;
+  if (saved >= 1 && CutFrom(story[static_cast<size_t>(saved - 1)], pending)) return saved;
+  for (size_t i = 0; i < story.size(); ++i) {
+    if (CutFrom(story[i], pending)) return saved >= 1 ? saved : static_cast<int16_t>(i + 1);
+  }
+  return 0;
+}
+
+std::optional<std::string> CheckNames(const SaveData& save, const StoryTexts& story) {
+  if (!StoryName(story, save.picture)) return "画像の名前が物語のどこにもありません";
+  if (save.music && !StoryName(story, *save.music)) return "音楽の名前が物語のどこにもありません";
+  if (!StoryName(story, save.core.CurMidi) || !StoryName(story, save.core.CurWave)) {
+    return "音のチャンネルの名前が物語のどこにもありません";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+StoryTexts SplitStory(const std::string& image) {
+  StoryTexts story;
+  for (const kit::RawRecord& record : kit::SplitRecords(image)) {
+    // The player refuses to read a damaged record, so nothing can stand in one.
+    story.push_back(record.damage == kit::Damage::kNone ? store::DecodeCp932(record.text) : Text());
+  }
+  return story;
+}
+
+bool CutFrom(TextView whole, TextView part) {
+  if (part.empty()) return true;
+  for (size_t start = 0; start + part.size() <= whole.size(); ++start) {
+    if (whole[start] == part.front() && CutFromAt(whole, start, part)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> CheckSave(SaveData& save, const StoryTexts& story) {
+  const int16_t saved = save.core.record;
+  if (saved < 0 || static_cast<size_t>(saved) > story.size() || (saved == 0 && story.empty())) {
+    return "レコード " + std::to_string(saved) + " はこの物語にありません";
+  }
+  const int16_t from = PendingRecord(save, story);
+  if (from == 0) return "続きのテキストが物語のどのレコードにもありません";
+  if (std::optional<std::string> why = CheckNames(save, story)) return why;
+  save.core.record = from;
+  return std::nullopt;
+}
+
+}  // namespace tsuzuri::desktop
