@@ -209,21 +209,36 @@ test('a picture named in other letter case shows on a case-sensitive server', as
   }
 });
 
+const be32 = (n) => { const b = Buffer.alloc(4); b.writeUInt32BE(n); return b; };
+const le16 = (n) => { const b = Buffer.alloc(2); b.writeUInt16LE(n); return b; };
+// A PNG's signature and header, stating its size, and nothing decodable after.
+const pngHeader = (w, h) => Buffer.concat([Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'),
+                                           be32(w), be32(h), Buffer.from('0806000000', 'hex'),
+                                           Buffer.alloc(64, 7)]);
+const gifHeader = (w, h) => Buffer.concat([Buffer.from('GIF89a'), le16(w), le16(h),
+                                           Buffer.from('0000003b', 'hex')]);
+
 // A picture the page cannot show is reported in the words of the native
-// players: a known signature over damaged data, or a kind no player reads.
-for (const [what, bytes] of [
+// players: a known signature over damaged data, a kind no player reads, a
+// header stating a size too large to decode, a folder.
+for (const [what, bytes, said] of [
   ['a PNG whose data is damaged', Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'),
-                                                 Buffer.alloc(64, 7)])],
-  ['a file of no kind the players read', Buffer.from('not a picture at all\n')],
+                                                 Buffer.alloc(64, 7)]), '壊れています'],
+  ['a file of no kind the players read', Buffer.from('not a picture at all\n'), '読めない形式'],
+  ['a 30000×30000 PNG', pngHeader(30000, 30000), '大きすぎます（30000×30000）'],
+  ['a 65535×65535 GIF', gifHeader(65535, 65535), '大きすぎます（65535×65535）'],
+  ['a folder', null, 'フォルダーです'],
 ]) {
   test(`picture box for ${what} says what the native player says`, async () => {
-    const file = join(scratch, 'bad-picture.bin');
-    writeFileSync(file, bytes);
-    const dir = story(`badpic-${bytes.length}`, '\\/bad.png/絵\\P終\n', { 'bad.png': file });
+    const name = `badpic-${bytes ? bytes.length : 'folder'}`;
+    const file = join(scratch, `${name}.bin`);
+    if (bytes) writeFileSync(file, bytes);
+    const dir = story(name, '\\/bad.png/絵\\P終\n', bytes ? { 'bad.png': file } : {});
+    if (!bytes) mkdirSync(join(dir, 'bad.png'));
     const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
     const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
-    assert.ok(nativeBox, native.stdout + native.stderr);
-    const site = join(scratch, `badpic-site-${bytes.length}`);
+    assert.ok(nativeBox?.includes(said), native.stdout + native.stderr);
+    const site = join(scratch, `${name}-site`);
     const made = exportSite(dir, site, ['--force']);
     assert.equal(made.status, 0, made.stderr);
     const server = await serve(site);
