@@ -84,8 +84,9 @@ Text TooLargeReason(int64_t width, int64_t height) {
 }
 
 bool TooLargeToDecode(int64_t width, int64_t height, int limit_mb) {
-  // Each side is below 2^32, so the product cannot overflow.
-  return width * height > (int64_t{limit_mb} << 20) / 4;
+  if (width <= 0 || height <= 0) return false;
+  // Divided, not multiplied: two sides of a header's 32 bits overflow a product.
+  return width > ((int64_t{limit_mb} << 20) / 4) / height;
 }
 
 PictureFile ReadPictureFile(const Text& path) {

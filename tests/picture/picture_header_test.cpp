@@ -128,6 +128,10 @@ TEST(PictureHeader, RefusesWhatIsTooLargeToDecodeBeforeDecoding) {
       {"huge.jpg", kSoi + Frame('\xC0', 30000, 30000), u"画像が大きすぎます（30000×30000）。"},
       {"limit.png", Png(8192, 8192), std::nullopt},
       {"over.png", Png(8192, 8193), u"画像が大きすぎます（8192×8193）。"},
+      {"widest.png", Png(0xFFFFFFFF, 0xFFFFFFFF),
+       u"画像が大きすぎます（4294967295×4294967295）。"},
+      {"one_row.png", Png(0xFFFFFFFF, 1), u"画像が大きすぎます（4294967295×1）。"},
+      {"empty_row.png", Png(0xFFFFFFFF, 0), std::nullopt},
       {"small.gif", Gif(16, 12), std::nullopt},
   };
   for (const RefusalCase& c : cases) {
