@@ -73,10 +73,16 @@ const Audio = (() => {
   // What the synthesizer plays of a file: the file thinned (null: no MIDI file),
   // with one line said when the thinning left events out.
   async function musicOf(path, bytes) {
-    const music = await Midi.thinned(bytes);
+    let music;
+    try {
+      music = await Midi.thinned(bytes);
+    } catch (e) {
+      console.warn(`tsuzuri: ${path}: cannot read the MIDI file: ${e.message}`);
+      return null;
+    }
     if (music.dropped) {
       console.warn(`tsuzuri: ${path}: ${music.dropped} of ${music.total} MIDI events left out ` +
-                   `(more than ${Midi.kNotesPerWindow} notes within ${Midi.kWindowMs} ms)`);
+                   `(too many at one moment, or in all)`);
     }
     if (!music.bytes) console.warn(`tsuzuri: ${path} is no MIDI file`);
     return music.bytes;

@@ -9,7 +9,8 @@ const Midi = (() => {
   const kWindowMs = 10;
   const kNotesPerWindow = 48;
   const kOthersPerWindow = 256;
-  // The events of one file, all told: beyond them the music ends early.
+  // The events of one file, all told: beyond them the music ends early, but
+  // for the releases of the notes already kept.
   const kMaxEvents = 400000;
   // The longest the reading goes on before it lets the page take its input.
   const kSliceMs = 8;
@@ -153,7 +154,7 @@ const Midi = (() => {
     const tempos = [];
     for (const [from, end] of tracks) {
       for (const e of events(smf, from, end)) {
-        if (e.kind === 'tempo' && e.raw.length >= 6) {
+        if (e.kind === 'tempo' && e.raw.length >= 6 && tempos.length < kMaxEvents) {
           const d = e.raw.subarray(e.raw.length - 3);
           tempos.push({ tick: e.tick, us: Math.max(1, (d[0] << 16) | (d[1] << 8) | d[2]) });
         }
@@ -169,10 +170,12 @@ const Midi = (() => {
     for (const [from, end] of tracks) {
       const ms = clocks();
       const sounding = new Map();  // channel and key -> notes kept and not yet released
-      const track = [];
+      const track = { parts: [], size: 0 };
+      const add = (part) => { track.parts.push(part); track.size += part.length; };
       let lastTick = 0;
       const take = (e) => {
-        track.push(...number(e.tick - lastTick), ...e.raw);
+        add(number(e.tick - lastTick));
+        add(e.raw);
         lastTick = e.tick;
         ++taken;
       };
@@ -186,8 +189,8 @@ const Midi = (() => {
           if (n > 0) { sounding.set(e.key, n - 1); take(e); }
           continue;
         }
-        if (e.kind === 'tempo') { take(e); continue; }
         if (kept >= kMaxEvents) continue;
+        if (e.kind === 'tempo') { ++kept; take(e); continue; }
         const w = Math.floor(ms(e.tick) / kWindowMs);
         const counts = windows.get(w) || [0, 0];
         windows.set(w, counts);
@@ -198,22 +201,25 @@ const Midi = (() => {
         if (e.kind === 'on') sounding.set(e.key, (sounding.get(e.key) || 0) + 1);
         take(e);
       }
-      if (!ended) track.push(0, 0xff, 0x2f, 0);
+      if (!ended) add([0, 0xff, 0x2f, 0]);
       out.push(track);
     }
-    const size = 14 + out.reduce((n, t) => n + 8 + t.length, 0);
+    const size = 14 + out.reduce((n, t) => n + 8 + t.size, 0);
     const bytes = new Uint8Array(size);
     bytes.set([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, format >> 8, format & 0xff, out.length >> 8, out.length & 0xff,
                division >> 8, division & 0xff]);
     let at = 14;
     for (const t of out) {
-      bytes.set([0x4d, 0x54, 0x72, 0x6b, t.length >>> 24, (t.length >> 16) & 0xff,
-                 (t.length >> 8) & 0xff, t.length & 0xff], at);
-      bytes.set(t, at + 8);
-      at += 8 + t.length;
+      bytes.set([0x4d, 0x54, 0x72, 0x6b, t.size >>> 24, (t.size >> 16) & 0xff,
+                 (t.size >> 8) & 0xff, t.size & 0xff], at);
+      at += 8;
+      for (const part of t.parts) {
+        bytes.set(part, at);
+        at += part.length;
+      }
     }
     return { bytes, dropped: total - taken, total };
   }
 
-  return { thinned, kWindowMs, kNotesPerWindow, kOthersPerWindow };
+  return { thinned };
 })();
