@@ -46,7 +46,9 @@ const Midi = (() => {
     if (is(bytes, 0, 'MThd')) return bytes;
     if (!is(bytes, 0, 'RIFF') || !is(bytes, 8, 'RMID')) return null;
     for (let at = 12; at + 8 <= bytes.length; at += 8 + u32(bytes, at + 4) + (u32(bytes, at + 4) & 1)) {
-      if (is(bytes, at, 'data')) return smfOf(bytes.subarray(at + 8, at + 8 + u32(bytes, at + 4)));
+      if (!is(bytes, at, 'data')) continue;
+      const data = bytes.subarray(at + 8, at + 8 + u32(bytes, at + 4));
+      return is(data, 0, 'MThd') ? data : null;
     }
     return null;
   }
