@@ -8,7 +8,7 @@
 const Midi = (() => {
   const kWindowMs = 10;
   const kNotesPerWindow = 48;
-  const kOthersPerWindow = 256;
+  const kOthersPerWindow = 1024;
   // The events of one file, all told: beyond them the music ends early, but
   // for the releases of the notes already kept.
   const kMaxEvents = 400000;
