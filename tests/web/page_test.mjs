@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
-// in other letter case on a case-sensitive server, the export's refusal of a
-// story with errors, and the reader's keys, clicks and wheel.
+// in other letter case on a case-sensitive server, pictures refused in the
+// native players' words, the export's refusal of a story with errors, the
+// reader's keys, clicks and wheel, and a dense MIDI file that must not hold
+// up the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
