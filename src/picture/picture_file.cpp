@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/store/lookup.h"
+#include "picture/picture_header.h"
 
 namespace tsuzuri::picture {
 
@@ -78,13 +79,14 @@ Text MetafileReason() {
   return Text(u"WMF/EMF（Windows のメタファイル）は読めません") + kKinds + u"。";
 }
 
-Text TooLargeReason(int width, int height) {
+Text TooLargeReason(int64_t width, int64_t height) {
   return u"画像が大きすぎます（" + DecimalText(width) + u"×" + DecimalText(height) + u"）。";
 }
 
-bool TooLargeToDecode(int width, int height, int limit_mb) {
-  int64_t bytes = int64_t{width} * height * 4;
-  return bytes > (int64_t{limit_mb} << 20);
+bool TooLargeToDecode(int64_t width, int64_t height, int limit_mb) {
+  if (width <= 0 || height <= 0) return false;
+  // Divided, not multiplied: two sides of a header's 32 bits overflow a product.
+  return width > ((int64_t{limit_mb} << 20) / 4) / height;
 }
 
 PictureFile ReadPictureFile(const Text& path) {
@@ -98,6 +100,9 @@ PictureFile ReadPictureFile(const Text& path) {
     result.error = u"ファイルが空です。";
   } else if (IsMetafile(file.bytes)) {
     result.error = MetafileReason();
+  } else if (std::optional<PictureSize> size = HeaderSize(file.bytes);
+             size && TooLargeToDecode(size->width, size->height, kAllocationLimitMb)) {
+    result.error = TooLargeReason(size->width, size->height);
   } else {
     result.bytes = std::move(file.bytes);
   }

@@ -26,7 +26,8 @@ struct PictureFile {
 
 // path is the name as the script wrote it (after CGPath), not empty, found by
 // the story's lookup rules. Refuses missing, empty, oversized and non-regular
-// files and Windows metafiles by their signatures.
+// files, Windows metafiles by their signatures, and pictures whose header
+// gives a size beyond the allocation limit.
 PictureFile ReadPictureFile(const Text& path);
 
 // The format a file's signature names ("bmp", "png", "jpeg", "gif"), or
@@ -39,8 +40,8 @@ Text UnreadableFormatReason();
 Text DamagedDataReason();
 Text MetafileReason();
 // The reason for a picture whose decoded size is beyond the allocation limit.
-Text TooLargeReason(int width, int height);
+Text TooLargeReason(int64_t width, int64_t height);
 // True when a picture of this size needs more than limit_mb MiB decoded.
-bool TooLargeToDecode(int width, int height, int limit_mb);
+bool TooLargeToDecode(int64_t width, int64_t height, int limit_mb);
 
 }  // namespace tsuzuri::picture

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
-// in other letter case on a case-sensitive server, the export's refusal of a
-// story with errors, and the reader's keys, clicks and wheel.
+// in other letter case on a case-sensitive server, pictures refused in the
+// native players' words, the export's refusal of a story with errors, the
+// reader's keys, clicks and wheel, and a dense MIDI file that must not hold
+// up the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -209,21 +211,36 @@ test('a picture named in other letter case shows on a case-sensitive server', as
   }
 });
 
+const be32 = (n) => { const b = Buffer.alloc(4); b.writeUInt32BE(n); return b; };
+const le16 = (n) => { const b = Buffer.alloc(2); b.writeUInt16LE(n); return b; };
+// A PNG's signature and header, stating its size, and nothing decodable after.
+const pngHeader = (w, h) => Buffer.concat([Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex'),
+                                           be32(w), be32(h), Buffer.from('0806000000', 'hex'),
+                                           Buffer.alloc(64, 7)]);
+const gifHeader = (w, h) => Buffer.concat([Buffer.from('GIF89a'), le16(w), le16(h),
+                                           Buffer.from('0000003b', 'hex')]);
+
 // A picture the page cannot show is reported in the words of the native
-// players: a known signature over damaged data, or a kind no player reads.
-for (const [what, bytes] of [
+// players: a known signature over damaged data, a kind no player reads, a
+// header stating a size too large to decode, a folder.
+for (const [what, bytes, said] of [
   ['a PNG whose data is damaged', Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'),
-                                                 Buffer.alloc(64, 7)])],
-  ['a file of no kind the players read', Buffer.from('not a picture at all\n')],
+                                                 Buffer.alloc(64, 7)]), '壊れています'],
+  ['a file of no kind the players read', Buffer.from('not a picture at all\n'), '読めない形式'],
+  ['a 30000×30000 PNG', pngHeader(30000, 30000), '大きすぎます（30000×30000）'],
+  ['a 65535×65535 GIF', gifHeader(65535, 65535), '大きすぎます（65535×65535）'],
+  ['a folder', null, 'フォルダーです'],
 ]) {
   test(`picture box for ${what} says what the native player says`, async () => {
-    const file = join(scratch, 'bad-picture.bin');
-    writeFileSync(file, bytes);
-    const dir = story(`badpic-${bytes.length}`, '\\/bad.png/絵\\P終\n', { 'bad.png': file });
+    const name = `badpic-${bytes ? bytes.length : 'folder'}`;
+    const file = join(scratch, `${name}.bin`);
+    if (bytes) writeFileSync(file, bytes);
+    const dir = story(name, '\\/bad.png/絵\\P終\n', bytes ? { 'bad.png': file } : {});
+    if (!bytes) mkdirSync(join(dir, 'bad.png'));
     const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
     const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
-    assert.ok(nativeBox, native.stdout + native.stderr);
-    const site = join(scratch, `badpic-site-${bytes.length}`);
+    assert.ok(nativeBox?.includes(said), native.stdout + native.stderr);
+    const site = join(scratch, `${name}-site`);
     const made = exportSite(dir, site, ['--force']);
     assert.equal(made.status, 0, made.stderr);
     const server = await serve(site);
@@ -492,3 +509,154 @@ for (const [what, actionLines, query, said] of kUsageCases) {
     }
   });
 }
+
+// --- dense MIDI ---
+
+const vlq = (n) => {
+  const out = [n & 0x7f];
+  while ((n = Math.floor(n / 128)) > 0) out.unshift((n & 0x7f) | 0x80);
+  return out;
+};
+// A standard MIDI file of format 1: tracks of [delta, ...bytes] events.
+function smf(tracks, division = 96) {
+  const chunks = [Buffer.from([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, tracks.length,
+                               division >> 8, division & 0xff])];
+  for (const events of tracks) {
+    const body = Buffer.from(events.flatMap(([delta, ...bytes]) => [...vlq(delta), ...bytes]));
+    const size = Buffer.alloc(4);
+    size.writeUInt32BE(body.length);
+    chunks.push(Buffer.from('MTrk'), size, body);
+  }
+  return Buffer.concat(chunks);
+}
+const kEnd = [0, 0xff, 0x2f, 0];
+// Pairs of a note on and its note off, all at one tick.
+const densePairs = (pairs) => Array.from({ length: pairs }, (_, i) => [
+  [0, 0x90, 36 + (i % 60), 100], [0, 0x80, 36 + (i % 60), 0]]).flat();
+
+// Note ons, note offs and other events of a thinned file (explicit status
+// bytes, as the page writes them).
+function countEvents(bytes) {
+  const b = Buffer.from(bytes);
+  const counts = { on: 0, off: 0, other: 0 };
+  for (let at = 14; at + 8 <= b.length; at += 8 + b.readUInt32BE(at + 4)) {
+    const end = at + 8 + b.readUInt32BE(at + 4);
+    for (let i = at + 8; i < end;) {
+      while (b[i] & 0x80) ++i;
+      const s = b[++i];
+      if (s === 0xff || s === 0xf0 || s === 0xf7) {
+        i += s === 0xff ? 2 : 1;
+        let n = 0;
+        do n = n * 128 + (b[i] & 0x7f); while (b[i++] & 0x80);
+        i += n;
+        if (s !== 0xff || b[i - n - 2] !== 0x2f) ++counts.other;
+        continue;
+      }
+      const data = (s & 0xf0) === 0xc0 || (s & 0xf0) === 0xd0 ? 1 : 2;
+      const kind = (s & 0xf0) === 0x90 && b[i + 2] > 0 ? 'on'
+        : (s & 0xf0) === 0x80 || (s & 0xf0) === 0x90 ? 'off' : 'other';
+      ++counts[kind];
+      i += 1 + data;
+    }
+  }
+  return counts;
+}
+
+// The events the page hands the synthesizer: no more than its cap of notes
+// start within a few milliseconds (however the ticks are spaced), each note
+// kept is released, and music as written passes whole.
+const kSetUp = Array.from({ length: 16 }, (_, c) => [[0, 0xc0 | c, 5], [0, 0xb0 | c, 7, 100],
+  [0, 0xb0 | c, 10, 64], [0, 0xb0 | c, 91, 40], [0, 0xe0 | c, 0, 64]]).flat();
+const kTune = [[0, 0x90, 60, 90], [48, 62, 90], [48, 0x80, 60, 0], [0, 0x80, 62, 0], ...Array.from(
+  { length: 40 }, (_, i) => [[24, 0x91, 50 + (i % 20), 80], [24, 0x81, 50 + (i % 20), 0]]).flat()];
+const kThinCases = [
+  ['1,000 pairs at one tick', smf([[...densePairs(1000), kEnd]]),
+   { on: 48, off: 48, other: 0, dropped: 1904 }],
+  ['1,000 notes a microsecond apart', smf([[[0, 0xff, 0x51, 3, 0, 0, 1],
+    ...Array.from({ length: 1000 }, () => [1, 0x90, 60, 100]), kEnd]], 1),
+   { on: 48, off: 0, other: 1, dropped: 952 }],
+  ['set-up of 16 channels at one tick, then a tune in running status',
+   smf([[...kSetUp, kEnd], [...kTune, kEnd]]), { on: 42, off: 42, other: 80, dropped: 0 }],
+  ['a track cut short keeps what came before the cut',
+   smf([[[0, 0x90, 60, 100], [96, 0x80, 60, 0], [0, 0x90]]]), { on: 1, off: 1, other: 0, dropped: 0 }],
+];
+
+test('a MIDI file is thinned to a few notes at a moment, and music as written is kept whole', async () => {
+  const { page, context } = await openDemo();
+  try {
+    for (const [what, bytes, expected] of kThinCases) {
+      const got = await page.evaluate(async (data) => {
+        const music = await Midi.thinned(Uint8Array.from(data));
+        return { bytes: Array.from(music.bytes), dropped: music.dropped };
+      }, [...bytes]);
+      assert.deepEqual({ ...countEvents(got.bytes), dropped: got.dropped }, expected, what);
+    }
+    const riff = Buffer.concat([Buffer.from('RIFF'), Buffer.alloc(4), Buffer.from('RMIDdata'),
+                                Buffer.from([0, 0, 0, 0]), smf([[...densePairs(100), kEnd]])]);
+    riff.writeUInt32LE(riff.length - 8, 4);
+    riff.writeUInt32LE(riff.length - 20, 16);
+    const notes = await page.evaluate(async (data) => {
+      const music = await Midi.thinned(Uint8Array.from(data));
+      return music.total - music.dropped;
+    }, [...riff]);
+    assert.equal(notes, 97, 'a RIFF MIDI file is thinned as its data');
+    const none = await page.evaluate(async () => (await Midi.thinned(new Uint8Array(64))).bytes);
+    assert.equal(none, null, 'no MIDI file, nothing to play');
+    const demo = await page.evaluate(async () => {
+      const file = await fetch('story/theme.mid');
+      const music = await Midi.thinned(new Uint8Array(await file.arrayBuffer()));
+      return music.dropped;
+    });
+    assert.equal(demo, 0, "the demo's theme loses nothing");
+  } finally {
+    await context.close();
+  }
+});
+
+// Clicks on ▼ while a dense MIDI file starts: each is answered (the next page
+// shown) long before the freeze of seconds it once was, and the synthesizer
+// does not write a warning for each event it cannot play.
+test('a dense MIDI file never holds up the page, nor floods the console', async () => {
+  const dir = story('dense', `\\MPdense.mid/${'頁\\P'.repeat(10)}終\n`);
+  writeFileSync(join(dir, 'dense.mid'), smf([[...densePairs(12500), kEnd]]));
+  const site = join(scratch, 'dense-site');
+  const made = exportSite(dir, site, ['--force']);
+  assert.equal(made.status, 0, made.stderr);
+  const server = await serve(site);
+  const page = await browser.newPage();
+  let said = 0;
+  page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') ++said; });
+  try {
+    await page.goto(server.url);
+    await ready(page);
+    await page.evaluate(() => {
+      const probe = (window.latencyProbe = { clicked: 0, answers: [], longest: 0 });
+      addEventListener('click', (e) => { probe.clicked = e.timeStamp; }, { capture: true });
+      new MutationObserver(() => probe.answers.push(performance.now() - probe.clicked))
+        .observe(document.getElementById('MSG'), { childList: true, characterData: true, subtree: true });
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) probe.longest = Math.max(probe.longest, e.duration);
+      }).observe({ type: 'longtask' });
+    });
+    const button = await page.locator('#NextPage').boundingBox();
+    await page.keyboard.press('Shift');  // the music starts
+    // The mouse's own clicks, which wait for nothing in the page.
+    for (let i = 0; i < 8; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 250));
+      await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+    }
+    await ready(page);
+    const probe = await page.evaluate(() => window.latencyProbe);
+    const slowest = Math.max(...probe.answers);
+    console.log(`dense MIDI: ${probe.answers.length} pages turned, each at most ` +
+                `${slowest.toFixed(0)} ms; the longest task ${probe.longest.toFixed(0)} ms; ` +
+                `${said} console warnings`);
+    // A click that lands while the next page is still being drawn turns none.
+    assert.ok(probe.answers.length >= 4, `only ${probe.answers.length} of 8 clicks turned a page`);
+    assert.ok(slowest < 1000, `a click waited ${slowest.toFixed(0)} ms`);
+    assert.ok(said < 20, `${said} warnings and errors on the console`);
+  } finally {
+    await page.close();
+    await server.close();
+  }
+});

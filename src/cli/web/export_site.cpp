@@ -69,22 +69,34 @@ void CopyInto(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
+struct StoryPaths {
+  std::vector<std::string> files;
+  // Folders the story names as media: the page makes them, so its player says
+  // what every player says of a folder, not that nothing is there.
+  std::vector<std::string> folders;
+};
+
 // The files under their real names, found from the names as the script wrote them.
-std::vector<std::string> CopyStoryFiles(const fs::path& story, const std::set<Text>& names,
-                                        const fs::path& site_story) {
+StoryPaths CopyStoryFiles(const fs::path& story, const std::set<Text>& names,
+                          const fs::path& site_story) {
   InFolder here(story);
   std::set<std::string> files;
+  std::set<std::string> folders;
   if (fs::is_regular_file("msg.txt")) files.insert("msg.txt");
   for (const Text& name : names) {
     std::string written = ToUtf8(name);
     if (written.empty() || store::EscapesStoryFolder(written)) continue;
     std::string found = store::ResolveStoryPath(written);
+    std::string real = fs::path(found).lexically_normal().generic_string();
     std::error_code error;
-    if (!fs::is_regular_file(found, error)) continue;
-    files.insert(fs::path(found).lexically_normal().generic_string());
+    if (fs::is_regular_file(found, error)) {
+      files.insert(real);
+    } else if (fs::is_directory(found, error) && real != ".") {
+      folders.insert(real);
+    }
   }
   for (const std::string& file : files) CopyInto(story / file, site_story / file);
-  return {files.begin(), files.end()};
+  return {{files.begin(), files.end()}, {folders.begin(), folders.end()}};
 }
 
 void AddUtf8Text(const std::string& utf8, std::set<char32_t>& chars) {
@@ -164,13 +176,15 @@ int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& er
   for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
     names.insert(media.Names(kind).begin(), media.Names(kind).end());
   }
-  std::vector<std::string> files = CopyStoryFiles(story, names, site / "story");
+  StoryPaths paths = CopyStoryFiles(story, names, site / "story");
+  const std::vector<std::string>& files = paths.files;
   bool music = !media.Names(kit::MediaKind::kMusic).empty();
   bool sound = !media.Names(kit::MediaKind::kSound).empty();
   CopyPage(page, site, music);
   if (music) CopyInto(options.soundfont, site / "TimGM6mb.sf2");
   if (!WriteFont(options, ShownCharacters(in.story, page), site, err)) return 1;
-  nlohmann::json manifest = {{"files", files}, {"music", music}, {"sound", sound}};
+  nlohmann::json manifest = {
+      {"files", files}, {"folders", paths.folders}, {"music", music}, {"sound", sound}};
   std::ofstream(site / "site.json") << manifest.dump(1) << '\n';
   out << "exported " << story.string() << " to " << site.string() << ": " << files.size()
       << " story files" << (music ? ", with music" : "") << '\n';

@@ -29,6 +29,8 @@ const Audio = (() => {
         await loadScript('libfluidsynth-2.4.6.js');
         await loadScript('js-synthesizer.min.js');
         await JSSynth.waitForReady();
+        // A dense file made it warn once an event, thousands of lines a second.
+        JSSynth.disableLogging(JSSynth.LogLevel.Warning);
         const font = await fetch('TimGM6mb.sf2').then((r) => {
           if (!r.ok) throw new Error(`SoundFont: ${r.status}`);
           return r.arrayBuffer();
@@ -43,6 +45,49 @@ const Audio = (() => {
     return synthReady;
   }
 
+  // The browser asks for this many frames at a time; they are rendered a slice
+  // at a time, and what is not rendered within the budget is left silent (the
+  // music goes on from there in the next block), so no block holds up the page.
+  const kBlockFrames = 4096;
+  const kSliceFrames = 256;
+  const kBlockBudgetMs = 25;
+
+  function musicNode(synth) {
+    const node = context.createScriptProcessor(kBlockFrames, 0, 2);
+    node.onaudioprocess = (e) => {
+      const left = e.outputBuffer.getChannelData(0);
+      const right = e.outputBuffer.getChannelData(1);
+      const began = performance.now();
+      for (let at = 0; at < left.length; at += kSliceFrames) {
+        if (performance.now() - began > kBlockBudgetMs) {
+          left.fill(0, at);
+          right.fill(0, at);
+          break;
+        }
+        synth.render([left.subarray(at, at + kSliceFrames), right.subarray(at, at + kSliceFrames)]);
+      }
+    };
+    return node;
+  }
+
+  // What the synthesizer plays of a file: the file thinned (null: no MIDI file),
+  // with one line said when the thinning left events out.
+  async function musicOf(path, bytes) {
+    let music;
+    try {
+      music = await Midi.thinned(bytes);
+    } catch (e) {
+      console.warn(`tsuzuri: ${path}: cannot read the MIDI file: ${e.message}`);
+      return null;
+    }
+    if (music.dropped) {
+      console.warn(`tsuzuri: ${path}: ${music.dropped} of ${music.total} MIDI events left out ` +
+                   `(too many at one moment, or in all)`);
+    }
+    if (!music.bytes) console.warn(`tsuzuri: ${path} is no MIDI file`);
+    return music.bytes;
+  }
+
   // One device control: what it has open (a Promise of its bytes) and whether it plays.
   class Channel {
     constructor(name) {
@@ -52,7 +97,7 @@ const Audio = (() => {
     }
     command(word, file) {
       switch (word.toLowerCase()) {
-        case 'open': this.bytes = readFile(file); this.playing = false; this.stopped(); break;
+        case 'open': this.bytes = this.read(file); this.playing = false; this.stopped(); break;
         case 'play': if (this.bytes) { this.playing = true; this.started(true); } break;
         case 'resume': if (this.bytes) { this.playing = true; this.started(false); } break;
         case 'pause': this.playing = false; this.paused(); break;
@@ -61,6 +106,7 @@ const Audio = (() => {
         default: break;
       }
     }
+    read(file) { return readFile(file); }
     unlocked() { if (this.playing) this.started(false); }
   }
 
@@ -100,12 +146,16 @@ const Audio = (() => {
 
   class MidiChannel extends Channel {
     constructor() { super('sequencer'); this.node = null; this.loaded = null; }
+    async read(file) {
+      const bytes = await readFile(file);
+      return bytes && musicOf(file, bytes);
+    }
     async started(fromStart) {
       if (!context) return;
       const synth = await loadSynth().catch(() => null);
       if (!synth || !this.playing) return;
       if (!this.node) {
-        this.node = synth.createAudioNode(context, 8192);
+        this.node = musicNode(synth);
         this.node.connect(context.destination);
       }
       if (fromStart || this.loaded !== this.bytes) {
@@ -113,7 +163,7 @@ const Audio = (() => {
         const bytes = await opened;
         if (!bytes || !this.playing || opened !== this.bytes) return;
         await synth.resetPlayer();
-        await synth.addSMFDataToPlayer(bytes.slice().buffer);
+        await synth.addSMFDataToPlayer(bytes.buffer);
         this.loaded = opened;
       }
       if (this.playing) await synth.playPlayer();
@@ -158,7 +208,7 @@ const Audio = (() => {
   async function renderMidiRms(path, seconds) {
     const synth = await loadSynth();
     await synth.resetPlayer();
-    await synth.addSMFDataToPlayer((await readFile(path)).slice().buffer);
+    await synth.addSMFDataToPlayer((await musicOf(path, await readFile(path))).buffer);
     await synth.playPlayer();
     const left = new Float32Array(1024);
     const right = new Float32Array(1024);

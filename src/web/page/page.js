@@ -76,7 +76,8 @@ async function loadActions(params) {
 // it (arrived), fetched at once if it was not asked for yet. The rest come
 // after the first page is shown (fetchRest).
 class StoryFiles {
-  constructor(names, records) {
+  constructor(names, records, folders = []) {
+    this.folders = folders;  // named by the story as media: made, so they read as folders
     this.asked = records;  // the response for msg.txt, asked for by index.html
     this.files = names.map((name) => ({ name, bytes: null, fetched: null, written: null }));
     this.byNode = new Map();  // file system node -> file still to come
@@ -100,12 +101,16 @@ class StoryFiles {
     this.fs = fs;
     this.failed = failed;
     fs.mkdir(kStoryDir);
-    for (const file of this.files) {
+    const makeFolders = (parts) => {
       let dir = kStoryDir;
-      for (const part of file.name.split('/').slice(0, -1)) {
+      for (const part of parts) {
         dir += `/${part}`;
         if (!fs.analyzePath(dir).exists) fs.mkdir(dir);
       }
+    };
+    for (const folder of this.folders) makeFolders(folder.split('/'));
+    for (const file of this.files) {
+      makeFolders(file.name.split('/').slice(0, -1));
       const path = `${kStoryDir}/${file.name}`;
       fs.writeFile(path, file.bytes ?? new Uint8Array());
       if (!file.bytes) this.byNode.set(fs.lookupPath(path).node, file);
@@ -445,7 +450,7 @@ async function main() {
     start.site,
     loadActions(params),
   ]);
-  const story = new StoryFiles(site.files, start.records);
+  const story = new StoryFiles(site.files, start.records, site.folders);
   await story.records();
   const actions = new ActionQueue(actionLines);
   // True while the player waits for the reader's next input or for a message
