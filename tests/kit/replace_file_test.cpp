@@ -163,23 +163,24 @@ const NeighbourCase kNeighbours[] = {
     {"msg.txt.tmp-abcdefg", PlainFile, false},  // seven
     {"msg.txt.tmp-ab.c12", PlainFile, false},
     {"other.txt.tmp-Ab12Cd", PlainFile, false},  // another target's
-    {"msg.txt.tmp-Folder", [](const TempDir& d, const std::string& n) {
-       return fs::create_directory(d.Path(n));
-     },
-     false},
-    {"msg.txt.tmp-Link01", [](const TempDir& d, const std::string& n) {
+    {"msg.txt.tmp-Folder",
+     [](const TempDir& d, const std::string& n) { return fs::create_directory(d.Path(n)); }, false},
+    {"msg.txt.tmp-Link01",
+     [](const TempDir& d, const std::string& n) {
        d.Write("secret", "secret");
        fs::create_symlink(d.Path("secret"), d.Path(n));
        return true;
      },
      false},
-    {"msg.txt.tmp-Hard01", [](const TempDir& d, const std::string& n) {
+    {"msg.txt.tmp-Hard01",
+     [](const TempDir& d, const std::string& n) {
        d.Write("kept", "kept");
        fs::create_hard_link(d.Path("kept"), d.Path(n));
        return true;
      },
      false},
-    {"msg.txt.tmp-Other1", [](const TempDir& d, const std::string& n) {
+    {"msg.txt.tmp-Other1",
+     [](const TempDir& d, const std::string& n) {
        d.Write(n, "someone else's");
        return ::geteuid() == 0 && ::chown(d.Path(n).c_str(), 4242, 4242) == 0;
      },
