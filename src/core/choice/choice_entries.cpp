@@ -6,12 +6,11 @@ namespace tsuzuri::choice {
 namespace {
 
 // Appends c to the current entry's text, or notes that it has no cell.
-void Store(EntryList& list, Text BlockEntry::*part, char16_t c, size_t p) {
+void Store(EntryList& list, Text BlockEntry::*part, char16_t c) {
   if (list.count <= kMaxEntries) {
     list.entries.back().*part += c;
-  } else if (!list.text_past_cells) {
+  } else {
     list.text_past_cells = true;
-    list.text_past_at = p;
   }
 }
 
@@ -37,13 +36,13 @@ EntryList ScanEntries(TextView block) {
       if (c == u'%') {
         in_caption = true;
       } else {
-        Store(list, &BlockEntry::cond, c, p);
+        Store(list, &BlockEntry::cond, c);
       }
     } else if (c == u',') {
       StartEntry(list, p + 1);
       in_caption = false;
     } else {
-      Store(list, &BlockEntry::caption, c, p);
+      Store(list, &BlockEntry::caption, c);
     }
   }
   list.close = p;

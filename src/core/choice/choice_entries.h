@@ -28,8 +28,7 @@ struct EntryList {
   size_t close = 0;                 // index of the closing "@"; the block's length when none
   bool too_many = false;  // count > kMaxEntries; entry kMaxEntries + 1 starts at too_many_at
   size_t too_many_at = 0;
-  bool text_past_cells = false;  // an entry past the cells holds a character, at text_past_at
-  size_t text_past_at = 0;
+  bool text_past_cells = false;  // an entry past the cells holds a character
 };
 
 EntryList ScanEntries(TextView block);
