@@ -241,7 +241,7 @@ TEST_F(PlayerTest, SixteenthEntryEnds) {
 // empty ones wait their turn, after the conditions of entries 1 to 15.
 struct PastCellsCase {
   const char* why;
-  Text tail;                 // what follows "1/0%a,...,%o" before the closing "@"
+  Text tail;  // what follows "1/0%a,...,%o" before the closing "@"
   bool condition_error_first;
 };
 
