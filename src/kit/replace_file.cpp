@@ -113,11 +113,20 @@ struct Temp {
   }
 };
 
+// Where the file system has no such locks, a write goes on without one: a
+// cleaner there cannot lock the file either, so it leaves it alone.
+void Lock(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
 // An unnamed file in the target's folder, locked; false where the file
 // system has none.
 bool OpenUnnamed(const std::string& path, Temp& temp) {
   temp.fd.fd = ::open(Split(path).dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  return temp.fd.fd >= 0 && ::flock(temp.fd.fd, LOCK_EX) == 0;
+  if (temp.fd.fd < 0) return false;
+  Lock(temp.fd.fd);
+  return true;
 }
 
 // A locked "path.tmp-XXXXXX". A cleaner may take the name between its
@@ -128,8 +137,9 @@ bool OpenNamed(const std::string& path, Temp& temp) {
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     Fd made{fd};
+    Lock(fd);
     struct stat st;
-    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0) {
       ::unlink(name.c_str());
       return false;
     }
