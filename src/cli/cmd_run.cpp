@@ -43,13 +43,15 @@ Actions, one a line (blank lines and lines starting with # are skipped):
 Events, one JSON object a line: refresh, box, choices, device, picture,
 watch, probes, and last exit ({"ev":"exit","record":R,"code":N,"why":end|close|
 error|eof}), each with the record being run ("record":R).
-Exit status: the exit event's code; 1 for an expectation that does not hold;
-2 for an action that cannot apply.)";
+Exit status: the exit event's code; 1 for an expectation that does not hold,
+or for events that reach --max-output (64MiB unless set; the run stops there
+without an exit event); 2 for an action that cannot apply.)";
 
 struct RunArgs {
   script::PlayerArgs player;
   std::string actions;  // empty: none
   double runaway_seconds = script::kDefaultRunawaySeconds;
+  uint64_t max_output = script::kDefaultMaxOutputBytes;
   std::string expect;  // a transcript to compare with; empty: none
   std::string update;  // a transcript to write; empty: none
   bool fail_on_eof = false;
@@ -57,8 +59,13 @@ struct RunArgs {
 
 // The same run as a child, whose transcript is compared or written.
 std::vector<std::string> ChildArgs(const RunArgs& args) {
-  std::vector<std::string> child{"run", "--runaway-after", std::to_string(args.runaway_seconds),
-                                 "--start", std::to_string(args.player.start)};
+  std::vector<std::string> child{"run",
+                                 "--runaway-after",
+                                 std::to_string(args.runaway_seconds),
+                                 "--max-output",
+                                 std::to_string(args.max_output),
+                                 "--start",
+                                 std::to_string(args.player.start)};
   for (const std::string& set : args.player.sets) child.insert(child.end(), {"--set", set});
   if (args.fail_on_eof) child.push_back("--fail-on-eof");
   if (!args.actions.empty()) child.insert(child.end(), {"--actions", args.actions});
@@ -101,6 +108,7 @@ int CheckOrUpdate(const RunArgs& args) {
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
+  host.SetMaxOutput(args.max_output);
   shell::Player player(host, *records, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);
@@ -113,6 +121,7 @@ void AddRunCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
   cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)");
   script::AddRunawayOption(*cmd, args->runaway_seconds);
+  script::AddMaxOutputOption(*cmd, args->max_output);
   auto* expect = cmd->add_option("--expect", args->expect,
                                  "Compare the events with this transcript: a unified diff and "
                                  "status 1 when they differ");

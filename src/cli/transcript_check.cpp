@@ -79,6 +79,10 @@ TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
 std::string UpdateTranscript(const std::vector<std::string>& run_args, const std::string& file) {
   ChildResult run = RunSelf(run_args, ShareInput(run_args));
   if (std::string why = Unstarted(run); !why.empty()) return why;
+  // A run stopped before its exit event (an expectation that failed, the
+  // output limit) left a part of a transcript: nothing to keep.
+  if (ExitCode(run.out) < 0)
+    return run.err.empty() ? "the run ended without its exit event\n" : run.err;
   std::string reason;
   if (!kit::WriteOutput(file, run.out, std::cout, reason))
     return "cannot write " + kit::OutputName(file) + ": " + reason + "\n";

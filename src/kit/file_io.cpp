@@ -10,26 +10,15 @@
 #include <cstring>
 #include <new>
 
+#include "kit/owned_fd.h"
 #include "kit/record_image.h"
+#include "kit/replace_file.h"
 
 namespace tsuzuri::kit {
 
 namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-// Closes the descriptor when it goes out of scope.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Release() {
-    int f = fd;
-    fd = -1;
-    return f;
-  }
-};
 
 bool ReadAll(int fd, size_t max_bytes, std::string& contents, std::string& reason) {
   std::string data;
@@ -47,17 +36,6 @@ bool ReadAll(int fd, size_t max_bytes, std::string& contents, std::string& reaso
     data.append(buf, static_cast<size_t>(n));
   }
   contents = std::move(data);
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& contents) {
-  size_t done = 0;
-  while (done < contents.size()) {
-    ssize_t w = ::write(fd, contents.data() + done, contents.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return false;
-    done += static_cast<size_t>(w);
-  }
   return true;
 }
 
@@ -96,47 +74,6 @@ bool WriteInto(const std::string& path, const std::string& contents, std::string
     return false;
   }
   return true;
-}
-
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// The temporary file takes the mode (and owner) of the file it replaces.
-void TakeAttributes(int fd, const struct stat* old) {
-  if (old == nullptr) {
-    ::fchmod(fd, NewFileMode());
-    return;
-  }
-  mode_t mode = old->st_mode & 07777;
-  if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-    // A set-id bit is kept only with the owner it was given for.
-    if (::fchown(fd, old->st_uid, old->st_gid) != 0) mode &= 0777;
-  }
-  ::fchmod(fd, mode);
-}
-
-bool ReplaceFile(const std::string& path, const std::string& contents, const struct stat* old,
-                 std::string& reason) {
-  std::string temp = path + ".tmp-XXXXXX";
-  Fd fd{::mkstemp(temp.data())};
-  if (fd.fd < 0) {
-    reason = ErrnoText(errno);
-    return false;
-  }
-  TakeAttributes(fd.fd, old);
-  // No fsync: the rename alone keeps readers from a half-written file, and
-  // every output can be made again from its input, which is never touched.
-  bool ok = WriteAll(fd.fd, contents);
-  int saved = errno;
-  ok = ::close(fd.Release()) == 0 && ok;
-  if (!ok && saved == 0) saved = errno;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  reason = ErrnoText(ok ? errno : saved);
-  ::unlink(temp.c_str());
-  return false;
 }
 
 bool WriteStream(const std::string& contents, std::ostream& out, std::string& reason) {

@@ -38,11 +38,11 @@ bool ReadWholeFile(const std::string& path, InputKind kind, std::string& content
 // The target "-" means standard output: out gets the contents and is flushed.
 inline constexpr char kStandardOutput[] = "-";
 
-// Writes contents to path. A regular file (or a new one) is written through a
-// temporary file beside it and renamed into place, keeping the old file's mode
-// and, where permitted, its owner; a symlink is followed and its target
-// replaced; a FIFO or character device is written into directly; "-" goes to
-// out. False with a reason; a failed write leaves the old file as it was.
+// Writes contents to path. A regular file (or a new one) is replaced whole by
+// ReplaceFile (replace_file.h), keeping the old file's mode and, where
+// permitted, its owner; a symlink is followed and its target replaced; a FIFO
+// or character device is written into directly; "-" goes to out. False with a
+// reason; a failed or killed write leaves the old file as it was.
 bool WriteOutput(const std::string& path, const std::string& contents, std::ostream& out,
                  std::string& reason);
 

@@ -486,15 +486,26 @@ class Walker {
     bool offered_maybe = true;
   };
 
+  // The player stops on an entry past the fifteenth: at once when it holds
+  // text, else only once the conditions before it have been evaluated.
+  void TooManyEntries(const Span& s, size_t from, const choice::EntryList& list) {
+    Error(s, from + list.too_many_at,
+          "a choice block holds at most " + std::to_string(choice::kMaxEntries) +
+              " entries: the player stops at the next",
+          "too-many-entries");
+  }
+
   size_t Choice(const Span& s, size_t i, const std::string& label) {
     Flow().leaves = true;  // the reader chooses
     const size_t from = i + 2;  // the block after the "?"
     choice::EntryList list = choice::ScanEntries(TextView(s.t).substr(std::min(from, s.t.size())));
+    std::vector<Entry> entries;
+    for (choice::BlockEntry& e : list.entries) {
+      entries.push_back(Entry{std::move(e.cond), std::move(e.caption), from + e.cond_at, true});
+    }
     if (list.too_many) {
-      Error(s, from + list.too_many_at,
-            "a choice block holds at most " + std::to_string(choice::kMaxEntries) +
-                " entries: the player stops at the next",
-            "too-many-entries");
+      if (!list.text_past_cells) CheckConditions(s, entries);
+      TooManyEntries(s, from, list);
       return kStop;
     }
     size_t at = from + list.close;
@@ -504,10 +515,20 @@ class Walker {
       Error(s, i, message, "unclosed-choice");
       return kStop;
     }
-    std::vector<Entry> entries;
-    for (choice::BlockEntry& e : list.entries) {
-      entries.push_back(Entry{std::move(e.cond), std::move(e.caption), from + e.cond_at, true});
+    bool one_always_offered = CheckConditions(s, entries);
+    if (!one_always_offered) {
+      Warn(s, i,
+           "every entry of the choice block has a condition: when none holds, nothing "
+           "is offered and the run stops here",
+           "no-entry-offered");
     }
+    Bodies(s, i, at + 1, entries, label);
+    return kStop;
+  }
+
+  // Each entry's condition, as the player evaluates it; true when one entry is
+  // surely offered.
+  bool CheckConditions(const Span& s, std::vector<Entry>& entries) {
     bool one_always_offered = false;
     for (size_t k = 0; k < entries.size(); ++k) {
       Entry& e = entries[k];
@@ -539,14 +560,7 @@ class Walker {
              "entry-never-offered");
       }
     }
-    if (!one_always_offered) {
-      Warn(s, i,
-           "every entry of the choice block has a condition: when none holds, nothing "
-           "is offered and the run stops here",
-           "no-entry-offered");
-    }
-    Bodies(s, i, at + 1, entries, label);
-    return kStop;
+    return one_always_offered;
   }
 
   void Bodies(const Span& s, size_t i, size_t p, const std::vector<Entry>& entries,

@@ -192,6 +192,15 @@ void ActionDispatcher::ExpectFailed(int line, const std::string& what) const {
   std::_Exit(kExpectFailedStatus);
 }
 
+void ActionDispatcher::OutputFull(uint64_t max_bytes) const {
+  std::cout.flush();
+  std::cerr << program_ << ": the events reached the output limit of " << max_bytes
+            << " bytes, and the run was stopped (--max-output BYTES raises it; 0: no limit)"
+            << std::endl;
+  std::fflush(nullptr);
+  std::_Exit(kOutputFullStatus);
+}
+
 // _Exit: an action may come inside a modal wait, where no window may be torn
 // down; the transcript so far is flushed first.
 void ActionDispatcher::UsageError(const ActionError& error) const {

@@ -6,6 +6,7 @@
 // says what each action does on its windows (ReaderHands).
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ inline constexpr int kExpectFailedStatus = 1;
 
 // "next until choice" / "until end" gives up after this many pages.
 inline constexpr int kMaxRepeatedPages = 100000;
+
+// The most bytes of events one run writes by default (--max-output): the page
+// cap bounds pages, not their size, and a page that is never cleared grows.
+inline constexpr uint64_t kDefaultMaxOutputBytes = uint64_t{64} << 20;
+
+// Exit status of a run whose events reached that bound.
+inline constexpr int kOutputFullStatus = 1;
 
 // Where the reader stands when an action comes.
 enum class Where {
@@ -92,6 +100,9 @@ class ActionDispatcher {
   [[noreturn]] void UsageError(const ActionError& error) const;
   // The same for an expectation that does not hold, with kExpectFailedStatus.
   [[noreturn]] void ExpectFailed(int line, const std::string& what) const;
+  // The events reached max_bytes: says so on stderr and ends the process with
+  // kOutputFullStatus, the events so far flushed.
+  [[noreturn]] void OutputFull(uint64_t max_bytes) const;
 
  private:
   void ApplyOnMain(const Action& action);

@@ -88,7 +88,18 @@ std::string EventLog::Head(std::string_view ev) const {
   return head;
 }
 
+void EventLog::BoundBytes(uint64_t max_bytes, std::function<void()> on_full) {
+  max_bytes_ = max_bytes;
+  on_full_ = std::move(on_full);
+}
+
 void EventLog::Line(const std::string& line) {
+  const uint64_t bytes = line.size() + 1;
+  if (max_bytes_ != 0 && bytes_written_ + bytes > max_bytes_) {
+    if (on_full_) on_full_();
+    return;
+  }
+  bytes_written_ += bytes;
   errno = 0;
   out_ << line << '\n';
   out_.flush();

@@ -6,6 +6,8 @@
 // every player that writes a transcript goes through this class.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ class EventLog {
   // The last line of a transcript.
   void Exit(int code, platform::ExitWhy why);
 
+  // At most max_bytes of lines go out (0: no bound). The line that would pass
+  // the bound is not written: on_full is called instead, and ends the program.
+  void BoundBytes(uint64_t max_bytes, std::function<void()> on_full);
+  // The bytes of the lines written so far, newlines included.
+  uint64_t BytesWritten() const { return bytes_written_; }
+
   // Why the first line that could not be written failed; "" while all went out.
   std::string WriteError() const;
   const std::string& Name() const { return name_; }
@@ -61,6 +69,9 @@ class EventLog {
   const shell::Player* player_ = nullptr;
   std::string name_;
   int write_errno_ = 0;
+  uint64_t max_bytes_ = 0;
+  uint64_t bytes_written_ = 0;
+  std::function<void()> on_full_;
 };
 
 // "end", "close", "error" or "eof".

@@ -50,6 +50,14 @@ void AddRunawayOption(CLI::App& cmd, double& seconds) {
       ->check(SecondsCheck());
 }
 
+void AddMaxOutputOption(CLI::App& cmd, uint64_t& bytes) {
+  cmd.add_option("--max-output", bytes,
+                 "Most bytes of events a run writes; past it the run stops with status 1 "
+                 "(default 64MiB; units: kB, MB, KiB, MiB, GiB...; 0: no limit)")
+      ->type_name("BYTES")
+      ->transform(ByteSizeCheck());
+}
+
 shell::StartOptions MakeStartOptions(const PlayerArgs& args) {
   shell::StartOptions options;
   options.start_record = static_cast<int16_t>(args.start);

@@ -4,6 +4,7 @@
 // start options and the story folder.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args);
 // --runaway-after SECONDS: how long a run may go on without stopping before
 // the next action is taken inside it, where only close applies (0: never).
 void AddRunawayOption(CLI::App& cmd, double& seconds);
+
+// --max-output BYTES: the most bytes of events a run writes before it is
+// stopped with an error; a number, or one with a unit (64MiB, 500kB); 0: no limit.
+void AddMaxOutputOption(CLI::App& cmd, uint64_t& bytes);
 
 // Call only on arguments the options have checked.
 shell::StartOptions MakeStartOptions(const PlayerArgs& args);

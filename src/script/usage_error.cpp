@@ -148,4 +148,30 @@ CLI::Validator SecondsCheck() {
       "");
 }
 
+CLI::Validator ByteSizeCheck() {
+  return CLI::Validator(
+      [](std::string& text) {
+        std::string bytes = text;
+        std::string why = "-";  // a minus would wrap round into a huge size
+        if (text.find('-') == std::string::npos) {
+          try {
+            why = CLI::AsSizeValue(true)(bytes);
+          } catch (const CLI::ValidationError&) {
+            why = "-";
+          }
+          uint64_t value = 0;
+          auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+          if (why.empty() && (error != std::errc() || end != bytes.data() + bytes.size()))
+            why = "too large";
+        }
+        if (!why.empty()) {
+          return "bytes, a number from 0 up with an optional unit (kB, MB, KiB, MiB, GiB), not \"" +
+                 text + "\"";
+        }
+        text = bytes;
+        return std::string();
+      },
+      "");
+}
+
 }  // namespace tsuzuri::script

@@ -25,5 +25,8 @@ int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const st
 // Option values checked with words that say what the option means.
 CLI::Validator RecordNumberCheck();  // 1 to 32767
 CLI::Validator SecondsCheck();       // a number, 0 or more
+// A byte count, 0 or more, with an optional unit (kB = 1000, KiB = 1024, MB,
+// MiB...), turned into the plain number; use it with transform().
+CLI::Validator ByteSizeCheck();
 
 }  // namespace tsuzuri::script

@@ -237,6 +237,62 @@ TEST_F(PlayerTest, SixteenthEntryEnds) {
   }
 }
 
+// Entries past the fifteenth stop the player at once only when they hold text;
+// empty ones wait their turn, after the conditions of entries 1 to 15.
+struct PastCellsCase {
+  const char* why;
+  Text tail;  // what follows "1/0%a,...,%o" before the closing "@"
+  bool condition_error_first;
+};
+
+void PrintTo(const PastCellsCase& c, std::ostream* os) { *os << c.why; }
+
+class EntriesPastTheCellsTest : public PlayerTest,
+                                public ::testing::WithParamInterface<PastCellsCase> {};
+
+const PastCellsCase kPastCellsCases[] = {
+    {"an empty sixteenth entry from a comma before the at sign", u",", true},
+    {"a sixteenth entry that is only its percent sign", u",%", true},
+    {"an empty sixteenth and seventeenth entry", u",%,", true},
+    {"a sixteenth entry with a caption", u",%p", false},
+    {"a sixteenth entry with a condition", u",AA?1%p", false},
+    {"an empty sixteenth entry and a seventeenth with a condition", u",%,x", false},
+};
+
+TEST_P(EntriesPastTheCellsTest, ReportTheRightErrorFirst) {
+  const PastCellsCase& c = GetParam();
+  Text block = u"1/0%a";
+  for (char16_t letter = u'b'; letter <= u'o'; ++letter) block += Text(u",%") + letter;
+  block += c.tail + u"@";
+  ASSERT_TRUE(Start(u"\\?" + block));
+  EXPECT_EQ(ended_.why, platform::ExitWhy::kError);
+  ASSERT_EQ(host_.message_boxes.size(), 1u);
+  Text too_many = QuotedReport(choice::kTooManyChoicesMessage, block);
+  if (c.condition_error_first) {
+    EXPECT_NE(U8(host_.message_boxes[0]).find("分母が０で除算はできません。"), std::string::npos)
+        << U8(host_.message_boxes[0]);
+    EXPECT_NE(U8(host_.message_boxes[0]).find("<1/0 >"), std::string::npos);
+  } else {
+    EXPECT_EQ(U8(host_.message_boxes[0]), U8(too_many));
+  }
+  EXPECT_TRUE(host_.CallsStartingWith("ShowChoiceModal").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntriesPastTheCellsTest, ::testing::ValuesIn(kPastCellsCases),
+                         CaseNameFromWhy());
+
+TEST(BuildChoicesTest, EntriesBeforeAnEmptySixteenthAreOfferedBeforeItEnds) {
+  FakeHost host;
+  choice::ChoiceState state;
+  calc::Vars vars;
+  Text block = u"?1+AA%a";
+  for (char16_t letter = u'b'; letter <= u'o'; ++letter) block += Text(u",1+AA%") + letter;
+  block += u",@";
+  EXPECT_THROW(choice::BuildChoices(host, state, vars, u"", block), FatalError);
+  EXPECT_EQ(vars[0], 15);  // every condition of the fifteen ran once
+  EXPECT_TRUE(host.CallsStartingWith("ShowChoiceModal").empty());
+}
+
 TEST_F(PlayerTest, ChoiceActivatePlacesItRightOfTheMainWindow) {
   ASSERT_FALSE(Start(u""));
   host_.main_place = {930, 1515};

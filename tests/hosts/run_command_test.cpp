@@ -117,6 +117,57 @@ TEST_F(RunCommandTest, ExitStatusFollowsTheExitEvent) {
   }
 }
 
+// Runs whose events never end: each is stopped at the output limit with
+// status 1 and a message, its transcript whole lines within the limit.
+TEST_F(RunCommandTest, EventsStopAtTheOutputLimit) {
+  struct Case {
+    const char* why;
+    const char16_t* record;
+    const char* actions;
+    const char* options;
+    uint64_t max_bytes;
+  };
+  const Case kCases[] = {
+      {"a page that is never cleared, the default limit", u"page\\P\\#1", "next until end\n", "",
+       uint64_t{64} << 20},
+      {"the same page under a limit in KiB", u"page\\P\\#1", "next until end\n",
+       "--max-output 4KiB", 4096},
+      {"a run that never stops, sending device commands", u"\\MPa.mid/\\#1", "close\n",
+       "--max-output 100000 --runaway-after 0", 100000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    Story({c.record});
+    Result result = Run(c.actions, c.options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, ::testing::HasSubstr("the events reached the output limit of " +
+                                                 std::to_string(c.max_bytes) + " bytes"));
+    EXPECT_LE(result.out.size(), c.max_bytes);
+    EXPECT_GT(result.out.size(), c.max_bytes / 2);
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.back(), '\n');
+    EXPECT_THAT(result.out, ::testing::Not(::testing::HasSubstr("\"ev\":\"exit\"")));
+  }
+}
+
+TEST_F(RunCommandTest, OutputLimitOptionTakesBytesOrUnits) {
+  Story({u"a\\E"});
+  for (const char* options :
+       {"--max-output 0", "--max-output 200", "--max-output 1kB", "--max-output 1MiB"}) {
+    SCOPED_TRACE(options);
+    EXPECT_EQ(Run("", options).status, 0);
+  }
+  for (const char* options : {"--max-output x", "--max-output -1", "--max-output 5parsecs",
+                              "--max-output 99999999999999999999999"}) {
+    SCOPED_TRACE(options);
+    EXPECT_EQ(Run("", options).status, 2);
+  }
+  // Under a limit smaller than the first event, nothing goes out.
+  Result tiny = Run("", "--max-output 10");
+  EXPECT_EQ(tiny.status, 1);
+  EXPECT_EQ(tiny.out, "");
+}
+
 TEST_F(RunCommandTest, StorySourcePlaysWithoutAnyFileWritten) {
   std::filesystem::path story = dir_ / "src";
   std::filesystem::create_directory(story);

@@ -85,6 +85,35 @@ TEST_F(StoryTestCommand, ATestByCaptionSurvivesAnAddedPage) {
   EXPECT_EQ(Cli({"test", dir_}).out, "PASS left\n1 passed, 0 failed\n");
 }
 
+// A test whose run never ends is stopped at the run's output limit: the
+// default one, or the one of its args file.
+TEST_F(StoryTestCommand, ATestOfAPageThatIsNeverClearedFailsAtTheOutputLimit) {
+  Story({u"page\\P\\#1"});
+  Test("grows", "next until end\n");
+  Result result = Cli({"test", dir_});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr("FAIL grows\n    exit status 1\n"));
+  EXPECT_THAT(result.out, HasSubstr("the events reached the output limit of 67108864 bytes"));
+  EXPECT_THAT(result.out, HasSubstr("\n0 passed, 1 failed\n"));
+}
+
+// Only a run that reached its exit event leaves a transcript to keep: one cut
+// short by an expectation or the output limit is reported, and nothing written.
+TEST_F(StoryTestCommand, UpdateKeepsNoTranscriptOfARunCutShort) {
+  Test("expects", "next\nexpect page \"no such text\"\nnext\n");
+  Test("grows", "next until end\n");
+  std::ofstream(dir_ / "tests/grows/args") << "--max-output\n4KiB\n";
+  Story({u"一頁目\\P二頁目\\P\\#1"});
+  Result result = Cli({"test", "--update", dir_});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.out, HasSubstr("FAIL expects\n    tsuzuri-cli run: actions line 2: expected "
+                                    "the page to show \"no such text\""));
+  EXPECT_THAT(result.out, HasSubstr("FAIL grows\n    tsuzuri-cli run: the events reached the "
+                                    "output limit of 4096 bytes"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "tests/expects/expected.jsonl"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "tests/grows/expected.jsonl"));
+}
+
 TEST_F(StoryTestCommand, TestWithoutTestsFails) {
   Result result = Cli({"test", dir_});
   EXPECT_EQ(result.status, 1);

@@ -250,8 +250,20 @@ TEST_F(LintRules, ChoiceRules) {
     sixteen += (i > 1 ? ",%" : "%") + std::to_string(i % 10);
     bodies += "(\\E)@";
   }
+  // Fifteen entries, the first with a condition that divides by zero.
+  std::string fifteen = "\\?1/0%a";
+  for (char letter = 'b'; letter <= 'o'; ++letter) fifteen += std::string(",%") + letter;
   std::vector<LintCase> cases = {
       {"16 entries", sixteen + bodies + "\n", {{E, 1, 48, "at most 15 entries"}}},
+      {"an empty 16th entry: the conditions before it are evaluated first",
+       fifteen + ",@\n",
+       {{E, 1, 3, "分母が０"}, {E, 1, 51, "at most 15 entries"}}},
+      {"a 16th entry with text stops the player before any condition",
+       fifteen + ",%p@\n",
+       {{E, 1, 51, "at most 15 entries"}}},
+      {"an empty 16th entry in a block that never closes (the column stays on the line)",
+       fifteen + ",\n",
+       {{E, 1, 3, "分母が０"}, {E, 1, 50, "at most 15 entries"}}},
       {"no closing @ of the entries", "\\?%a,%b\n", {{E, 1, 1, "closes its entries"}}},
       {"missing body", "\\?%a,%b@(\\E)@\n", {{E, 1, 1, "entry (2) \"b\" has no body"}}},
       {"body without its closing @", "\\?%a@(\\E)\n", {{E, 1, 6, "without its closing \"@\""}}},

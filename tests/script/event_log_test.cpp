@@ -63,6 +63,35 @@ TEST(EventLogTest, WritesEachEventAsOneLineWithKeysInOrder) {
             "{\"ev\":\"exit\",\"code\":1,\"why\":\"error\"}\n");
 }
 
+TEST(EventLogTest, LinesGoOutWholeUpToTheBoundAndTheOnePastItEndsTheRun) {
+  // Each "{"ev":"watch"}" line is 15 bytes with its newline.
+  struct Case {
+    uint64_t max_bytes;
+    int lines;  // of five watch events, how many go out
+    bool full;  // whether the log called on_full
+  };
+  const Case kCases[] = {
+      {0, 5, false},   // no bound
+      {75, 5, false},  // exactly five lines
+      {74, 4, true},   // the fifth would pass it by one byte
+      {15, 1, true},   // the first line only
+      {14, 0, true},   // not even the first line
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.max_bytes);
+    std::ostringstream out;
+    EventLog log(out);
+    int full = 0;
+    log.BoundBytes(c.max_bytes, [&] { ++full; });
+    for (int i = 0; i < 5 && full == 0; ++i) log.Watch();
+    std::string expected;
+    for (int i = 0; i < c.lines; ++i) expected += "{\"ev\":\"watch\"}\n";
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(log.BytesWritten(), expected.size());
+    EXPECT_EQ(full, c.full ? 1 : 0);
+  }
+}
+
 TEST(EventLogTest, ExitWords) {
   EXPECT_EQ(ExitWhyWord(platform::ExitWhy::kEnd), "end");
   EXPECT_EQ(ExitWhyWord(platform::ExitWhy::kClose), "close");

@@ -98,6 +98,12 @@ const BadLine kCliBadLines[] = {
      "tsuzuri-cli run: --runaway-after: seconds, a number from 0 up, not \"-1\""},
     {"run --runaway-after inf",
      "tsuzuri-cli run: --runaway-after: seconds, a number from 0 up, not \"inf\""},
+    {"run --max-output -1",
+     "tsuzuri-cli run: --max-output: bytes, a number from 0 up with an optional unit (kB, MB, "
+     "KiB, MiB, GiB), not \"-1\""},
+    {"run --max-output 99999999999999999999999",
+     "tsuzuri-cli run: --max-output: bytes, a number from 0 up with an optional unit (kB, MB, "
+     "KiB, MiB, GiB), not \"99999999999999999999999\""},
     {"run a b c", "tsuzuri-cli run: unexpected arguments \"b\" \"c\""},
     {"count a b", "tsuzuri-cli count: unexpected argument \"b\""},
     {"query x", "tsuzuri-cli query: N: \"x\" is not a number"},

@@ -15,6 +15,10 @@ HeadlessHost::HeadlessHost(script::EventLog& log, script::ActionStream& actions,
       midi_(log, script::kSequencer),
       wave_(log, script::kWaveAudio) {}
 
+void HeadlessHost::SetMaxOutput(uint64_t bytes) {
+  log_.BoundBytes(bytes, [this, bytes] { dispatcher_.OutputFull(bytes); });
+}
+
 void HeadlessHost::Run(shell::Player& player) {
   player_ = &player;
   player.OnMainLoad();

@@ -26,6 +26,9 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   // (see Poll); 0 never does, so such a run goes on until it is killed.
   void SetRunawaySeconds(double seconds) { dispatcher_.SetRunawaySeconds(seconds); }
   void SetFailOnEof(bool fail) { dispatcher_.SetFailOnEof(fail); }
+  // The most bytes of events the run writes (0: no bound); the event that
+  // would pass it ends the program instead (ActionDispatcher::OutputFull).
+  void SetMaxOutput(uint64_t bytes);
 
   // Start-up, then the actions one by one until the program ends: by the
   // script, a reported error, the close action, the end of the actions, or a

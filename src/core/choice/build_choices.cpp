@@ -15,12 +15,16 @@ void ClearTables(ChoiceState& state) {
   for (Text& cell : state.ChoiceCond) cell.clear();
 }
 
-// Fills the tables from the entry list; returns the number of entries and
-// sets close to the index of the "@" that closes the list (the block's
-// length when the block ends first).
+[[noreturn]] void TooManyEntries(TextView block) {
+  throw FatalError(QuotedReport(kTooManyChoicesMessage, block));
+}
+
+// Fills the tables from the entry list; returns the number of entries, the
+// ones past the cells included, and sets close to the index of the "@" that
+// closes the list (the block's length when the block ends first).
 int ParseEntries(ChoiceState& state, TextView block, size_t& close) {
   EntryList list = ScanEntries(block);
-  if (list.too_many) throw FatalError(QuotedReport(kTooManyChoicesMessage, block));
+  if (list.text_past_cells) TooManyEntries(block);
   int k = 0;
   for (BlockEntry& entry : list.entries) {
     ++k;
@@ -28,7 +32,7 @@ int ParseEntries(ChoiceState& state, TextView block, size_t& close) {
     state.ChoiceText[k] = std::move(entry.caption);
   }
   close = list.close;
-  return k;
+  return list.count;
 }
 
 bool Offered(const Text& cond, calc::Vars& vars) {
@@ -39,10 +43,13 @@ bool Offered(const Text& cond, calc::Vars& vars) {
 }
 
 // Lists entries 1..k whose condition holds, each condition evaluated once,
-// in entry order.
-void OfferEntries(platform::Host& host, ChoiceState& state, calc::Vars& vars, int k) {
+// in entry order. An entry without a cell ends the program when its turn
+// comes, so an earlier condition's error is reported first.
+void OfferEntries(platform::Host& host, ChoiceState& state, calc::Vars& vars, int k,
+                  TextView block) {
   ChoiceWindow& window = state.window;
   for (int i = 1; i <= k; ++i) {
+    if (i > kMaxEntries) TooManyEntries(block);
     if (!Offered(state.ChoiceCond[i], vars)) continue;
     Text item = u"(";
     item += DecimalText(i);
@@ -84,7 +91,7 @@ bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, co
   window.FullMSG = Text(block);
   size_t close = 0;
   int k = ParseEntries(state, block, close);
-  OfferEntries(host, state, vars, k);
+  OfferEntries(host, state, vars, k, block);
   if (window.items.empty()) return false;
   // Work is 1-based: the character after the closing "@".
   window.Work = DecimalText(static_cast<int64_t>(close) + 2);

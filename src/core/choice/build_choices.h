@@ -19,7 +19,8 @@ void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window);
 // when there is one, shows SelectForm modally (after host.ShowPage(caption))
 // until the decision closes it. Returns whether a body was chosen into TBuf;
 // when nothing is offered, nothing is shown and TBuf is left alone. A 16th
-// entry throws FatalError; EvalStmt errors are not caught.
+// entry throws FatalError: at once when it holds text, else after the
+// conditions of entries 1 to 15; EvalStmt errors are not caught.
 bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, const Text& caption,
                   TextView text);
 
