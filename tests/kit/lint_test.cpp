@@ -65,8 +65,12 @@ class LintRules : public ::testing::Test {
     std::filesystem::create_directory(dir_.Path("sub"));
     dir_.Write("sub/pic.bmp", TinyBmp());
     std::filesystem::create_symlink("pic.bmp", dir_.Path("near.bmp"));
-    std::filesystem::create_symlink("/etc/passwd", dir_.Path("far.bmp"));
-    std::filesystem::create_symlink("/", dir_.Path("root"));
+    // Links that leave the story's folder point into a folder of the test's own.
+    std::filesystem::create_directory(outside_.Path("etc"));
+    outside_.Write("etc/passwd", "not the story's");
+    outside_.Write("secret.bmp", TinyBmp());
+    std::filesystem::create_symlink(outside_.Path("secret.bmp"), dir_.Path("far.bmp"));
+    std::filesystem::create_symlink(outside_.Path(), dir_.Path("root"));
   }
 
   LintResult Lint(const std::string& source) {
@@ -104,6 +108,7 @@ class LintRules : public ::testing::Test {
   }
 
   TempDir dir_;
+  TempDir outside_;
 };
 
 TEST_F(LintRules, CleanStoriesHaveNoFindings) {
