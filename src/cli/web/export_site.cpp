@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,8 +14,12 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/media_device.h"
 #include "cli/web/font_subset.h"
+#include "cli/web/site_folder.h"
+#include "cli/web/site_writer.h"
 #include "core/store/lookup.h"
+#include "kit/file_io.h"
 #include "kit/lint.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
@@ -32,29 +39,57 @@ constexpr char kMessages[] = "messages.txt";
 const std::set<std::string> kSynthFiles = {"libfluidsynth-2.4.6.js", "js-synthesizer.min.js",
                                            "LICENSE.fluidsynth.txt"};
 
-// Lints as usual and remembers every name the story gives a media command.
+const char* KindName(kit::MediaKind kind) {
+  switch (kind) {
+    case kit::MediaKind::kPicture:
+      return "picture";
+    case kit::MediaKind::kMusic:
+      return "music";
+    case kit::MediaKind::kSound:
+      return "sound";
+  }
+  return "";
+}
+
+// Lints as usual and remembers every name the story gives a media command,
+// and the pictures at which the players stop.
 class NamingMedia : public kit::MediaChecker {
  public:
   explicit NamingMedia(std::string dir) : folder_(std::move(dir)) {}
   std::optional<kit::MediaProblem> Check(kit::MediaKind kind, const Text& name) override {
     names_[kind].insert(name);
-    return folder_.Check(kind, name);
+    std::optional<kit::MediaProblem> problem = folder_.Check(kind, name);
+    if (kind == kit::MediaKind::kPicture && problem && problem->error) refused_.insert(name);
+    return problem;
   }
   const std::set<Text>& Names(kit::MediaKind kind) { return names_[kind]; }
+  bool Refused(const Text& picture) const { return refused_.contains(picture); }
 
  private:
   kit::FolderMediaChecker folder_;
   std::map<kit::MediaKind, std::set<Text>> names_;
+  std::set<Text> refused_;
 };
 
 // Works inside the story's folder, where the player's lookup rules apply.
 class InFolder {
  public:
-  explicit InFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(old_); }
+  explicit InFolder(const fs::path& dir) : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    entered_ = saved_ >= 0 && ::chdir(dir.c_str()) == 0;
+  }
+  ~InFolder() {
+    if (entered_ && ::fchdir(saved_) != 0) {
+      // Every path used after this is absolute.
+    }
+    if (saved_ >= 0) ::close(saved_);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  bool Entered() const { return entered_; }
 
  private:
-  fs::path old_;
+  int saved_;
+  bool entered_ = false;
 };
 
 std::string ReadWhole(const fs::path& path) {
@@ -64,27 +99,67 @@ std::string ReadWhole(const fs::path& path) {
   return all.str();
 }
 
-void CopyInto(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-}
+// What a site needs from the story's folder, read as the players read it.
+class StoryCopy {
+ public:
+  StoryCopy(SiteWriter& writer, std::ostream& err) : writer_(writer), err_(err) {}
 
-// The files under their real names, found from the names as the script wrote them.
-std::vector<std::string> CopyStoryFiles(const fs::path& story, const std::set<Text>& names,
-                                        const fs::path& site_story) {
-  InFolder here(story);
-  std::set<std::string> files;
-  if (fs::is_regular_file("msg.txt")) files.insert("msg.txt");
-  for (const Text& name : names) {
+  // Copies the file the name stands for, unless the players would not read
+  // it; false when it cannot be exported at all.
+  bool Add(kit::MediaKind kind, const Text& name, bool refused) {
     std::string written = ToUtf8(name);
-    if (written.empty() || store::EscapesStoryFolder(written)) continue;
-    std::string found = store::ResolveStoryPath(written);
-    std::error_code error;
-    if (!fs::is_regular_file(found, error)) continue;
-    files.insert(fs::path(found).lexically_normal().generic_string());
+    if (written.empty()) return true;
+    store::StoryFile file = store::ReadStoryFile(written, audio::kMaxMediaBytes);
+    if (file.fault == store::FileFault::kEscapes) {
+      err_ << kProgram << ": " << KindName(kind) << " file \"" << written
+           << "\" is outside the story's folder: it is never exported\n";
+      return false;
+    }
+    // Lint has said why; the page stops or stays silent there, as the players do.
+    if (file.fault != store::FileFault::kNone || refused) return true;
+    return Put(fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string(),
+               file.bytes);
   }
-  for (const std::string& file : files) CopyInto(story / file, site_story / file);
-  return {files.begin(), files.end()};
+
+  // The story's own record file; a folder with only a story source has none.
+  bool AddRecords() {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status("msg.txt", ec))) return true;
+    store::StoryFile file = store::ReadStoryFile("msg.txt", kit::InputLimit{}.RecordFileBytes());
+    if (file.fault == store::FileFault::kNone) return Put("msg.txt", file.bytes);
+    err_ << kProgram << ": msg.txt cannot be exported: " << store::FaultText(file) << '\n';
+    return false;
+  }
+
+  const std::set<std::string>& Files() const { return files_; }
+
+ private:
+  bool Put(const std::string& file, const std::vector<uint8_t>& bytes) {
+    if (!files_.insert(file).second) return true;
+    std::string reason;
+    std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (writer_.Write("story/" + file, data, reason)) return true;
+    err_ << kProgram << ": " << reason << '\n';
+    return false;
+  }
+
+  SiteWriter& writer_;
+  std::ostream& err_;
+  std::set<std::string> files_;
+};
+
+// Every file the story names, and msg.txt; false when any of them stops the export.
+bool CopyStoryFiles(const fs::path& story, NamingMedia& media, StoryCopy& copy, std::ostream& err) {
+  InFolder here(story);
+  if (!here.Entered()) {
+    err << kProgram << ": cannot enter " << story.string() << ": " << std::strerror(errno) << '\n';
+    return false;
+  }
+  bool ok = copy.AddRecords();
+  for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
+    for (const Text& name : media.Names(kind)) ok = copy.Add(kind, name, media.Refused(name)) && ok;
+  }
+  return ok;
 }
 
 void AddUtf8Text(const std::string& utf8, std::set<char32_t>& chars) {
@@ -99,51 +174,149 @@ std::set<char32_t> ShownCharacters(const kit::Story& story, const fs::path& page
   for (const kit::StoryRecord& record : story.records) {
     for (char16_t c : record.text) chars.insert(c);
   }
-  for (const auto& entry : fs::directory_iterator(page)) {
-    std::string ext = entry.path().extension().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(page, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
     if (ext == ".html" || ext == ".js" || ext == ".css" || ext == ".txt") {
-      if (!kSynthFiles.contains(entry.path().filename().string())) {
-        AddUtf8Text(ReadWhole(entry.path()), chars);
+      if (!kSynthFiles.contains(it->path().filename().string())) {
+        AddUtf8Text(ReadWhole(it->path()), chars);
       }
     }
   }
   return chars;
 }
 
-bool CopyPage(const fs::path& page, const fs::path& site, bool music) {
-  for (const auto& entry : fs::directory_iterator(page)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name = entry.path().filename().string();
+bool CopyPage(const fs::path& page, SiteWriter& writer, bool music, std::string& reason) {
+  std::error_code ec;
+  for (fs::directory_iterator it(page, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code type_error;
+    if (!it->is_regular_file(type_error)) continue;
+    std::string name = it->path().filename().string();
     if (!music && kSynthFiles.contains(name)) continue;
     if (name == kMessages) continue;
-    CopyInto(entry.path(), site / name);
+    if (!writer.Copy(it->path(), name, reason)) return false;
   }
-  return true;
+  if (ec) reason = "cannot list " + page.string() + ": " + ec.message();
+  return !ec;
 }
 
-bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, const fs::path& site,
-               std::ostream& err) {
-  fs::create_directories(site / "font");
-  std::string reason;
-  if (!SubsetFont(options.font, chars, (site / "font" / "gothic-subset.woff2").string(), reason)) {
-    err << kProgram << ": cannot cut the font " << options.font << ": " << reason << '\n';
+bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, SiteWriter& writer,
+               std::string& reason) {
+  constexpr char kSubset[] = "font/gothic-subset.woff2";
+  fs::path path;
+  if (!writer.Prepare(kSubset, path, reason)) return false;
+  if (!SubsetFont(options.font, chars, path.string(), reason)) {
+    reason = "cannot cut the font " + options.font + ": " + reason;
     return false;
   }
-  CopyInto(options.font_licence, site / "font" / "LICENSE.txt");
-  return true;
+  return writer.Adopt(kSubset, reason) &&
+         writer.Copy(options.font_licence, "font/LICENSE.txt", reason);
+}
+
+// Removes the build folder unless it became the site.
+class BuildFolder {
+ public:
+  explicit BuildFolder(fs::path path) : path_(std::move(path)) {}
+  ~BuildFolder() {
+    std::error_code ignored;
+    if (!kept_) fs::remove_all(path_, ignored);
+  }
+  BuildFolder(const BuildFolder&) = delete;
+  BuildFolder& operator=(const BuildFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
+
+// The story folder as the other kit commands name a folder they cannot read.
+bool StoryFolderReadable(const fs::path& story, std::ostream& err) {
+  std::error_code ec;
+  fs::file_status status = fs::status(story, ec);
+  if (fs::is_directory(status)) return true;
+  err << kProgram << ": " << story.string() << ": error: ";
+  if (status.type() == fs::file_type::not_found || ec) {
+    err << "cannot read: " << (ec ? ec.message() : std::strerror(ENOENT)) << '\n';
+  } else {
+    err << "not a folder: export-web takes the folder that holds the story\n";
+  }
+  return false;
+}
+
+// The site's real place: its folder's symlinks followed, no trailing separator.
+fs::path RealSite(const std::string& site_dir) {
+  fs::path site = fs::absolute(site_dir).lexically_normal();
+  if (site.filename().empty()) site = site.parent_path();
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(site, ec);
+  return ec ? site : real;
+}
+
+bool SeparateFolders(const fs::path& story, const fs::path& site, std::ostream& err) {
+  const char* how = nullptr;
+  switch (FolderOverlap(story, site)) {
+    case Overlap::kNone:
+      return true;
+    case Overlap::kSame:
+      how = " is the story folder ";
+      break;
+    case Overlap::kSiteInsideStory:
+      how = " lies inside the story folder ";
+      break;
+    case Overlap::kStoryInsideSite:
+      how = " holds the story folder ";
+      break;
+  }
+  err << kProgram << ": the site folder " << site.string() << how << story.string()
+      << ": nothing was written (choose a site folder outside the story's)\n";
+  return false;
+}
+
+bool ReplaceableSite(const fs::path& site, std::ostream& err) {
+  std::string refusal = ReplaceRefusal(site);
+  if (refusal.empty()) return true;
+  err << kProgram << ": " << refusal
+      << "; nothing was changed (export into a new or empty folder, or one that holds a site "
+         "export-web wrote)\n";
+  return false;
+}
+
+struct SiteContents {
+  bool music = false;
+  bool sound = false;
+  std::vector<std::string> files;
+};
+
+// Everything but the story's own files, written after them.
+bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::Story& story,
+               SiteContents& contents, SiteWriter& writer, std::string& reason) {
+  if (!CopyPage(page, writer, contents.music, reason)) return false;
+  if (contents.music && !writer.Copy(options.soundfont, "TimGM6mb.sf2", reason)) return false;
+  if (!WriteFont(options, ShownCharacters(story, page), writer, reason)) return false;
+  nlohmann::json site_json = {
+      {"files", contents.files}, {"music", contents.music}, {"sound", contents.sound}};
+  return writer.Write("site.json", site_json.dump(1) + '\n', reason) &&
+         writer.WriteManifest(reason);
 }
 
 }  // namespace
 
 int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err) {
   fs::path story = fs::absolute(options.story_dir);
-  fs::path site = fs::absolute(options.site_dir);
   fs::path page = fs::absolute(options.page_dir);
   if (!fs::is_regular_file(page / "tsuzuri_web.wasm")) {
     err << kProgram << ": the page is not built in " << page.string()
         << " (scripts/web --build-only, or --page DIR)\n";
     return 1;
   }
+  if (!StoryFolderReadable(story, err)) return 1;
+  story = fs::canonical(story);
+  fs::path site = RealSite(options.site_dir);
+  if (!SeparateFolders(story, site, err) || !ReplaceableSite(site, err)) return 1;
   // Lint's own verdict, with the author's default rules, decides; its report
   // is shown only when the export is refused.
   std::ostringstream report;
@@ -158,22 +331,34 @@ int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& er
   bool loaded = kit::LoadStoryInput(story.string(), "", in, load_errors);
   NamingMedia media(loaded ? in.media_dir : story.string());
   if (loaded) kit::LintStory(in.story, media);
-  std::error_code ignored;
-  fs::remove_all(site / "story", ignored);
-  std::set<Text> names;
-  for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
-    names.insert(media.Names(kind).begin(), media.Names(kind).end());
+
+  RemoveStaleBuilds(site);
+  fs::path build_path;
+  std::string reason;
+  if (!MakeBuildFolder(site, build_path, reason)) {
+    err << kProgram << ": " << reason << '\n';
+    return 1;
   }
-  std::vector<std::string> files = CopyStoryFiles(story, names, site / "story");
-  bool music = !media.Names(kit::MediaKind::kMusic).empty();
-  bool sound = !media.Names(kit::MediaKind::kSound).empty();
-  CopyPage(page, site, music);
-  if (music) CopyInto(options.soundfont, site / "TimGM6mb.sf2");
-  if (!WriteFont(options, ShownCharacters(in.story, page), site, err)) return 1;
-  nlohmann::json manifest = {{"files", files}, {"music", music}, {"sound", sound}};
-  std::ofstream(site / "site.json") << manifest.dump(1) << '\n';
-  out << "exported " << story.string() << " to " << site.string() << ": " << files.size()
-      << " story files" << (music ? ", with music" : "") << '\n';
+  BuildFolder build(build_path);
+  SiteWriter writer(build.Path());
+  StoryCopy copy(writer, err);
+  if (!CopyStoryFiles(story, media, copy, err)) {
+    err << kProgram << ": nothing was changed in " << site.string() << '\n';
+    return 1;
+  }
+  SiteContents contents{!media.Names(kit::MediaKind::kMusic).empty(),
+                        !media.Names(kit::MediaKind::kSound).empty(),
+                        {copy.Files().begin(), copy.Files().end()}};
+  std::string warning;
+  if (!WriteRest(options, page, in.story, contents, writer, reason) ||
+      !SwapIn(build.Path(), site, reason, warning)) {
+    err << kProgram << ": " << site.string() << ": " << reason << "; nothing was changed\n";
+    return 1;
+  }
+  build.Keep();
+  if (!warning.empty()) err << kProgram << ": warning: " << warning << '\n';
+  out << "exported " << story.string() << " to " << site.string() << ": " << contents.files.size()
+      << " story files" << (contents.music ? ", with music" : "") << '\n';
   return 0;
 }
 
