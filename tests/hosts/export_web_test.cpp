@@ -4,14 +4,18 @@
 // anything else, publishes nothing from outside the story's folder, and
 // leaves the old site whole when it fails.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,7 +249,8 @@ TEST_F(ExportWebTest, ASecondExportReplacesItsOwnSiteWhole) {
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "story" / "title.bmp"));
   EXPECT_TRUE(fs::exists(scratch_.Root() / "site" / "story" / "bgm.mid"));
-  EXPECT_EQ(ReadBytes(scratch_.Root() / "site" / "story" / "msg.txt"), ReadBytes(story_ / "msg.txt"));
+  EXPECT_EQ(ReadBytes(scratch_.Root() / "site" / "story" / "msg.txt"),
+            ReadBytes(story_ / "msg.txt"));
   EXPECT_EQ(Leftovers(scratch_.Root()), std::vector<std::string>{});
   // The site can be exported over once more: the list matches what is there.
   EXPECT_EQ(Export("site").status, 0);
@@ -259,8 +264,7 @@ TEST_F(ExportWebTest, OnlyItsOwnAbandonedBuildsBesideTheSiteAreRemoved) {
   };
   const std::string live_pid = std::to_string(::getpid()) + "\n";
   const Case kCases[] = {
-      {"site.tmp-a1b2c3", "not a process\n", true},
-      {"site.tmp-d4e5f6", "0\n", true},
+      {"site.tmp-a1b2c3", "not a process\n", true}, {"site.tmp-d4e5f6", "0\n", true},
       {"site.tmp-g7h8i9", live_pid.c_str(), false},  // an export still running
       {"site.tmp-j0k1l2", nullptr, false},           // a folder of the user's
       {"site.tmp-long-name", "0\n", false},          // not a name export-web gives
@@ -280,6 +284,37 @@ TEST_F(ExportWebTest, OnlyItsOwnAbandonedBuildsBesideTheSiteAreRemoved) {
   }
 }
 
+TEST_F(ExportWebTest, AFileAddedToTheSiteWhileTheNewOneIsBuiltIsKept) {
+  ASSERT_EQ(Export("site").status, 0);
+  // The export reads the page's texts for the font while it builds: a FIFO
+  // among them holds it there until the test has added its file.
+  fs::path page = scratch_.Root() / "page";
+  fs::copy(tools_->Path("page"), page);
+  ASSERT_EQ(::mkfifo((page / "hold.txt").c_str(), 0600), 0);
+  std::atomic<bool> done = false;
+  testing::ProcessResult result;
+  std::thread exporter([&] {
+    result = Export("site", {"--page", page.string()});
+    done = true;
+  });
+  int hold = -1;
+  // No reader yet: ENXIO until the export opens the FIFO, or ends without it.
+  while (hold < 0 && !done) {
+    hold = ::open((page / "hold.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (hold < 0) ::usleep(10000);
+  }
+  WriteBytes(scratch_.Root() / "site" / "notes.txt", "written meanwhile\n");
+  if (hold >= 0) ::close(hold);
+  exporter.join();
+  ASSERT_GE(hold, 0) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("set aside and kept"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "notes.txt"));
+  std::vector<std::string> aside = Leftovers(scratch_.Root());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(scratch_.Root() / aside[0] / "notes.txt"), "written meanwhile\n");
+}
+
 TEST_F(ExportWebTest, AMediaFileOutsideTheStoryFolderIsNeverExported) {
   testing::TempDir outside;
   outside.Write("secret", std::string(kMidi, sizeof kMidi - 1) + "my secret");
@@ -296,7 +331,8 @@ TEST_F(ExportWebTest, AMediaFileOutsideTheStoryFolderIsNeverExported) {
       {"music through a symlink", u"\\MPbgm.mid/はじめ\\E", "bgm.mid", outside.Path("secret"),
        "music file \"bgm.mid\""},
       {"sound through a symlinked folder, written with backslashes",
-       u"\\WProot\\etc\\passwd/はじめ\\E", "root", outside.Path(), "sound file \"root\\etc\\passwd\""},
+       u"\\WProot\\etc\\passwd/はじめ\\E", "root", outside.Path(),
+       "sound file \"root\\etc\\passwd\""},
       {"a picture through a symlink", u"\\/near.bmp/はじめ\\E", "near.bmp", outside.Path("far.bmp"),
        "picture file \"near.bmp\""},
   };
@@ -328,7 +364,8 @@ TEST_F(ExportWebTest, WithForcePicturesThePlayersRefuseAreNotExported) {
       {"meta.wmf", "\xD7\xCD\xC6\x9A" + std::string(40, '\0')},
       {"empty.png", ""},
       {"damaged.bmp", "BM not really a picture"},
-      {"webp.png", "RIFF\x1A\0\0\0WEBPVP8L\x0D\0\0\0\x2F\0\0\0\x10\x07\x10\x11\x11\x88\x88\xFE\x07\0"},
+      {"webp.png",
+       "RIFF\x1A\0\0\0WEBPVP8L\x0D\0\0\0\x2F\0\0\0\x10\x07\x10\x11\x11\x88\x88\xFE\x07\0"},
   };
   Text record;
   for (const Case& c : kCases) {
@@ -359,7 +396,9 @@ TEST_F(ExportWebTest, AFailedExportLeavesTheOldSiteWhole) {
   const Case kCases[] = {
       {"a write that fails", {}, kSmallDisk, "File too large"},
       {"a font that cannot be cut", {"--font", "/nonexistent/font.ttf"}, {}, "cannot cut the font"},
-      {"a SoundFont that cannot be read", {"--soundfont", "/nonexistent/font.sf2"}, {},
+      {"a SoundFont that cannot be read",
+       {"--soundfont", "/nonexistent/font.sf2"},
+       {},
        "cannot read /nonexistent/font.sf2"},
   };
   ASSERT_EQ(Export("site").status, 0);

@@ -126,7 +126,11 @@ mode_t FolderMode(const fs::path& site) {
   return 0777 & ~mask;
 }
 
+// Checked once more now that it is out of SITE's place: a file added to it
+// while the new site was built is kept, with the folder around it.
 std::string RemoveOld(const fs::path& old) {
+  std::string refusal = ReplaceRefusal(old);
+  if (!refusal.empty()) return "the old site was set aside and kept: " + refusal;
   std::error_code ec;
   fs::remove_all(old, ec);
   return ec ? "the old site, set aside as " + old.string() +
