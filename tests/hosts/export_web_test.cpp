@@ -462,5 +462,38 @@ TEST(SiteFolderOverlap, ComparesWholeFolderNames) {
   }
 }
 
+TEST(SiteFolderSwap, WithoutAnExchangeTheOldSiteIsRenamedAside) {
+  struct Case {
+    const char* name;
+    const char* old_file;  // in the old site, or nullptr for an empty one
+    bool old_kept;
+  };
+  const Case kCases[] = {
+      {"an empty old site", nullptr, false},
+      {"an old site holding a file of the user's", "notes.txt", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const fs::path site = dir.Root() / "site";
+    const fs::path build = dir.Root() / "site.tmp-abc123";
+    fs::create_directories(site);
+    fs::create_directories(build);
+    if (c.old_file) WriteBytes(site / c.old_file, "the user's\n");
+    WriteBytes(build / "index.html", "new\n");
+    std::string reason;
+    std::string warning;
+    ASSERT_TRUE(webexport::SwapInByRenames(build, site, reason, warning)) << reason;
+    EXPECT_EQ(ReadBytes(site / "index.html"), "new\n");
+    EXPECT_FALSE(fs::exists(build));
+    std::vector<std::string> aside = Leftovers(dir.Root());
+    EXPECT_EQ(aside.size(), c.old_kept ? 1u : 0u);
+    EXPECT_EQ(warning.empty(), !c.old_kept) << warning;
+    if (c.old_kept && aside.size() == 1) {
+      EXPECT_EQ(ReadBytes(dir.Root() / aside[0] / c.old_file), "the user's\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tsuzuri

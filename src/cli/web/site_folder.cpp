@@ -138,26 +138,6 @@ std::string RemoveOld(const fs::path& old) {
             : "";
 }
 
-// Where renameat2 cannot exchange: the old site is moved aside first, and
-// moved back when the new one does not go in.
-bool SwapByRenames(const fs::path& build, const fs::path& site, std::string& reason,
-                   std::string& warning) {
-  std::string aside = site.string() + kBuildSuffix + "XXXXXX";
-  bool made = ::mkdtemp(aside.data()) != nullptr;
-  if (!made || ::rename(site.c_str(), aside.c_str()) != 0) {
-    reason = "cannot move the old site aside: " + std::string(std::strerror(errno));
-    if (made) ::rmdir(aside.c_str());
-    return false;
-  }
-  if (::rename(build.c_str(), site.c_str()) != 0) {
-    reason = "cannot move the new site into place: " + std::string(std::strerror(errno));
-    ::rename(aside.c_str(), site.c_str());
-    return false;
-  }
-  warning = RemoveOld(aside);
-  return true;
-}
-
 }  // namespace
 
 Overlap FolderOverlap(const fs::path& story, const fs::path& site) {
@@ -214,6 +194,24 @@ bool MakeBuildFolder(const fs::path& site, fs::path& build, std::string& reason)
   return WriteMarker(build, reason);
 }
 
+bool SwapInByRenames(const fs::path& build, const fs::path& site, std::string& reason,
+                     std::string& warning) {
+  std::string aside = site.string() + kBuildSuffix + "XXXXXX";
+  bool made = ::mkdtemp(aside.data()) != nullptr;
+  if (!made || ::rename(site.c_str(), aside.c_str()) != 0) {
+    reason = "cannot move the old site aside: " + std::string(std::strerror(errno));
+    if (made) ::rmdir(aside.c_str());
+    return false;
+  }
+  if (::rename(build.c_str(), site.c_str()) != 0) {
+    reason = "cannot move the new site into place: " + std::string(std::strerror(errno));
+    ::rename(aside.c_str(), site.c_str());
+    return false;
+  }
+  warning = RemoveOld(aside);
+  return true;
+}
+
 bool SwapIn(const fs::path& build, const fs::path& site, std::string& reason,
             std::string& warning) {
   if (::chmod(build.c_str(), FolderMode(site)) != 0 ||
@@ -232,7 +230,7 @@ bool SwapIn(const fs::path& build, const fs::path& site, std::string& reason,
     return true;
   }
   if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-    return SwapByRenames(build, site, reason, warning);
+    return SwapInByRenames(build, site, reason, warning);
   }
   reason = "cannot swap the new site into place: " + std::string(std::strerror(errno));
   return false;

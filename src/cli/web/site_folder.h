@@ -38,4 +38,9 @@ bool MakeBuildFolder(const std::filesystem::path& site, std::filesystem::path& b
 bool SwapIn(const std::filesystem::path& build, const std::filesystem::path& site,
             std::string& reason, std::string& warning);
 
+// What SwapIn does where the file system cannot exchange two names: the old
+// site is renamed aside first, and back again when the new one does not go in.
+bool SwapInByRenames(const std::filesystem::path& build, const std::filesystem::path& site,
+                     std::string& reason, std::string& warning);
+
 }  // namespace tsuzuri::webexport
