@@ -355,32 +355,49 @@ TEST_F(ExportWebTest, AMediaFileOutsideTheStoryFolderIsNeverExported) {
   }
 }
 
-TEST_F(ExportWebTest, WithForcePicturesThePlayersRefuseAreNotExported) {
+// The box line of the native player's run of a story folder.
+std::string NativeBox(const fs::path& story) {
+  testing::ProcessResult run = testing::RunProcess({TSUZURI_CLI, "run", story.string()});
+  size_t box = run.out.find("\"ev\":\"box\"");
+  if (box == std::string::npos) return "no box in: " + run.out + run.err;
+  size_t start = run.out.rfind('\n', box);
+  start = start == std::string::npos ? 0 : start + 1;
+  return run.out.substr(start, run.out.find('\n', box) - start);
+}
+
+TEST_F(ExportWebTest, WithForceAPictureThePlayersRefuseGoesOnlyAsItsRefusal) {
   struct Case {
     const char* name;
     std::string bytes;
   };
   const Case kCases[] = {
-      {"meta.wmf", "\xD7\xCD\xC6\x9A" + std::string(40, '\0')},
+      {"meta.wmf", "\xD7\xCD\xC6\x9A" + std::string(60, 'm')},
+      {"drawn.emf", "a metafile by its name only"},
       {"empty.png", ""},
-      {"damaged.bmp", "BM not really a picture"},
-      {"webp.png",
-       "RIFF\x1A\0\0\0WEBPVP8L\x0D\0\0\0\x2F\0\0\0\x10\x07\x10\x11\x11\x88\x88\xFE\x07\0"},
+      {"damaged.bmp", "BM" + std::string(40, '\x7F') + "the rest of a picture"},
+      {"damaged.png", "\x89PNG\r\n\x1A\n" + std::string(64, '\x07')},
+      // WebP, which browsers show and the players do not read.
+      {"photo.png",
+       std::string("RIFF\x24\0\0\0WEBPVP8L\x18\0\0\0\x2F\0\0\0", 25) + std::string(20, '\x10')},
   };
-  Text record;
-  for (const Case& c : kCases) {
-    Put(c.name, c.bytes);
-    record += u"\\/" + FromUtf8(c.name) + u"/";
-  }
-  Records({u"\\/title.bmp/" + record + u"はじめ\\E"});
-  testing::ProcessResult result = Export("site", {"--force"});
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(ReadBytes(scratch_.Root() / "site" / "story" / "title.bmp"), TinyBmp());
-  std::string listed = ReadBytes(scratch_.Root() / "site" / "site.json");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "story" / c.name));
-    EXPECT_EQ(listed.find(c.name), std::string::npos) << listed;
+    fs::remove_all(scratch_.Root() / "site");
+    Put(c.name, c.bytes);
+    Records({u"\\/" + FromUtf8(c.name) + u"/絵\\P終\\E"});
+    testing::ProcessResult result = Export("site", {"--force"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const fs::path exported = scratch_.Root() / "site" / "story" / c.name;
+    ASSERT_TRUE(fs::exists(exported));
+    std::string bytes = ReadBytes(exported);
+    EXPECT_LE(bytes.size(), 64u);
+    if (!c.bytes.empty()) {
+      EXPECT_NE(bytes, c.bytes);
+    }
+    const std::string box = NativeBox(story_);
+    EXPECT_NE(box.find("\"ev\":\"box\""), std::string::npos) << box;
+    EXPECT_EQ(NativeBox(scratch_.Root() / "site" / "story"), box);
+    fs::remove(story_ / c.name);
   }
 }
 

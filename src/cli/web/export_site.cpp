@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "kit/lint.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
+#include "modules/picture_client.h"
+#include "picture/picture_file.h"
 
 namespace tsuzuri::webexport {
 
@@ -51,24 +54,19 @@ const char* KindName(kit::MediaKind kind) {
   return "";
 }
 
-// Lints as usual and remembers every name the story gives a media command,
-// and the pictures at which the players stop.
+// Lints as usual and remembers every name the story gives a media command.
 class NamingMedia : public kit::MediaChecker {
  public:
   explicit NamingMedia(std::string dir) : folder_(std::move(dir)) {}
   std::optional<kit::MediaProblem> Check(kit::MediaKind kind, const Text& name) override {
     names_[kind].insert(name);
-    std::optional<kit::MediaProblem> problem = folder_.Check(kind, name);
-    if (kind == kit::MediaKind::kPicture && problem && problem->error) refused_.insert(name);
-    return problem;
+    return folder_.Check(kind, name);
   }
   const std::set<Text>& Names(kit::MediaKind kind) { return names_[kind]; }
-  bool Refused(const Text& picture) const { return refused_.contains(picture); }
 
  private:
   kit::FolderMediaChecker folder_;
   std::map<kit::MediaKind, std::set<Text>> names_;
-  std::set<Text> refused_;
 };
 
 // Works inside the story's folder, where the player's lookup rules apply.
@@ -104,9 +102,9 @@ class StoryCopy {
  public:
   StoryCopy(SiteWriter& writer, std::ostream& err) : writer_(writer), err_(err) {}
 
-  // Copies the file the name stands for, unless the players would not read
-  // it; false when it cannot be exported at all.
-  bool Add(kit::MediaKind kind, const Text& name, bool refused) {
+  // Copies the file the name stands for as the players read it; false when
+  // it cannot be exported at all.
+  bool Add(kit::MediaKind kind, const Text& name) {
     std::string written = ToUtf8(name);
     if (written.empty()) return true;
     store::StoryFile file = store::ReadStoryFile(written, audio::kMaxMediaBytes);
@@ -115,10 +113,18 @@ class StoryCopy {
            << "\" is outside the story's folder: it is never exported\n";
       return false;
     }
-    // Lint has said why; the page stops or stays silent there, as the players do.
-    if (file.fault != store::FileFault::kNone || refused) return true;
-    return Put(fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string(),
-               file.bytes);
+    // Lint has said why; the page stays silent or stops there, as the players do.
+    if (file.fault != store::FileFault::kNone) return true;
+    std::string found =
+        fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string();
+    if (kind != kit::MediaKind::kPicture) return Put(found, file.bytes);
+    // A picture the players refuse goes as bytes the page refuses in the same
+    // words, never as what a browser might show.
+    modules::PictureCheck check = modules::CheckPicture(name);
+    if (!check.error) return Put(found, file.bytes);
+    std::optional<std::vector<uint8_t>> stand_in =
+        picture::RefusedStandIn(file.bytes, *check.error);
+    return !stand_in || Put(found, *stand_in);
   }
 
   // The story's own record file; a folder with only a story source has none.
@@ -157,7 +163,7 @@ bool CopyStoryFiles(const fs::path& story, NamingMedia& media, StoryCopy& copy, 
   }
   bool ok = copy.AddRecords();
   for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
-    for (const Text& name : media.Names(kind)) ok = copy.Add(kind, name, media.Refused(name)) && ok;
+    for (const Text& name : media.Names(kind)) ok = copy.Add(kind, name) && ok;
   }
   return ok;
 }
