@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
-// in other letter case on a case-sensitive server, the export's refusal of a
-// story with errors, and the reader's keys, clicks and wheel.
+// in other letter case on a case-sensitive server, pictures the players refuse
+// (a WebP too) refused in their words, the export's refusal of a story with
+// errors, and the reader's keys, clicks and wheel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -209,6 +210,30 @@ test('a picture named in other letter case shows on a case-sensitive server', as
   }
 });
 
+// The box the page shows for a picture, against the native player's.
+async function samePictureBox(tag, bytes) {
+  const file = join(scratch, `bad-picture-${tag}.bin`);
+  writeFileSync(file, bytes);
+  const dir = story(`badpic-${tag}`, '\\/bad.png/絵\\P終\n', { 'bad.png': file });
+  const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
+  const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
+  assert.ok(nativeBox, native.stdout + native.stderr);
+  const site = join(scratch, `badpic-site-${tag}`);
+  const made = exportSite(dir, site, ['--force']);
+  assert.equal(made.status, 0, made.stderr);
+  const server = await serve(site);
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
+    const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
+    assert.equal(box, nativeBox);
+  } finally {
+    await page.close();
+    await server.close();
+  }
+}
+
 // A picture the page cannot show is reported in the words of the native
 // players: a known signature over damaged data, or a kind no player reads.
 for (const [what, bytes] of [
@@ -217,28 +242,25 @@ for (const [what, bytes] of [
   ['a file of no kind the players read', Buffer.from('not a picture at all\n')],
 ]) {
   test(`picture box for ${what} says what the native player says`, async () => {
-    const file = join(scratch, 'bad-picture.bin');
-    writeFileSync(file, bytes);
-    const dir = story(`badpic-${bytes.length}`, '\\/bad.png/絵\\P終\n', { 'bad.png': file });
-    const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
-    const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
-    assert.ok(nativeBox, native.stdout + native.stderr);
-    const site = join(scratch, `badpic-site-${bytes.length}`);
-    const made = exportSite(dir, site, ['--force']);
-    assert.equal(made.status, 0, made.stderr);
-    const server = await serve(site);
-    const page = await browser.newPage();
-    try {
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
-      const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
-      assert.equal(box, nativeBox);
-    } finally {
-      await page.close();
-      await server.close();
-    }
+    await samePictureBox(bytes.length, bytes);
   });
 }
+
+// A WebP the browser itself made: the browser could show it, the players
+// refuse it, and so does the page, in their words.
+test('picture box for a WebP says what the native player says', async () => {
+  const maker = await browser.newPage();
+  const url = await maker.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 2;
+    canvas.height = 2;
+    canvas.getContext('2d').fillRect(0, 0, 2, 2);
+    return canvas.toDataURL('image/webp');
+  });
+  await maker.close();
+  assert.match(url, /^data:image\/webp;base64,/);
+  await samePictureBox('webp', Buffer.from(url.split(',')[1], 'base64'));
+});
 
 test('a story with lint errors is refused, and exported with --force', () => {
   const dir = story('broken', '前\\[5=%]後\n');
