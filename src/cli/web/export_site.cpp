@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,17 +12,13 @@
 #include <sstream>
 #include <vector>
 
-#include "audio/media_device.h"
 #include "cli/web/font_subset.h"
 #include "cli/web/site_folder.h"
 #include "cli/web/site_writer.h"
-#include "core/store/lookup.h"
-#include "kit/file_io.h"
+#include "cli/web/story_files.h"
 #include "kit/lint.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
-#include "modules/picture_client.h"
-#include "picture/picture_file.h"
 
 namespace tsuzuri::webexport {
 
@@ -33,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kProgram[] = "tsuzuri-cli export-web";
+constexpr const char* kProgram = kExportProgram;
 
 // The synthesizer's files, wanted only by a story that plays music.
 // The player's own messages, gathered by the web build for the font only.
@@ -41,18 +34,6 @@ constexpr char kMessages[] = "messages.txt";
 
 const std::set<std::string> kSynthFiles = {"libfluidsynth-2.4.6.js", "js-synthesizer.min.js",
                                            "LICENSE.fluidsynth.txt"};
-
-const char* KindName(kit::MediaKind kind) {
-  switch (kind) {
-    case kit::MediaKind::kPicture:
-      return "picture";
-    case kit::MediaKind::kMusic:
-      return "music";
-    case kit::MediaKind::kSound:
-      return "sound";
-  }
-  return "";
-}
 
 // Lints as usual and remembers every name the story gives a media command.
 class NamingMedia : public kit::MediaChecker {
@@ -62,32 +43,18 @@ class NamingMedia : public kit::MediaChecker {
     names_[kind].insert(name);
     return folder_.Check(kind, name);
   }
-  const std::set<Text>& Names(kit::MediaKind kind) { return names_[kind]; }
+  bool Any(kit::MediaKind kind) const { return names_.contains(kind); }
+  std::vector<MediaName> All() const {
+    std::vector<MediaName> all;
+    for (const auto& [kind, names] : names_) {
+      for (const Text& name : names) all.push_back({kind, name});
+    }
+    return all;
+  }
 
  private:
   kit::FolderMediaChecker folder_;
   std::map<kit::MediaKind, std::set<Text>> names_;
-};
-
-// Works inside the story's folder, where the player's lookup rules apply.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : saved_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    entered_ = saved_ >= 0 && ::chdir(dir.c_str()) == 0;
-  }
-  ~InFolder() {
-    if (entered_ && ::fchdir(saved_) != 0) {
-      // Every path used after this is absolute.
-    }
-    if (saved_ >= 0) ::close(saved_);
-  }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-  bool Entered() const { return entered_; }
-
- private:
-  int saved_;
-  bool entered_ = false;
 };
 
 std::string ReadWhole(const fs::path& path) {
@@ -95,77 +62,6 @@ std::string ReadWhole(const fs::path& path) {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
-}
-
-// What a site needs from the story's folder, read as the players read it.
-class StoryCopy {
- public:
-  StoryCopy(SiteWriter& writer, std::ostream& err) : writer_(writer), err_(err) {}
-
-  // Copies the file the name stands for as the players read it; false when
-  // it cannot be exported at all.
-  bool Add(kit::MediaKind kind, const Text& name) {
-    std::string written = ToUtf8(name);
-    if (written.empty()) return true;
-    store::StoryFile file = store::ReadStoryFile(written, audio::kMaxMediaBytes);
-    if (file.fault == store::FileFault::kEscapes) {
-      err_ << kProgram << ": " << KindName(kind) << " file \"" << written
-           << "\" is outside the story's folder: it is never exported\n";
-      return false;
-    }
-    // Lint has said why; the page stays silent or stops there, as the players do.
-    if (file.fault != store::FileFault::kNone) return true;
-    std::string found =
-        fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string();
-    if (kind != kit::MediaKind::kPicture) return Put(found, file.bytes);
-    // A picture the players refuse goes as bytes the page refuses in the same
-    // words, never as what a browser might show.
-    modules::PictureCheck check = modules::CheckPicture(name);
-    if (!check.error) return Put(found, file.bytes);
-    std::optional<std::vector<uint8_t>> stand_in =
-        picture::RefusedStandIn(file.bytes, *check.error);
-    return !stand_in || Put(found, *stand_in);
-  }
-
-  // The story's own record file; a folder with only a story source has none.
-  bool AddRecords() {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status("msg.txt", ec))) return true;
-    store::StoryFile file = store::ReadStoryFile("msg.txt", kit::InputLimit{}.RecordFileBytes());
-    if (file.fault == store::FileFault::kNone) return Put("msg.txt", file.bytes);
-    err_ << kProgram << ": msg.txt cannot be exported: " << store::FaultText(file) << '\n';
-    return false;
-  }
-
-  const std::set<std::string>& Files() const { return files_; }
-
- private:
-  bool Put(const std::string& file, const std::vector<uint8_t>& bytes) {
-    if (!files_.insert(file).second) return true;
-    std::string reason;
-    std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (writer_.Write("story/" + file, data, reason)) return true;
-    err_ << kProgram << ": " << reason << '\n';
-    return false;
-  }
-
-  SiteWriter& writer_;
-  std::ostream& err_;
-  std::set<std::string> files_;
-};
-
-// Every file the story names, and msg.txt; false when any of them stops the export.
-bool CopyStoryFiles(const fs::path& story, NamingMedia& media, StoryCopy& copy, std::ostream& err) {
-  InFolder here(story);
-  if (!here.Entered()) {
-    err << kProgram << ": cannot enter " << story.string() << ": " << std::strerror(errno) << '\n';
-    return false;
-  }
-  bool ok = copy.AddRecords();
-  for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
-    for (const Text& name : media.Names(kind)) ok = copy.Add(kind, name) && ok;
-  }
-  return ok;
 }
 
 void AddUtf8Text(const std::string& utf8, std::set<char32_t>& chars) {
@@ -309,35 +205,40 @@ bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::St
          writer.WriteManifest(reason);
 }
 
-}  // namespace
-
-int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-  fs::path story = fs::absolute(options.story_dir);
-  fs::path page = fs::absolute(options.page_dir);
-  if (!fs::is_regular_file(page / "tsuzuri_web.wasm")) {
-    err << kProgram << ": the page is not built in " << page.string()
-        << " (scripts/web --build-only, or --page DIR)\n";
-    return 1;
+// The story's real folder and the site's, when the site may go there.
+bool PlaceSite(const ExportOptions& options, fs::path& story, fs::path& site, std::ostream& err) {
+  story = fs::absolute(options.story_dir);
+  if (!StoryFolderReadable(story, err)) return false;
+  std::error_code ec;
+  story = fs::canonical(story, ec);
+  if (ec) {
+    err << kProgram << ": " << options.story_dir << ": error: cannot read: " << ec.message()
+        << '\n';
+    return false;
   }
-  if (!StoryFolderReadable(story, err)) return 1;
-  story = fs::canonical(story);
-  fs::path site = RealSite(options.site_dir);
-  if (!SeparateFolders(story, site, err) || !ReplaceableSite(site, err)) return 1;
-  // Lint's own verdict, with the author's default rules, decides; its report
-  // is shown only when the export is refused.
+  site = RealSite(options.site_dir);
+  return SeparateFolders(story, site, err) && ReplaceableSite(site, err);
+}
+
+// Lint's own verdict, with the author's default rules, decides; its report
+// is shown only when the export is refused.
+bool LintAllows(const fs::path& story, bool force, std::ostream& err) {
   std::ostringstream report;
   int lint_status = kit::LintPath(story.string(), "", false, kit::RuleSettings{}, report, report);
-  if (lint_status != 0 && !options.force) {
-    err << report.str();
-    err << kProgram << ": the story has errors; fix them, or export anyway with --force\n";
-    return 1;
-  }
+  if (lint_status == 0 || force) return true;
+  err << report.str();
+  err << kProgram << ": the story has errors; fix them, or export anyway with --force\n";
+  return false;
+}
+
+// Builds the whole site beside it and swaps it in; SITE is untouched on failure.
+int BuildSite(const ExportOptions& options, const fs::path& story, const fs::path& site,
+              std::ostream& out, std::ostream& err) {
   kit::StoryInput in;
   std::ostringstream load_errors;
   bool loaded = kit::LoadStoryInput(story.string(), "", in, load_errors);
   NamingMedia media(loaded ? in.media_dir : story.string());
   if (loaded) kit::LintStory(in.story, media);
-
   RemoveStaleBuilds(site);
   fs::path build_path;
   std::string reason;
@@ -347,25 +248,40 @@ int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& er
   }
   BuildFolder build(build_path);
   SiteWriter writer(build.Path());
-  StoryCopy copy(writer, err);
-  if (!CopyStoryFiles(story, media, copy, err)) {
+  std::set<std::string> files;
+  if (!CopyStoryFiles(story, media.All(), writer, files, err)) {
     err << kProgram << ": nothing was changed in " << site.string() << '\n';
     return 1;
   }
-  SiteContents contents{!media.Names(kit::MediaKind::kMusic).empty(),
-                        !media.Names(kit::MediaKind::kSound).empty(),
-                        {copy.Files().begin(), copy.Files().end()}};
+  SiteContents contents{media.Any(kit::MediaKind::kMusic),
+                        media.Any(kit::MediaKind::kSound),
+                        {files.begin(), files.end()}};
   std::string warning;
-  if (!WriteRest(options, page, in.story, contents, writer, reason) ||
+  if (!WriteRest(options, fs::absolute(options.page_dir), in.story, contents, writer, reason) ||
       !SwapIn(build.Path(), site, reason, warning)) {
     err << kProgram << ": " << site.string() << ": " << reason << "; nothing was changed\n";
     return 1;
   }
   build.Keep();
   if (!warning.empty()) err << kProgram << ": warning: " << warning << '\n';
-  out << "exported " << story.string() << " to " << site.string() << ": " << contents.files.size()
+  out << "exported " << story.string() << " to " << site.string() << ": " << files.size()
       << " story files" << (contents.music ? ", with music" : "") << '\n';
   return 0;
+}
+
+}  // namespace
+
+int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  fs::path page = fs::absolute(options.page_dir);
+  if (!fs::is_regular_file(page / "tsuzuri_web.wasm")) {
+    err << kProgram << ": the page is not built in " << page.string()
+        << " (scripts/web --build-only, or --page DIR)\n";
+    return 1;
+  }
+  fs::path story;
+  fs::path site;
+  if (!PlaceSite(options, story, site, err) || !LintAllows(story, options.force, err)) return 1;
+  return BuildSite(options, story, site, out, err);
 }
 
 }  // namespace tsuzuri::webexport

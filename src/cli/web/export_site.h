@@ -16,6 +16,9 @@
 
 namespace tsuzuri::webexport {
 
+// How the command names itself in its messages.
+inline constexpr char kExportProgram[] = "tsuzuri-cli export-web";
+
 struct ExportOptions {
   std::string story_dir;
   std::string site_dir;
