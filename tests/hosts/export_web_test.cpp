@@ -137,7 +137,7 @@ class ExportWebTest : public ::testing::Test {
   testing::ProcessResult Export(const std::string& site, std::vector<std::string> extra = {},
                                 std::vector<std::string> wrapper = {}) {
     std::vector<std::string> args = wrapper;
-    args.insert(args.end(), {TSUZURI_CLI, "export-web"});
+    args.insert(args.end(), {cli_, "export-web"});
     args.insert(args.end(), extra.begin(), extra.end());
     const std::pair<const char*, std::string> kDefaults[] = {
         {"--page", tools_->Path("page")},
@@ -154,6 +154,7 @@ class ExportWebTest : public ::testing::Test {
   }
 
   static testing::TempDir* tools_;
+  std::string cli_ = TSUZURI_CLI;
   testing::TempDir scratch_;
   const fs::path story_ = scratch_.Root() / "proj" / "story";
 };
@@ -399,6 +400,22 @@ TEST_F(ExportWebTest, WithForceAPictureThePlayersRefuseGoesOnlyAsItsRefusal) {
     EXPECT_EQ(NativeBox(scratch_.Root() / "site" / "story"), box);
     fs::remove(story_ / c.name);
   }
+}
+
+TEST_F(ExportWebTest, WithoutThePlayersPictureLoaderAPictureStopsTheExport) {
+  // The command linked into a folder of its own, far from its modules.
+  fs::path lonely = scratch_.Root() / "a" / "b" / "bin" / "tsuzuri-cli";
+  fs::create_directories(lonely.parent_path());
+  std::error_code ec;
+  fs::create_hard_link(TSUZURI_CLI, lonely, ec);
+  if (ec) fs::copy_file(TSUZURI_CLI, lonely);
+  cli_ = lonely.string();
+  testing::ProcessResult result = Export("site", {"--force"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("picture \"title.bmp\" cannot be checked as the players check it"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(scratch_.Root() / "site"));
 }
 
 TEST_F(ExportWebTest, AFailedExportLeavesTheOldSiteWhole) {

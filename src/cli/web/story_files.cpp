@@ -65,6 +65,12 @@ class StoryCopy {
     std::string found =
         fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string();
     if (kind != kit::MediaKind::kPicture) return Put(found, file.bytes);
+    std::string why;
+    if (!modules::CanCheckPictures(&why)) {
+      err_ << kExportProgram << ": picture \"" << written
+           << "\" cannot be checked as the players check it: " << why << '\n';
+      return false;
+    }
     // A picture the players refuse goes as bytes the page refuses in the same
     // words, never as what a browser might show.
     modules::PictureCheck check = modules::CheckPicture(name);
