@@ -402,6 +402,21 @@ TEST_F(ExportWebTest, WithForceAPictureThePlayersRefuseGoesOnlyAsItsRefusal) {
   }
 }
 
+TEST_F(ExportWebTest, WithForceAPictureTooLargeToDecodeIsLeftOutAndSaidSo) {
+  // A GIF of 20000 x 20000 (0x4E20, little-endian) whose data never comes.
+  const std::string huge(
+      "GIF89a\x20\x4E\x20\x4E\0\0\0,\0\0\0\0\x20\x4E\x20\x4E\0\x02\x02\x44\x01\0;", 29);
+  Put("huge.gif", huge);
+  Records({u"\\/huge.gif/絵\\P終\\E"});
+  testing::ProcessResult result = Export("site", {"--force"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "story" / "huge.gif"));
+  EXPECT_NE(result.err.find("warning: picture \"huge.gif\" is left out of the site: "
+                            "画像が大きすぎます（20000×20000）"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST_F(ExportWebTest, WithoutThePlayersPictureLoaderAPictureStopsTheExport) {
   // The command linked into a folder of its own, far from its modules.
   fs::path lonely = scratch_.Root() / "a" / "b" / "bin" / "tsuzuri-cli";

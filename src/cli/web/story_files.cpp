@@ -77,7 +77,10 @@ class StoryCopy {
     if (!check.error) return Put(found, file.bytes);
     std::optional<std::vector<uint8_t>> stand_in =
         picture::RefusedStandIn(file.bytes, *check.error);
-    return !stand_in || Put(found, *stand_in);
+    if (stand_in) return Put(found, *stand_in);
+    err_ << kExportProgram << ": warning: picture \"" << written
+         << "\" is left out of the site: " << ToUtf8(*check.error) << '\n';
+    return true;
   }
 
   // The story's own record file; a folder with only a story source has none.
