@@ -65,20 +65,23 @@ class StoryCopy {
     std::string found =
         fs::path(store::ResolveStoryPath(written)).lexically_normal().generic_string();
     if (kind != kit::MediaKind::kPicture) return Put(found, file.bytes);
+    return AddPicture(name, found, file.bytes);
+  }
+
+  // A picture the players refuse goes as bytes the page refuses in the same
+  // words, never as what a browser might show.
+  bool AddPicture(const Text& name, const std::string& found, const std::vector<uint8_t>& bytes) {
     std::string why;
     if (!modules::CanCheckPictures(&why)) {
-      err_ << kExportProgram << ": picture \"" << written
+      err_ << kExportProgram << ": picture \"" << ToUtf8(name)
            << "\" cannot be checked as the players check it: " << why << '\n';
       return false;
     }
-    // A picture the players refuse goes as bytes the page refuses in the same
-    // words, never as what a browser might show.
     modules::PictureCheck check = modules::CheckPicture(name);
-    if (!check.error) return Put(found, file.bytes);
-    std::optional<std::vector<uint8_t>> stand_in =
-        picture::RefusedStandIn(file.bytes, *check.error);
+    if (!check.error) return Put(found, bytes);
+    std::optional<std::vector<uint8_t>> stand_in = picture::RefusedStandIn(bytes, *check.error);
     if (stand_in) return Put(found, *stand_in);
-    err_ << kExportProgram << ": warning: picture \"" << written
+    err_ << kExportProgram << ": warning: picture \"" << ToUtf8(name)
          << "\" is left out of the site: " << ToUtf8(*check.error) << '\n';
     return true;
   }
