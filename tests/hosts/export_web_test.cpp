@@ -6,12 +6,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -153,8 +155,49 @@ class ExportWebTest : public ::testing::Test {
     return testing::RunProcess(args, testing::ProcessOptions{.limit = std::chrono::minutes(1)});
   }
 
+  void TearDown() override {
+    if (held_.joinable()) FinishHeldExport(false);
+  }
+
+  // Starts an export into site on a thread, held while it builds: it reads
+  // the page's texts for the font, and a FIFO among them waits for the test.
+  // True once the export waits there.
+  bool StartHeldExport(const std::string& site) {
+    fs::path page = scratch_.Root() / "held-page";
+    fs::copy(tools_->Path("page"), page);
+    if (::mkfifo((page / "hold.txt").c_str(), 0600) != 0) return false;
+    held_ = std::thread([this, site, page] {
+      held_result_ = Export(site, {"--page", page.string()});
+      held_done_ = true;
+    });
+    // No reader yet: ENXIO until the export opens the FIFO, or ends without it.
+    while (hold_ < 0 && !held_done_) {
+      hold_ = ::open((page / "hold.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (hold_ < 0) ::usleep(10000);
+    }
+    return hold_ >= 0;
+  }
+
+  // Lets the held export go on, or kills it where it waits; its result.
+  testing::ProcessResult FinishHeldExport(bool kill) {
+    if (kill) {
+      for (const std::string& build : Leftovers(scratch_.Root())) {
+        pid_t pid = std::atoi(ReadBytes(scratch_.Root() / build / ".tsuzuri-building").c_str());
+        if (pid > 0) ::kill(pid, SIGKILL);
+      }
+    }
+    if (hold_ >= 0) ::close(hold_);
+    hold_ = -1;
+    held_.join();
+    return held_result_;
+  }
+
   static testing::TempDir* tools_;
   std::string cli_ = TSUZURI_CLI;
+  std::thread held_;
+  std::atomic<bool> held_done_ = false;
+  int hold_ = -1;
+  testing::ProcessResult held_result_;
   testing::TempDir scratch_;
   const fs::path story_ = scratch_.Root() / "proj" / "story";
 };
@@ -287,33 +330,32 @@ TEST_F(ExportWebTest, OnlyItsOwnAbandonedBuildsBesideTheSiteAreRemoved) {
 
 TEST_F(ExportWebTest, AFileAddedToTheSiteWhileTheNewOneIsBuiltIsKept) {
   ASSERT_EQ(Export("site").status, 0);
-  // The export reads the page's texts for the font while it builds: a FIFO
-  // among them holds it there until the test has added its file.
-  fs::path page = scratch_.Root() / "page";
-  fs::copy(tools_->Path("page"), page);
-  ASSERT_EQ(::mkfifo((page / "hold.txt").c_str(), 0600), 0);
-  std::atomic<bool> done = false;
-  testing::ProcessResult result;
-  std::thread exporter([&] {
-    result = Export("site", {"--page", page.string()});
-    done = true;
-  });
-  int hold = -1;
-  // No reader yet: ENXIO until the export opens the FIFO, or ends without it.
-  while (hold < 0 && !done) {
-    hold = ::open((page / "hold.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (hold < 0) ::usleep(10000);
-  }
+  ASSERT_TRUE(StartHeldExport("site"));
   WriteBytes(scratch_.Root() / "site" / "notes.txt", "written meanwhile\n");
-  if (hold >= 0) ::close(hold);
-  exporter.join();
-  ASSERT_GE(hold, 0) << result.err;
+  testing::ProcessResult result = FinishHeldExport(false);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("set aside and kept"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "notes.txt"));
   std::vector<std::string> aside = Leftovers(scratch_.Root());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(ReadBytes(scratch_.Root() / aside[0] / "notes.txt"), "written meanwhile\n");
+}
+
+TEST_F(ExportWebTest, AnExportKilledWhileItBuildsLeavesTheOldSiteWhole) {
+  ASSERT_EQ(Export("site").status, 0);
+  const auto before = Tree(scratch_.Root() / "site");
+  Records({u"\\MPbgm.mid/つぎ\\P\\E"});
+  ASSERT_TRUE(StartHeldExport("site"));
+  testing::ProcessResult killed = FinishHeldExport(true);
+  EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  EXPECT_EQ(Tree(scratch_.Root() / "site"), before);
+  EXPECT_EQ(Leftovers(scratch_.Root()).size(), 1u);
+  // The next export finds the build the killed one left, and clears it away.
+  testing::ProcessResult again = Export("site");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Leftovers(scratch_.Root()), std::vector<std::string>{});
+  EXPECT_EQ(ReadBytes(scratch_.Root() / "site" / "story" / "msg.txt"),
+            ReadBytes(story_ / "msg.txt"));
 }
 
 TEST_F(ExportWebTest, AMediaFileOutsideTheStoryFolderIsNeverExported) {
