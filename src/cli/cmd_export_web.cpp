@@ -36,7 +36,9 @@ void AddExportWebCommand(CLI::App& app, int& status) {
   options->font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
   options->font_licence = "/usr/share/doc/fonts-ipafont-gothic/copyright";
   cmd->add_option("--font", options->font, "TrueType font to cut down for the page");
-  cmd->callback([options, &status] { status = webexport::ExportSite(*options, std::cout, std::cerr); });
+  cmd->add_option("--font-licence", options->font_licence, "The font's licence, copied beside it");
+  cmd->callback(
+      [options, &status] { status = webexport::ExportSite(*options, std::cout, std::cerr); });
 }
 
 }  // namespace tsuzuri::cli

@@ -45,18 +45,6 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-const char* KindName(MediaKind kind) {
-  switch (kind) {
-    case MediaKind::kPicture:
-      return "picture";
-    case MediaKind::kMusic:
-      return "music";
-    case MediaKind::kSound:
-      return "sound";
-  }
-  return "";
-}
-
 // The first bytes of a file; empty when it cannot be read.
 std::string Head(const std::string& path, size_t n) {
   std::ifstream in(path, std::ios::binary);
@@ -73,7 +61,8 @@ std::optional<MediaProblem> CheckAudioKind(MediaKind kind, const std::string& pa
                                       : head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 &&
                                             head.compare(8, 4, "WAVE") == 0;
   if (ok) return std::nullopt;
-  return MediaProblem{false, std::string(KindName(kind)) + " file \"" + shown + "\" is not a " +
+  return MediaProblem{false, std::string(MediaKindName(kind)) + " file \"" + shown +
+                                 "\" is not a " +
                                  (kind == MediaKind::kMusic ? "Standard MIDI File" : "WAV file") +
                                  ": it will not play"};
 }
@@ -89,12 +78,24 @@ bool LeadsOutside(const std::string& path) {
 
 MediaProblem OutsideProblem(MediaKind kind, const std::string& as_written) {
   bool stops = kind == MediaKind::kPicture;
-  return MediaProblem{stops, std::string(KindName(kind)) + " file \"" + as_written +
+  return MediaProblem{stops, std::string(MediaKindName(kind)) + " file \"" + as_written +
                                  "\" is outside the story's folder" +
                                  (stops ? ": the player stops here" : ": nothing plays")};
 }
 
 }  // namespace
+
+const char* MediaKindName(MediaKind kind) {
+  switch (kind) {
+    case MediaKind::kPicture:
+      return "picture";
+    case MediaKind::kMusic:
+      return "music";
+    case MediaKind::kSound:
+      return "sound";
+  }
+  return "";
+}
 
 std::optional<MediaProblem> FolderMediaChecker::Check(MediaKind kind, const Text& name) {
   auto key = std::make_pair(kind, name);
@@ -115,11 +116,11 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
     path = store::ResolveStoryPath(as_written);
     if (path == as_written || !IsFile(path)) {
       bool stops = kind == MediaKind::kPicture;
-      return MediaProblem{stops, std::string(KindName(kind)) + " file \"" + as_written +
+      return MediaProblem{stops, std::string(MediaKindName(kind)) + " file \"" + as_written +
                                      "\" does not exist" +
                                      (stops ? ": the player stops here" : ": nothing plays")};
     }
-    lookup_note = MediaProblem{false, std::string(KindName(kind)) + " file \"" + as_written +
+    lookup_note = MediaProblem{false, std::string(MediaKindName(kind)) + " file \"" + as_written +
                                           "\" exists only through the Windows lookup rules (as \"" +
                                           path + "\"): name it exactly as on disk"};
   }

@@ -14,6 +14,9 @@ namespace tsuzuri::kit {
 
 enum class MediaKind { kPicture, kMusic, kSound };
 
+// "picture", "music" or "sound", as messages name the kind.
+const char* MediaKindName(MediaKind kind);
+
 struct MediaProblem {
   bool error = false;  // the player stops (a picture it cannot show)
   std::string message;

@@ -7,10 +7,20 @@
 
 namespace tsuzuri::modules {
 
+namespace {
+
+constexpr char kCheckSymbol[] = "TsuzuriCheckPicture";
+
+}  // namespace
+
+bool CanCheckPictures(std::string* why) {
+  return ModuleSymbol(kPictureModule, kCheckSymbol, why) != nullptr;
+}
+
 PictureCheck CheckPicture(const Text& path) {
   using CheckFn = void (*)(const Text*, PictureCheck*);
   std::string why;
-  auto check = reinterpret_cast<CheckFn>(ModuleSymbol(kPictureModule, "TsuzuriCheckPicture", &why));
+  auto check = reinterpret_cast<CheckFn>(ModuleSymbol(kPictureModule, kCheckSymbol, &why));
   PictureCheck result;
   if (!check) {
     result.error = u"画像を読むモジュールがありません（" + FromUtf8(why) + u"）。";

@@ -5,6 +5,7 @@
 // (picture/picture_loader.h): a picture fails here exactly as it fails there.
 
 #include <optional>
+#include <string>
 
 #include "core/text.h"
 
@@ -20,5 +21,9 @@ struct PictureCheck {
 
 // As picture::LoadPicture(path), without the image.
 PictureCheck CheckPicture(const Text& path);
+
+// True when CheckPicture can ask the players' loader; else false with the
+// loader's reason in why (every check would then fail for that reason alone).
+bool CanCheckPictures(std::string* why);
 
 }  // namespace tsuzuri::modules

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "core/store/lookup.h"
@@ -55,20 +56,70 @@ bool IsMetafile(const std::vector<uint8_t>& b) {
   return placeable || plain || emf;
 }
 
+constexpr char16_t kEmptyReason[] = u"ファイルが空です。";
+constexpr char kNoPicture[] = "not a picture: the story's players refuse this file\n";
+
+struct Signature {
+  const char* format;
+  std::string_view magic;
+};
+constexpr Signature kSignatures[] = {
+    {"bmp", "BM"},     {"png", "\x89PNG\r\n\x1A\n"}, {"jpeg", "\xFF\xD8\xFF"}, {"gif", "GIF87a"},
+    {"gif", "GIF89a"},
+};
+
+// The first signature of a format SignedFormat names; empty for any other.
+std::string_view SignatureOf(const std::string& format) {
+  for (const Signature& s : kSignatures) {
+    if (format == s.format) return s.magic;
+  }
+  return {};
+}
+
 bool StartsWith(const std::vector<uint8_t>& bytes, std::string_view magic) {
   return bytes.size() >= magic.size() &&
          std::equal(magic.begin(), magic.end(), bytes.begin(),
                     [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
 }
 
+// The shortest start of bytes, to a power of two, whose header still states
+// size: a picture too large to decode is refused from that alone.
+std::vector<uint8_t> HeaderOnly(const std::vector<uint8_t>& bytes, PictureSize size) {
+  for (size_t n = 16;; n *= 2) {
+    std::vector<uint8_t> head(bytes.begin(), bytes.begin() + std::min(n, bytes.size()));
+    if (head.size() == bytes.size() || HeaderSize(head) == size) return head;
+  }
+}
+
 }  // namespace
 
 std::string SignedFormat(const std::vector<uint8_t>& bytes) {
-  if (StartsWith(bytes, "BM")) return "bmp";
-  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "png";
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "jpeg";
-  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "gif";
+  for (const Signature& s : kSignatures) {
+    if (StartsWith(bytes, s.magic)) return s.format;
+  }
   return {};
+}
+
+std::optional<std::vector<uint8_t>> RefusedStandIn(const std::vector<uint8_t>& bytes,
+                                                   const Text& reason) {
+  using Bytes = std::vector<uint8_t>;
+  // Enough of a metafile for its signature, no more.
+  constexpr size_t kMetafileHead = 44;
+  if (reason == kEmptyReason) return Bytes{};
+  if (IsMetafile(bytes))
+    return Bytes(bytes.begin(), bytes.begin() + std::min(bytes.size(), kMetafileHead));
+  if (reason == DamagedDataReason()) {
+    std::string_view magic = SignatureOf(SignedFormat(bytes));
+    return magic.empty() ? std::nullopt : std::optional<Bytes>(Bytes(magic.begin(), magic.end()));
+  }
+  std::optional<PictureSize> size = HeaderSize(bytes);
+  if (size && reason == TooLargeReason(size->width, size->height)) return HeaderOnly(bytes, *size);
+  // Refused by its name (.wmf, .emf) or its kind: a text no decoder reads.
+  if (reason == UnreadableFormatReason() || reason == MetafileReason()) {
+    std::string_view text = kNoPicture;
+    return Bytes(text.begin(), text.end());
+  }
+  return std::nullopt;
 }
 
 Text UnreadableFormatReason() { return Text(u"読めない形式の画像です") + kKinds + u"。"; }
@@ -97,7 +148,7 @@ PictureFile ReadPictureFile(const Text& path) {
   if (file.fault != store::FileFault::kNone) {
     result.error = FileReason(file);
   } else if (file.bytes.empty()) {
-    result.error = u"ファイルが空です。";
+    result.error = kEmptyReason;
   } else if (IsMetafile(file.bytes)) {
     result.error = MetafileReason();
   } else if (std::optional<PictureSize> size = HeaderSize(file.bytes);

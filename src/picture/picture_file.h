@@ -34,6 +34,14 @@ PictureFile ReadPictureFile(const Text& path);
 // empty for a file of no kind the players read by signature.
 std::string SignedFormat(const std::vector<uint8_t>& bytes);
 
+// What an exported site carries in place of a picture the players refuse for
+// reason: bytes that every player, the browser page too, refuses for the same
+// reason, holding nothing of the picture (a picture too large to decode goes
+// as the start of its header). Empty when there are none (a reason of the
+// decoder's own).
+std::optional<std::vector<uint8_t>> RefusedStandIn(const std::vector<uint8_t>& bytes,
+                                                   const Text& reason);
+
 // The reason for a file the decoder does not read.
 Text UnreadableFormatReason();
 // The reason for a file of a known kind whose data does not decode.

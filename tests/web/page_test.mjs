@@ -2,9 +2,9 @@
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
 // in other letter case on a case-sensitive server, pictures refused in the
-// native players' words, the export's refusal of a story with errors, the
-// reader's keys, clicks and wheel, and a dense MIDI file that must not hold
-// up the page.
+// native players' words (a WebP too), the export's refusal of a story with
+// errors, the reader's keys, clicks and wheel, and a dense MIDI file that must
+// not hold up the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -220,6 +220,33 @@ const pngHeader = (w, h) => Buffer.concat([Buffer.from('89504e470d0a1a0a0000000d
 const gifHeader = (w, h) => Buffer.concat([Buffer.from('GIF89a'), le16(w), le16(h),
                                            Buffer.from('0000003b', 'hex')]);
 
+// The box the page shows for a picture, against the native player's, which
+// says said when given; no bytes makes the picture's name a folder.
+async function samePictureBox(tag, bytes, said) {
+  const file = join(scratch, `bad-picture-${tag}.bin`);
+  if (bytes) writeFileSync(file, bytes);
+  const dir = story(`badpic-${tag}`, '\\/bad.png/絵\\P終\n', bytes ? { 'bad.png': file } : {});
+  if (!bytes) mkdirSync(join(dir, 'bad.png'));
+  const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
+  const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
+  assert.ok(nativeBox, native.stdout + native.stderr);
+  if (said) assert.ok(nativeBox.includes(said), nativeBox);
+  const site = join(scratch, `badpic-site-${tag}`);
+  const made = exportSite(dir, site, ['--force']);
+  assert.equal(made.status, 0, made.stderr);
+  const server = await serve(site);
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
+    const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
+    assert.equal(box, nativeBox);
+  } finally {
+    await page.close();
+    await server.close();
+  }
+}
+
 // A picture the page cannot show is reported in the words of the native
 // players: a known signature over damaged data, a kind no player reads, a
 // header stating a size too large to decode, a folder.
@@ -232,30 +259,25 @@ for (const [what, bytes, said] of [
   ['a folder', null, 'フォルダーです'],
 ]) {
   test(`picture box for ${what} says what the native player says`, async () => {
-    const name = `badpic-${bytes ? bytes.length : 'folder'}`;
-    const file = join(scratch, `${name}.bin`);
-    if (bytes) writeFileSync(file, bytes);
-    const dir = story(name, '\\/bad.png/絵\\P終\n', bytes ? { 'bad.png': file } : {});
-    if (!bytes) mkdirSync(join(dir, 'bad.png'));
-    const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
-    const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
-    assert.ok(nativeBox?.includes(said), native.stdout + native.stderr);
-    const site = join(scratch, `${name}-site`);
-    const made = exportSite(dir, site, ['--force']);
-    assert.equal(made.status, 0, made.stderr);
-    const server = await serve(site);
-    const page = await browser.newPage();
-    try {
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
-      const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
-      assert.equal(box, nativeBox);
-    } finally {
-      await page.close();
-      await server.close();
-    }
+    await samePictureBox(bytes ? bytes.length : 'folder', bytes, said);
   });
 }
+
+// A WebP the browser itself made: the browser could show it, the players
+// refuse it, and so does the page, in their words.
+test('picture box for a WebP says what the native player says', async () => {
+  const maker = await browser.newPage();
+  const url = await maker.evaluate(() => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 2;
+    canvas.height = 2;
+    canvas.getContext('2d').fillRect(0, 0, 2, 2);
+    return canvas.toDataURL('image/webp');
+  });
+  await maker.close();
+  assert.match(url, /^data:image\/webp;base64,/);
+  await samePictureBox('webp', Buffer.from(url.split(',')[1], 'base64'));
+});
 
 test('a story with lint errors is refused, and exported with --force', () => {
   const dir = story('broken', '前\\[5=%]後\n');

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
-#include <unistd.h>
-
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "cli/web/font_subset.h"
-#include "core/store/lookup.h"
+#include "cli/web/site_folder.h"
+#include "cli/web/site_writer.h"
+#include "cli/web/story_files.h"
 #include "kit/lint.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
@@ -23,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kProgram[] = "tsuzuri-cli export-web";
+constexpr const char* kProgram = kExportProgram;
 
 // The synthesizer's files, wanted only by a story that plays music.
 // The player's own messages, gathered by the web build for the font only.
@@ -40,21 +43,18 @@ class NamingMedia : public kit::MediaChecker {
     names_[kind].insert(name);
     return folder_.Check(kind, name);
   }
-  const std::set<Text>& Names(kit::MediaKind kind) { return names_[kind]; }
+  bool Any(kit::MediaKind kind) const { return names_.contains(kind); }
+  std::vector<MediaName> All() const {
+    std::vector<MediaName> all;
+    for (const auto& [kind, names] : names_) {
+      for (const Text& name : names) all.push_back({kind, name});
+    }
+    return all;
+  }
 
  private:
   kit::FolderMediaChecker folder_;
   std::map<kit::MediaKind, std::set<Text>> names_;
-};
-
-// Works inside the story's folder, where the player's lookup rules apply.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InFolder() { fs::current_path(old_); }
-
- private:
-  fs::path old_;
 };
 
 std::string ReadWhole(const fs::path& path) {
@@ -62,41 +62,6 @@ std::string ReadWhole(const fs::path& path) {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
-}
-
-void CopyInto(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-}
-
-struct StoryPaths {
-  std::vector<std::string> files;
-  // Folders the story names as media: the page makes them, so its player says
-  // what every player says of a folder, not that nothing is there.
-  std::vector<std::string> folders;
-};
-
-// The files under their real names, found from the names as the script wrote them.
-StoryPaths CopyStoryFiles(const fs::path& story, const std::set<Text>& names,
-                          const fs::path& site_story) {
-  InFolder here(story);
-  std::set<std::string> files;
-  std::set<std::string> folders;
-  if (fs::is_regular_file("msg.txt")) files.insert("msg.txt");
-  for (const Text& name : names) {
-    std::string written = ToUtf8(name);
-    if (written.empty() || store::EscapesStoryFolder(written)) continue;
-    std::string found = store::ResolveStoryPath(written);
-    std::string real = fs::path(found).lexically_normal().generic_string();
-    std::error_code error;
-    if (fs::is_regular_file(found, error)) {
-      files.insert(real);
-    } else if (fs::is_directory(found, error) && real != ".") {
-      folders.insert(real);
-    }
-  }
-  for (const std::string& file : files) CopyInto(story / file, site_story / file);
-  return {{files.begin(), files.end()}, {folders.begin(), folders.end()}};
 }
 
 void AddUtf8Text(const std::string& utf8, std::set<char32_t>& chars) {
@@ -111,84 +76,216 @@ std::set<char32_t> ShownCharacters(const kit::Story& story, const fs::path& page
   for (const kit::StoryRecord& record : story.records) {
     for (char16_t c : record.text) chars.insert(c);
   }
-  for (const auto& entry : fs::directory_iterator(page)) {
-    std::string ext = entry.path().extension().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(page, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
     if (ext == ".html" || ext == ".js" || ext == ".css" || ext == ".txt") {
-      if (!kSynthFiles.contains(entry.path().filename().string())) {
-        AddUtf8Text(ReadWhole(entry.path()), chars);
+      if (!kSynthFiles.contains(it->path().filename().string())) {
+        AddUtf8Text(ReadWhole(it->path()), chars);
       }
     }
   }
   return chars;
 }
 
-bool CopyPage(const fs::path& page, const fs::path& site, bool music) {
-  for (const auto& entry : fs::directory_iterator(page)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name = entry.path().filename().string();
+bool CopyPage(const fs::path& page, SiteWriter& writer, bool music, std::string& reason) {
+  std::error_code ec;
+  for (fs::directory_iterator it(page, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code type_error;
+    if (!it->is_regular_file(type_error)) continue;
+    std::string name = it->path().filename().string();
     if (!music && kSynthFiles.contains(name)) continue;
     if (name == kMessages) continue;
-    CopyInto(entry.path(), site / name);
+    if (!writer.Copy(it->path(), name, reason)) return false;
   }
-  return true;
+  if (ec) reason = "cannot list " + page.string() + ": " + ec.message();
+  return !ec;
 }
 
-bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, const fs::path& site,
-               std::ostream& err) {
-  fs::create_directories(site / "font");
-  std::string reason;
-  if (!SubsetFont(options.font, chars, (site / "font" / "gothic-subset.woff2").string(), reason)) {
-    err << kProgram << ": cannot cut the font " << options.font << ": " << reason << '\n';
+bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, SiteWriter& writer,
+               std::string& reason) {
+  constexpr char kSubset[] = "font/gothic-subset.woff2";
+  fs::path path;
+  if (!writer.Prepare(kSubset, path, reason)) return false;
+  if (!SubsetFont(options.font, chars, path.string(), reason)) {
+    reason = "cannot cut the font " + options.font + ": " + reason;
     return false;
   }
-  CopyInto(options.font_licence, site / "font" / "LICENSE.txt");
-  return true;
+  return writer.Adopt(kSubset, reason) &&
+         writer.Copy(options.font_licence, "font/LICENSE.txt", reason);
+}
+
+// Removes the build folder unless it became the site.
+class BuildFolder {
+ public:
+  explicit BuildFolder(fs::path path) : path_(std::move(path)) {}
+  ~BuildFolder() {
+    std::error_code ignored;
+    if (!kept_) fs::remove_all(path_, ignored);
+  }
+  BuildFolder(const BuildFolder&) = delete;
+  BuildFolder& operator=(const BuildFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  fs::path path_;
+  bool kept_ = false;
+};
+
+// The story folder as the other kit commands name a folder they cannot read.
+bool StoryFolderReadable(const fs::path& story, std::ostream& err) {
+  std::error_code ec;
+  fs::file_status status = fs::status(story, ec);
+  if (fs::is_directory(status)) return true;
+  err << kProgram << ": " << story.string() << ": error: ";
+  if (status.type() == fs::file_type::not_found || ec) {
+    err << "cannot read: " << (ec ? ec.message() : std::strerror(ENOENT)) << '\n';
+  } else {
+    err << "not a folder: export-web takes the folder that holds the story\n";
+  }
+  return false;
+}
+
+// The site's real place: its folder's symlinks followed, no trailing separator.
+fs::path RealSite(const std::string& site_dir) {
+  fs::path site = fs::absolute(site_dir).lexically_normal();
+  if (site.filename().empty()) site = site.parent_path();
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(site, ec);
+  return ec ? site : real;
+}
+
+bool SeparateFolders(const fs::path& story, const fs::path& site, std::ostream& err) {
+  const char* how = nullptr;
+  switch (FolderOverlap(story, site)) {
+    case Overlap::kNone:
+      return true;
+    case Overlap::kSame:
+      how = " is the story folder ";
+      break;
+    case Overlap::kSiteInsideStory:
+      how = " lies inside the story folder ";
+      break;
+    case Overlap::kStoryInsideSite:
+      how = " holds the story folder ";
+      break;
+  }
+  err << kProgram << ": the site folder " << site.string() << how << story.string()
+      << ": nothing was written (choose a site folder outside the story's)\n";
+  return false;
+}
+
+bool ReplaceableSite(const fs::path& site, std::ostream& err) {
+  std::string refusal = ReplaceRefusal(site);
+  if (refusal.empty()) return true;
+  err << kProgram << ": " << refusal
+      << "; nothing was changed (export into a new or empty folder, or one that holds a site "
+         "export-web wrote)\n";
+  return false;
+}
+
+struct SiteContents {
+  bool music = false;
+  bool sound = false;
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+};
+
+// Everything but the story's own files, written after them.
+bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::Story& story,
+               SiteContents& contents, SiteWriter& writer, std::string& reason) {
+  if (!CopyPage(page, writer, contents.music, reason)) return false;
+  if (contents.music && !writer.Copy(options.soundfont, "TimGM6mb.sf2", reason)) return false;
+  if (!WriteFont(options, ShownCharacters(story, page), writer, reason)) return false;
+  nlohmann::json site_json = {{"files", contents.files},
+                               {"folders", contents.folders},
+                               {"music", contents.music},
+                               {"sound", contents.sound}};
+  return writer.Write("site.json", site_json.dump(1) + '\n', reason) &&
+         writer.WriteManifest(reason);
+}
+
+// The story's real folder and the site's, when the site may go there.
+bool PlaceSite(const ExportOptions& options, fs::path& story, fs::path& site, std::ostream& err) {
+  story = fs::absolute(options.story_dir);
+  if (!StoryFolderReadable(story, err)) return false;
+  std::error_code ec;
+  story = fs::canonical(story, ec);
+  if (ec) {
+    err << kProgram << ": " << options.story_dir << ": error: cannot read: " << ec.message()
+        << '\n';
+    return false;
+  }
+  site = RealSite(options.site_dir);
+  return SeparateFolders(story, site, err) && ReplaceableSite(site, err);
+}
+
+// Lint's own verdict, with the author's default rules, decides; its report
+// is shown only when the export is refused.
+bool LintAllows(const fs::path& story, bool force, std::ostream& err) {
+  std::ostringstream report;
+  int lint_status = kit::LintPath(story.string(), "", false, kit::RuleSettings{}, report, report);
+  if (lint_status == 0 || force) return true;
+  err << report.str();
+  err << kProgram << ": the story has errors; fix them, or export anyway with --force\n";
+  return false;
+}
+
+// Builds the whole site beside it and swaps it in; SITE is untouched on failure.
+int BuildSite(const ExportOptions& options, const fs::path& story, const fs::path& site,
+              std::ostream& out, std::ostream& err) {
+  kit::StoryInput in;
+  std::ostringstream load_errors;
+  bool loaded = kit::LoadStoryInput(story.string(), "", in, load_errors);
+  NamingMedia media(loaded ? in.media_dir : story.string());
+  if (loaded) kit::LintStory(in.story, media);
+  RemoveStaleBuilds(site);
+  fs::path build_path;
+  std::string reason;
+  if (!MakeBuildFolder(site, build_path, reason)) {
+    err << kProgram << ": " << reason << '\n';
+    return 1;
+  }
+  BuildFolder build(build_path);
+  SiteWriter writer(build.Path());
+  StoryPaths paths;
+  if (!CopyStoryFiles(story, media.All(), writer, paths, err)) {
+    err << kProgram << ": nothing was changed in " << site.string() << '\n';
+    return 1;
+  }
+  SiteContents contents{media.Any(kit::MediaKind::kMusic),
+                        media.Any(kit::MediaKind::kSound),
+                        {paths.files.begin(), paths.files.end()},
+                        {paths.folders.begin(), paths.folders.end()}};
+  std::string warning;
+  if (!WriteRest(options, fs::absolute(options.page_dir), in.story, contents, writer, reason) ||
+      !SwapIn(build.Path(), site, reason, warning)) {
+    err << kProgram << ": " << site.string() << ": " << reason << "; nothing was changed\n";
+    return 1;
+  }
+  build.Keep();
+  if (!warning.empty()) err << kProgram << ": warning: " << warning << '\n';
+  out << "exported " << story.string() << " to " << site.string() << ": " << paths.files.size()
+      << " story files" << (contents.music ? ", with music" : "") << '\n';
+  return 0;
 }
 
 }  // namespace
 
 int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-  fs::path story = fs::absolute(options.story_dir);
-  fs::path site = fs::absolute(options.site_dir);
   fs::path page = fs::absolute(options.page_dir);
   if (!fs::is_regular_file(page / "tsuzuri_web.wasm")) {
     err << kProgram << ": the page is not built in " << page.string()
         << " (scripts/web --build-only, or --page DIR)\n";
     return 1;
   }
-  // Lint's own verdict, with the author's default rules, decides; its report
-  // is shown only when the export is refused.
-  std::ostringstream report;
-  int lint_status = kit::LintPath(story.string(), "", false, kit::RuleSettings{}, report, report);
-  if (lint_status != 0 && !options.force) {
-    err << report.str();
-    err << kProgram << ": the story has errors; fix them, or export anyway with --force\n";
-    return 1;
-  }
-  kit::StoryInput in;
-  std::ostringstream load_errors;
-  bool loaded = kit::LoadStoryInput(story.string(), "", in, load_errors);
-  NamingMedia media(loaded ? in.media_dir : story.string());
-  if (loaded) kit::LintStory(in.story, media);
-  std::error_code ignored;
-  fs::remove_all(site / "story", ignored);
-  std::set<Text> names;
-  for (auto kind : {kit::MediaKind::kPicture, kit::MediaKind::kMusic, kit::MediaKind::kSound}) {
-    names.insert(media.Names(kind).begin(), media.Names(kind).end());
-  }
-  StoryPaths paths = CopyStoryFiles(story, names, site / "story");
-  const std::vector<std::string>& files = paths.files;
-  bool music = !media.Names(kit::MediaKind::kMusic).empty();
-  bool sound = !media.Names(kit::MediaKind::kSound).empty();
-  CopyPage(page, site, music);
-  if (music) CopyInto(options.soundfont, site / "TimGM6mb.sf2");
-  if (!WriteFont(options, ShownCharacters(in.story, page), site, err)) return 1;
-  nlohmann::json manifest = {
-      {"files", files}, {"folders", paths.folders}, {"music", music}, {"sound", sound}};
-  std::ofstream(site / "site.json") << manifest.dump(1) << '\n';
-  out << "exported " << story.string() << " to " << site.string() << ": " << files.size()
-      << " story files" << (music ? ", with music" : "") << '\n';
-  return 0;
+  fs::path story;
+  fs::path site;
+  if (!PlaceSite(options, story, site, err) || !LintAllows(story, options.force, err)) return 1;
+  return BuildSite(options, story, site, out, err);
 }
 
 }  // namespace tsuzuri::webexport

@@ -7,11 +7,17 @@
 //   story/               msg.txt and the media it names, under their real names
 //   font/                the Japanese font cut down to the characters shown
 //   TimGM6mb.sf2 and the synthesizer, only when the story plays music
+//   .tsuzuri-site.json   every file above, so a later export knows the site for its own
+// The site is built beside SITE and swapped in whole; SITE must be new, empty
+// or a site export-web wrote and nobody changed, and apart from the story's folder.
 
 #include <ostream>
 #include <string>
 
 namespace tsuzuri::webexport {
+
+// How the command names itself in its messages.
+inline constexpr char kExportProgram[] = "tsuzuri-cli export-web";
 
 struct ExportOptions {
   std::string story_dir;
@@ -20,10 +26,12 @@ struct ExportOptions {
   std::string soundfont;  // copied when the story plays music
   std::string font;       // the TrueType font to cut down
   std::string font_licence;
-  bool force = false;     // export even when lint finds errors
+  bool force = false;  // export even when lint finds errors
 };
 
-// Exit status: 0 done, 1 refused (lint errors, a missing part) with the reason on err.
+// Exit status: 0 done, 1 refused (lint errors, a missing part, a media file
+// outside the story's folder, a SITE it may not replace, a failed write) with
+// the reason on err; SITE is then as it was.
 int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tsuzuri::webexport

@@ -55,6 +55,7 @@ bool SubsetFont(const std::string& font, const std::set<char32_t>& chars, const 
   {
     std::ofstream text(text_file, std::ios::binary);
     text << Utf8Of(chars);
+    text.close();  // a write that fails only as the file is closed counts too
     if (!text) {
       err = "cannot write " + text_file;
       return false;
