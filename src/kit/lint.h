@@ -15,7 +15,11 @@
 
 namespace tsuzuri::kit {
 
-enum class Severity { kError, kWarning };
+// A hint is advice: it never fails a check, not even with --werror.
+enum class Severity { kError, kWarning, kHint };
+
+// "error", "warning" or "hint", as reports write it.
+const char* SeverityName(Severity severity);
 
 struct Finding {
   Severity severity = Severity::kError;
@@ -23,6 +27,9 @@ struct Finding {
   int column = 1;  // 1-based character position in the record's text
   std::string message;
   std::string rule;  // a stable id, such as "unset-variable"
+  // Where in the source, for a finding of a line that is not record text
+  // (a record's name); otherwise the place follows from record and column.
+  std::optional<SourcePlace> place = std::nullopt;
 };
 
 struct Edge {
@@ -44,9 +51,15 @@ struct LintResult {
   std::vector<RecordFacts> facts;  // record n at index n - 1
   int errors = 0;
   int warnings = 0;
+  int hints = 0;
 };
 
 LintResult LintStory(const Story& story, MediaChecker& media);
+
+// The findings only a source has: a name that no jump uses (a warning) and,
+// in a source that names records, a jump by number (a hint). Added to result
+// in record order, and counted.
+void LintSourceNames(const ParsedSource& source, LintResult& result);
 
 // How the author tunes the findings: --werror and -W RULE=error, -W no-RULE.
 struct RuleSettings {
@@ -59,6 +72,8 @@ struct RuleSettings {
 
 // Drops, raises or lowers findings as the settings say, and counts again.
 void ApplyRules(const RuleSettings& settings, LintResult& result);
+// Counts the findings by severity.
+void CountFindings(LintResult& result);
 
 // Every rule id with a line on what it finds, in the order the docs list them.
 struct RuleInfo {

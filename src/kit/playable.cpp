@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "kit/file_io.h"
-#include "kit/source_format.h"
+#include "kit/source_files.h"
 #include "kit/story_input.h"
 #include "core/error.h"
 #include "core/store/codepage.h"
@@ -23,24 +23,18 @@ namespace {
 
 std::unique_ptr<store::RecordSource> PackInMemory(const std::string& path,
                                                   const std::string& program, std::ostream& err) {
-  std::string text;
+  ParsedSource parsed;
   std::string reason;
-  if (!ReadWholeFile(path, InputKind::kSource, text, reason, InputLimit{})) {
+  if (!ReadSourceFiles(path, parsed, reason)) {
     err << program << ": " << path << ": error: cannot read: " << reason << '\n';
     return nullptr;
   }
-  ParsedSource parsed = ParseSource(text);
-  for (const SourceError& e : parsed.errors) {
-    err << path << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
-  }
+  WriteSourceErrors(parsed, err);
   if (!parsed.errors.empty()) {
     err << program << ": " << path << " does not pack; nothing was played\n";
     return nullptr;
   }
-  std::vector<std::string> texts;
-  texts.reserve(parsed.records.size());
-  for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
-  return std::make_unique<PackedRecords>(std::move(texts));
+  return std::make_unique<PackedRecords>(RecordTexts(std::move(parsed)));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void WriteRecord(const StoryInput& in, const MapNode& node, const std::vector<Ed
   if (!node.findings.empty()) {
     out << "<ul>";
     for (const Finding* f : node.findings) {
-      const char* level = f->severity == Severity::kError ? "error" : "warning";
+      const char* level = SeverityName(f->severity);
       out << "<li class=\"" << level << "\">" << level << " at column " << f->column << ": "
           << Xml(f->message) << " [" << Xml(f->rule) << "]</li>";
     }
