@@ -17,6 +17,7 @@
 #include "cli/child_run.h"
 #include "cli/commands.h"
 #include "cli/transcript_check.h"
+#include "kit/story_input.h"
 
 namespace tsuzuri::cli {
 
@@ -88,6 +89,16 @@ std::string RunOne(const StoryTest& test, const fs::path& story, bool update) {
   return "exit status " + std::to_string(run.status) + "\n" + run.err;
 }
 
+// Tests of an older msg.txt than its source would pass or fail for the wrong story.
+void WarnIfStale(const TestArgs& args) {
+  fs::path msg = fs::path(args.dir) / "msg.txt";
+  std::string stale = kit::NewerSource(args.dir, msg);
+  if (stale.empty()) return;
+  std::cerr << kProgram << ": warning: " << stale << " is newer than " << msg.string()
+            << ": the tests play the older records; pack the source again (tsuzuri-cli pack "
+            << stale << ") [stale-source]\n";
+}
+
 int RunTests(const TestArgs& args) {
   fs::path story = fs::absolute(args.dir);
   std::vector<StoryTest> tests = FindTests(story / "tests");
@@ -96,6 +107,7 @@ int RunTests(const TestArgs& args) {
               << " (a test is a folder there with an actions file)\n";
     return 1;
   }
+  WarnIfStale(args);
   int passed = 0, failed = 0;
   for (const StoryTest& test : tests) {
     std::string report = RunOne(test, story, args.update);

@@ -46,9 +46,15 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
   if (target.extension() == ".src" && !fs::is_directory(target, ec)) {
     return PackInMemory(target.string(), program, err);
   }
-  fs::path dir = fs::is_directory(target, ec) ? target : target.parent_path();
+  bool is_dir = fs::is_directory(target, ec);
+  fs::path dir = is_dir ? target : target.parent_path();
   if (dir.empty()) dir = ".";
   fs::path msg = dir / store::kDefaultMsgPath;
+  // A folder that holds only its source plays that, as the source named would.
+  if (is_dir && !fs::exists(msg, ec)) {
+    std::string source = FolderSource(dir, ec);
+    if (!source.empty()) return PackInMemory(source, program, err);
+  }
   std::string stale = NewerSource(dir, msg);
   if (!stale.empty()) {
     err << program << ": warning: " << stale << " is newer than " << msg.string()

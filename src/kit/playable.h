@@ -23,11 +23,12 @@ class PackedRecords : public store::RecordSource {
 };
 
 // path as the reader gave it (a folder, its msg.txt or a *.src file), taken
-// from the working folder of the call. A source that cannot be read or does
-// not pack is reported on err as "SOURCE:LINE:COLUMN: error: ..." under
-// program's name, and gives nullptr. A folder whose story source is newer than
-// its msg.txt gets the stale-source warning on err.
-std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path, const std::string& program,
-                                                  std::ostream& err);
+// from the working folder of the call. A folder without msg.txt plays its
+// story source (its one *.src, or story.src), packed in memory. A source that cannot be read or
+// does not pack is reported on err as "SOURCE:LINE:COLUMN: error: ..." under program's name, and
+// gives nullptr. A folder whose story source is newer than its msg.txt gets the stale-source
+// warning on err.
+std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
+                                                  const std::string& program, std::ostream& err);
 
 }  // namespace tsuzuri::kit

@@ -70,6 +70,23 @@ bool CannotRead(const std::string& target, const std::error_code& ec, std::ostre
   return false;
 }
 
+// A chapter file the folder's story source includes (from a folder under it)
+// written after packed; "" when there is none.
+std::string NewerChapter(const fs::path& dir, fs::file_time_type packed) {
+  std::error_code ec;
+  std::string main = FolderSource(dir, ec);
+  if (main.empty()) return "";
+  ParsedSource parsed;
+  std::string reason;
+  if (!ReadSourceFiles(main, parsed, reason)) return "";
+  for (size_t i = 1; i < parsed.files.size(); ++i) {
+    std::error_code time_ec;
+    fs::file_time_type written = fs::last_write_time(parsed.files[i], time_ec);
+    if (!time_ec && written > packed) return parsed.files[i];
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string NewerSource(const fs::path& dir, const fs::path& records) {
@@ -84,7 +101,8 @@ std::string NewerSource(const fs::path& dir, const fs::path& records) {
     if (!time_ec && written > packed) newer.push_back(entry.path().string());
   }
   std::sort(newer.begin(), newer.end());
-  return newer.empty() ? "" : newer.front();
+  if (newer.empty()) return NewerChapter(dir, packed);
+  return newer.front();
 }
 
 void StoryInput::WriteSourceErrors(std::ostream& out) const { kit::WriteSourceErrors(source, out); }

@@ -39,7 +39,8 @@ inline constexpr char kStorySourceName[] = "story.src";
 // several; "" when there is neither (or the folder cannot be listed: ec says why).
 std::string FolderSource(const std::filesystem::path& dir, std::error_code& ec);
 
-// The first story source in dir (by name) written after records, "" when none is.
+// The first story source in dir (by name) written after records, or else a
+// chapter file the folder's source includes written after it; "" when none is.
 std::string NewerSource(const std::filesystem::path& dir, const std::filesystem::path& records);
 
 // path: a folder or a file ("" is the current folder); source_path, when not

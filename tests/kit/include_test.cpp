@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "kit/pack.h"
 #include "kit/record_image.h"
+#include "kit/story_input.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
@@ -103,6 +105,21 @@ TEST(Includes, ChaptersAreReadInOrderFromTheStoryFolderOnly) {
       EXPECT_FALSE(fs::exists(dir.Path("story/msg.txt")));
     }
   }
+}
+
+// A chapter edited after packing makes the folder's msg.txt stale, as its main source would.
+TEST(Includes, AChapterNewerThanMsgTxtIsStale) {
+  testing::TempDir dir;
+  dir.Write("story.src", "@include part/two.src\n");
+  fs::create_directories(dir.Path("part"));
+  dir.Write("part/two.src", "two\\E\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), out, err), 0);
+  EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), "");
+  auto packed = fs::last_write_time(dir.Path("msg.txt"));
+  fs::last_write_time(dir.Path("story.src"), packed - std::chrono::seconds(5));
+  fs::last_write_time(dir.Path("part/two.src"), packed + std::chrono::seconds(5));
+  EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), dir.Path("part/two.src"));
 }
 
 }  // namespace
