@@ -16,6 +16,7 @@
 
 #include "cli/child_run.h"
 #include "cli/commands.h"
+#include "cli/test_report.h"
 #include "cli/transcript_check.h"
 #include "kit/story_input.h"
 
@@ -30,6 +31,7 @@ constexpr char kProgram[] = "tsuzuri-cli test";
 struct TestArgs {
   std::string dir = ".";
   bool update = false;
+  bool add_transcripts = false;  // with update: also for tests that keep none
 };
 
 struct StoryTest {
@@ -74,19 +76,23 @@ std::string Indented(const std::string& text) {
   return out;
 }
 
-// One test's verdict: "" when it passed, else the report.
-std::string RunOne(const StoryTest& test, const fs::path& story, bool update) {
+// One test's verdict: "" when it passed, else the report. With update, a
+// test that keeps a transcript gets it written anew; one that keeps none is
+// run as always unless add_transcripts.
+std::string RunOne(const StoryTest& test, const fs::path& story, const TestArgs& how) {
   std::vector<std::string> args = RunArgs(test, story);
   fs::path expected = test.folder / "expected.jsonl";
-  if (update) return UpdateTranscript(args, expected.string());
   std::error_code error;
-  if (fs::exists(expected, error)) {
+  bool keeps = fs::exists(expected, error);
+  if (how.update && (keeps || how.add_transcripts)) return UpdateTranscript(args, expected.string());
+  if (keeps) {
     TranscriptCheck check = CheckTranscript(args, expected.string());
     return check.passed ? "" : check.report;
   }
   ChildResult run = RunSelf(args);
   if (run.status == 0) return "";
-  return "exit status " + std::to_string(run.status) + "\n" + run.err;
+  return "exit status " + std::to_string(run.status) + "\n" + CapLines(run.err) +
+         WhereItEnded(run.out, story);
 }
 
 // Tests of an older msg.txt than its source would pass or fail for the wrong story.
@@ -110,10 +116,12 @@ int RunTests(const TestArgs& args) {
   WarnIfStale(args);
   int passed = 0, failed = 0;
   for (const StoryTest& test : tests) {
-    std::string report = RunOne(test, story, args.update);
+    bool writes = args.update && (args.add_transcripts ||
+                                  fs::exists(test.folder / "expected.jsonl"));
+    std::string report = RunOne(test, story, args);
     if (report.empty()) {
       ++passed;
-      std::cout << (args.update ? "updated " : "PASS ") << test.name << '\n';
+      std::cout << (writes ? "updated " : "PASS ") << test.name << '\n';
     } else {
       ++failed;
       std::cout << "FAIL " << test.name << '\n' << Indented(report);
@@ -130,8 +138,12 @@ void AddTestCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "test", "Run the story's tests: each DIR/tests/NAME/actions against its expected.jsonl");
   cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)");
-  cmd->add_flag("--update", args->update,
-                "Write each test's transcript to its expected.jsonl instead of comparing");
+  auto* update = cmd->add_flag(
+      "--update", args->update,
+      "Write the transcript of each test that keeps one (expected.jsonl) instead of comparing");
+  cmd->add_flag("--add-transcripts", args->add_transcripts,
+                "With --update, also write one for the tests that keep none")
+      ->needs(update);
   cmd->callback([args, &status] { status = RunTests(*args); });
 }
 

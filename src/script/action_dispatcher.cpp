@@ -158,8 +158,8 @@ void ActionDispatcher::Check(const Action& action) const {
     }
     case ActionKind::kExpectPage:
       if (story.Page().find(action.text) == Text::npos)
-        ExpectFailed(action.line, "expected the page to show \"" + ToUtf8(action.text) +
-                                      "\", but it shows \"" + ToUtf8(story.Page()) + "\"");
+        ExpectFailed(action.line, "expected the page to show \"" + VisibleBreaks(action.text) +
+                                      "\", but it shows \"" + VisibleBreaks(story.Page()) + "\"");
       return;
     case ActionKind::kExpectRecord:
       if (story.Record() != action.number)

@@ -68,7 +68,7 @@ Action ParseExpect(std::string_view args, int line) {
   std::string_view rest = TrimRight(args);
   if (rest.substr(0, 5) == "page " || rest == "page") {
     if (std::optional<Text> text = Quoted(rest.substr(4)))
-      return Action{ActionKind::kExpectPage, line, 0, std::move(*text)};
+      return Action{ActionKind::kExpectPage, line, 0, PageFromExpectation(*text)};
     throw ActionError(line, "expect page needs the text in double quotes");
   }
   if (rest.substr(0, 7) == "record ") {
@@ -94,6 +94,30 @@ Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, 
 }
 
 }  // namespace
+
+Text PageFromExpectation(TextView written) {
+  Text page;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == u'\\' && i + 1 < written.size() &&
+        (written[i + 1] == u'n' || written[i + 1] == u'N')) {
+      page += kCarriageReturn;
+      ++i;
+    } else {
+      page += written[i];
+    }
+  }
+  return page;
+}
+
+std::string VisibleBreaks(TextView page) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = page.find(kCarriageReturn); at != TextView::npos;
+       from = at + 1, at = page.find(kCarriageReturn, from)) {
+    out += ToUtf8(page.substr(from, at - from)) + "\\n";
+  }
+  return out + ToUtf8(page.substr(from));
+}
 
 bool IsExpectation(ActionKind kind) {
   return kind == ActionKind::kExpectVar || kind == ActionKind::kExpectPage ||
