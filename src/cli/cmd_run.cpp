@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/coverage_log.h"
 #include "cli/transcript_check.h"
 #include "script/action_dispatcher.h"
 #include "kit/playable.h"
@@ -53,6 +54,7 @@ struct RunArgs {
   std::string expect;  // a transcript to compare with; empty: none
   std::string update;  // a transcript to write; empty: none
   bool fail_on_eof = false;
+  std::string coverage;  // a file to append what the run reaches to; empty: none
 };
 
 // The same run as a child, whose transcript is compared or written.
@@ -95,13 +97,22 @@ int CheckOrUpdate(const RunArgs& args) {
   std::unique_ptr<store::RecordSource> records =
       kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
   if (!records) std::exit(1);
+  CoverageLog coverage;
+  std::string reason;
+  if (!args.coverage.empty() && !coverage.Open(args.coverage, reason)) {
+    std::cerr << kProgram << ": cannot write " << args.coverage << ": " << reason << '\n';
+    std::exit(script::kUsageStatus);
+  }
+  LoggedRecords logged(*records, coverage);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
-  shell::Player player(host, *records, script::MakeStartOptions(args.player));
+  host.Dispatcher().OnChoose(
+      [&coverage](int record, int entry) { coverage.Entry(record, entry); });
+  shell::Player player(host, logged, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);
 }
@@ -120,6 +131,8 @@ void AddRunCommand(CLI::App& app, int& status) {
       ->excludes(expect);
   cmd->add_flag("--fail-on-eof", args->fail_on_eof,
                 "Running out of actions ends with status 1 (the exit event says so too)");
+  cmd->add_option("--coverage", args->coverage,
+                  "Append the records read and the entries chosen to this file, one a line");
   script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {

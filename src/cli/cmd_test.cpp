@@ -5,7 +5,11 @@
 // (every expect line holding, the story ending without an error).
 
 #include <CLI/CLI.hpp>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,7 +20,9 @@
 
 #include "cli/child_run.h"
 #include "cli/commands.h"
+#include "cli/test_coverage.h"
 #include "cli/test_report.h"
+#include "kit/file_io.h"
 #include "cli/transcript_check.h"
 #include "kit/story_input.h"
 
@@ -32,6 +38,9 @@ struct TestArgs {
   std::string dir = ".";
   bool update = false;
   bool add_transcripts = false;  // with update: also for tests that keep none
+  bool coverage = false;
+  std::string coverage_json;  // a file for the coverage as JSON; empty: none
+  std::string coverage_log;   // where the runs note what they reach, while they run
 };
 
 struct StoryTest {
@@ -53,8 +62,10 @@ std::vector<StoryTest> FindTests(const fs::path& tests) {
 
 // `run` with the test's own options (its args file, one a line), its actions
 // and the story folder.
-std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story) {
+std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story,
+                                 const std::string& coverage_log) {
   std::vector<std::string> args{"run"};
+  if (!coverage_log.empty()) args.insert(args.end(), {"--coverage", coverage_log});
   std::ifstream extra(test.folder / "args");
   for (std::string line; std::getline(extra, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -80,7 +91,7 @@ std::string Indented(const std::string& text) {
 // test that keeps a transcript gets it written anew; one that keeps none is
 // run as always unless add_transcripts.
 std::string RunOne(const StoryTest& test, const fs::path& story, const TestArgs& how) {
-  std::vector<std::string> args = RunArgs(test, story);
+  std::vector<std::string> args = RunArgs(test, story, how.coverage_log);
   fs::path expected = test.folder / "expected.jsonl";
   std::error_code error;
   bool keeps = fs::exists(expected, error);
@@ -131,6 +142,33 @@ int RunTests(const TestArgs& args) {
   return failed == 0 ? 0 : 1;
 }
 
+// The tests run with their reach logged to a scratch file, then the story's
+// records and entries that none reached.
+int RunTestsWithCoverage(TestArgs args) {
+  std::string folder = (fs::temp_directory_path() / "tsuzuri-coverage-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    std::cerr << kProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  args.coverage_log = (fs::path(folder) / "reached").string();
+  int status = RunTests(args);
+  CoverageReport report;
+  bool reported = ReportCoverage(fs::absolute(args.dir), args.coverage_log, report, std::cerr);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  if (!reported) return 1;
+  if (args.coverage) std::cout << report.text;
+  if (!args.coverage_json.empty()) {
+    std::string reason;
+    if (!kit::WriteOutput(args.coverage_json, report.json, std::cout, reason)) {
+      std::cerr << kProgram << ": cannot write " << kit::OutputName(args.coverage_json) << ": "
+                << reason << '\n';
+      return 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 void AddTestCommand(CLI::App& app, int& status) {
@@ -144,7 +182,14 @@ void AddTestCommand(CLI::App& app, int& status) {
   cmd->add_flag("--add-transcripts", args->add_transcripts,
                 "With --update, also write one for the tests that keep none")
       ->needs(update);
-  cmd->callback([args, &status] { status = RunTests(*args); });
+  cmd->add_flag("--coverage", args->coverage,
+                "After the results, list the records and choice entries that no test reaches");
+  cmd->add_option("--coverage-json", args->coverage_json,
+                  "Write the same as one JSON document to this file (- for standard output)");
+  cmd->callback([args, &status] {
+    bool coverage = args->coverage || !args->coverage_json.empty();
+    status = coverage ? RunTestsWithCoverage(*args) : RunTests(*args);
+  });
 }
 
 }  // namespace tsuzuri::cli

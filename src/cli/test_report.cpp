@@ -34,27 +34,38 @@ std::string Visible(const std::string& text) {
   return out;
 }
 
-// " (FILE:LINE)" for record in the folder's story source; "" when there is
-// none, it does not pack, or msg.txt was packed before its last edit.
-std::string SourceLine(const fs::path& story, int record) {
-  std::error_code ec;
-  if (fs::exists(story / "msg.txt", ec) && !kit::NewerSource(story, story / "msg.txt").empty())
-    return "";
-  std::string main = kit::FolderSource(story, ec);
-  if (main.empty()) return "";
-  kit::ParsedSource parsed;
-  std::string reason;
-  if (!kit::ReadSourceFiles(main, parsed, reason) || !parsed.errors.empty()) return "";
-  if (record < 1 || record > static_cast<int>(parsed.records.size())) return "";
-  const kit::SourceRecord& rec = parsed.records[record - 1];
-  if (rec.line == 0) return "";
-  std::string file = fs::path(parsed.files[rec.file]).lexically_relative(story).string();
-  return " (" + file + ":" + std::to_string(rec.line) + ")";
-}
-
 nlohmann::json Event(std::string_view line) { return nlohmann::json::parse(line, nullptr, false); }
 
+// " (FILE:LINE)", or "" without a source line.
+std::string InSource(const fs::path& story, int record) {
+  std::string line = SourceLine(story, record);
+  return line.empty() ? "" : " (" + line + ")";
+}
+
 }  // namespace
+
+std::vector<std::string> SourceLines(const fs::path& story) {
+  std::error_code ec;
+  if (fs::exists(story / "msg.txt", ec) && !kit::NewerSource(story, story / "msg.txt").empty())
+    return {};
+  std::string main = kit::FolderSource(story, ec);
+  if (main.empty()) return {};
+  kit::ParsedSource parsed;
+  std::string reason;
+  if (!kit::ReadSourceFiles(main, parsed, reason) || !parsed.errors.empty()) return {};
+  std::vector<std::string> lines;
+  for (const kit::SourceRecord& rec : parsed.records) {
+    std::string file = fs::path(parsed.files[rec.file]).lexically_relative(story).string();
+    lines.push_back(rec.line == 0 ? "" : file + ":" + std::to_string(rec.line));
+  }
+  return lines;
+}
+
+std::string SourceLine(const fs::path& story, int record) {
+  std::vector<std::string> lines = SourceLines(story);
+  if (record < 1 || record > static_cast<int>(lines.size())) return "";
+  return lines[record - 1];
+}
 
 std::string CapLines(std::string_view text, size_t max_lines) {
   size_t at = 0;
@@ -95,10 +106,10 @@ std::string WhereItEnded(std::string_view transcript, const fs::path& story) {
   int record = last.value("record", 0);
   if (last.value("why", "") == "error" && box.is_object()) {
     int at = box.value("record", record);
-    return "ended by the box in record " + std::to_string(at) + SourceLine(story, at) + ": " +
+    return "ended by the box in record " + std::to_string(at) + InSource(story, at) + ": " +
            Visible(box.value("text", "")) + "\n";
   }
-  return "stopped in record " + std::to_string(record) + SourceLine(story, record) + "\n";
+  return "stopped in record " + std::to_string(record) + InSource(story, record) + "\n";
 }
 
 }  // namespace tsuzuri::cli

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tsuzuri::cli {
 
@@ -23,5 +24,12 @@ std::string FirstDifference(std::string_view expected, std::string_view actual);
 // record and source line, or else the record the run stood in. story is the
 // folder whose source gives the lines ("" lines where it has none).
 std::string WhereItEnded(std::string_view transcript, const std::filesystem::path& story);
+
+// "FILE:LINE" of record in the folder's story source, the file named from
+// the folder; "" when there is none, it does not pack, or msg.txt was packed
+// before its last edit.
+std::string SourceLine(const std::filesystem::path& story, int record);
+// The same for every record, record n at n - 1; empty when there is no source.
+std::vector<std::string> SourceLines(const std::filesystem::path& story);
 
 }  // namespace tsuzuri::cli

@@ -39,9 +39,18 @@ struct Edge {
 };
 
 // What one record does that a map of the story shows.
+struct ChoiceFact {
+  int entry = 0;        // the number the story gives the entry, from 1
+  std::string caption;  // as shown, UTF-8
+  int column = 1;       // of the entry's start in the record's text
+
+  bool operator==(const ChoiceFact&) const = default;
+};
+
 struct RecordFacts {
   std::vector<std::string> sets;   // variables it stores into, upper case, sorted
   std::vector<std::string> media;  // files it names, as written, in order, once each
+  std::vector<ChoiceFact> choices;  // the entries of its choice blocks, by column, once each
 };
 
 struct LintResult {

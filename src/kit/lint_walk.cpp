@@ -115,6 +115,11 @@ class Walker {
     for (RecordFacts& facts : out_.facts) {
       std::sort(facts.sets.begin(), facts.sets.end());
       facts.sets.erase(std::unique(facts.sets.begin(), facts.sets.end()), facts.sets.end());
+      std::sort(facts.choices.begin(), facts.choices.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.column, a.entry) < std::tie(b.column, b.entry);
+      });
+      facts.choices.erase(std::unique(facts.choices.begin(), facts.choices.end()),
+                          facts.choices.end());
     }
   }
 
@@ -506,6 +511,8 @@ class Walker {
     }
     std::vector<Entry> entries;
     for (choice::BlockEntry& e : list.entries) {
+      out_.facts[record_ - 1].choices.push_back(ChoiceFact{
+          static_cast<int>(entries.size()) + 1, Shown(e.caption), Column(s, from + e.cond_at)});
       entries.push_back(Entry{std::move(e.cond), std::move(e.caption), from + e.cond_at, true});
     }
     bool one_always_offered = false;

@@ -118,7 +118,7 @@ void ActionDispatcher::Choose(const Action& action) {
   const Text wanted = DecimalText(action.number);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] != wanted) continue;
-    hands_.ChooseItem(static_cast<int>(i));
+    Pick(i);
     return;
   }
   UsageError(ActionError(action.line,
@@ -131,10 +131,19 @@ void ActionDispatcher::ChooseCaption(const Action& action) {
   const Text wanted = Trimmed(action.text);
   for (size_t i = 0; i < items.size() && i < entries.size(); ++i) {
     if (Trimmed(Caption(items[i])) != wanted) continue;
-    hands_.ChooseItem(static_cast<int>(i));
+    Pick(i);
     return;
   }
   UsageError(ActionError(action.line, "no entry \"" + ToUtf8(wanted) + "\" in the choice list"));
+}
+
+void ActionDispatcher::Pick(size_t index) {
+  if (on_choose_) {
+    int entry = 0;
+    for (char16_t c : hands_.ChoiceEntries().at(index)) entry = entry * 10 + (c - u'0');
+    on_choose_(hands_.Story().Record(), entry);
+  }
+  hands_.ChooseItem(static_cast<int>(index));
 }
 
 // The first click now, the others as Next is asked for them at the main window.

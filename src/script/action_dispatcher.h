@@ -6,6 +6,7 @@
 // says what each action does on its windows (ReaderHands).
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ class ActionDispatcher {
   void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
   // Running out of actions ends the program with status 1 instead of 0.
   void SetFailOnEof(bool fail) { fail_on_eof_ = fail; }
+  // Told the record and the entry number of every entry the actions choose.
+  void OnChoose(std::function<void(int record, int entry)> note) { on_choose_ = std::move(note); }
 
   // The next action for a reader standing at `where`: a "next until" still
   // going on gives its next click; expectations are checked on the way and
@@ -100,6 +103,8 @@ class ActionDispatcher {
   bool ApplyWatchAction(const Action& action);
   void Choose(const Action& action);
   void ChooseCaption(const Action& action);
+  // Chooses item index, telling on_choose_ first.
+  void Pick(size_t index);
   void StartRepeat(const Action& action);
   void Check(const Action& action) const;
 
@@ -115,6 +120,7 @@ class ActionDispatcher {
   int repeat_line_ = 0;
   int repeated_pages_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
+  std::function<void(int record, int entry)> on_choose_;
 };
 
 }  // namespace tsuzuri::script

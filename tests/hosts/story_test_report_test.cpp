@@ -117,5 +117,29 @@ TEST(StoryTestReportDiff, UpdateOfAStoryThatDoesNotPackFails) {
   EXPECT_FALSE(fs::exists(dir.Path("tests/t/expected.jsonl")));
 }
 
+// Coverage: what no test reaches, a record or a choice entry, named with its source line.
+TEST(StoryTestCoverage, ListsTheRecordsAndEntriesNoTestReaches) {
+  testing::TempDir dir;
+  std::string source =
+      "@top\n\\?%右へ,%左へ,AB?1%隠し@(\\#{@r})@(\\#{@l})@(\\#{@h})@\n"
+      "@r\n右\\P\\E\n@l\n左\\P\\E\n@h\n隠し\\E\n";
+  fs::create_directories(dir.Path("tests/left"));
+  dir.Write("tests/left/actions", "choose 2\nnext\n");
+  testing::ProcessResult text = RunTest(dir, source, "choose \"右へ\"\nnext\n", {"--coverage"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out,
+            "PASS left\nPASS t\n2 passed, 0 failed\n"
+            "coverage: 3 of 4 records, 2 of 3 choice entries\n"
+            "  record 1 (story.src:2): no test chooses entry (3) 隠し\n"
+            "  record 4 (story.src:8): no test reaches it\n");
+  testing::ProcessResult json =
+      RunTest(dir, source, "choose 1\nnext\n", {"--coverage-json", dir.Path("coverage.json")});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(dir.Read("coverage.json"),
+            "{\"entries\":{\"chosen\":2,\"missed\":[{\"caption\":\"隠し\",\"column\":11,"
+            "\"entry\":3,\"record\":1}],\"total\":3},\"records\":{\"missed\":[{\"record\":4,"
+            "\"source\":\"story.src:8\"}],\"reached\":3,\"total\":4}}\n");
+}
+
 }  // namespace
 }  // namespace tsuzuri
