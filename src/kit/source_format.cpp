@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kit/source_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <unordered_map>
+#include <utility>
 
 #include "kit/cp932_chars.h"
 #include "kit/utf8.h"
@@ -218,6 +219,7 @@ class SourceParser {
                                      " names no record: a name stands on the line before its "
                                      "record");
     }
+    IndexNames();
     for (size_t i = 0; i < out_.records.size(); ++i) {
       Resolve(out_.records[i]);
       CheckLength(out_.records[i], static_cast<int>(i) + 1);
@@ -230,7 +232,8 @@ class SourceParser {
   }
 
   void Line(SourcePlace at, std::string_view raw, int depth) {
-    std::vector<char32_t> chars;
+    // One buffer for every line: a line's characters are done with before the next is read.
+    std::vector<char32_t>& chars = chars_;
     size_t bad = 0;
     if (!DecodeUtf8(raw, chars, bad)) {
       Error({at.file, at.line, static_cast<int>(bad) + 1}, "not valid UTF-8");
@@ -264,18 +267,29 @@ class SourceParser {
     if (n > 0) out_.records.resize(n - 1);
   }
 
+  // Names are checked for doubles once all are known (see IndexNames).
   void Name(SourcePlace at, std::u32string_view name) {
-    std::string text = EncodeUtf8(name);
-    auto [it, added] = by_name_.emplace(text, out_.names.size());
-    if (!added) {
-      const SourcePlace& first = out_.names[it->second].place;
-      Error(at,
-            "the name " + text + " is given twice; it was first given at " +
-                out_.Where(first.file, first.line, first.column),
+    out_.names.push_back({EncodeUtf8(name), 0, at, 0});
+  }
+
+  // The names sorted for lookup; a name given again is reported where it is
+  // given again, and only its first giving counts.
+  void IndexNames() {
+    by_name_.reserve(out_.names.size());
+    for (size_t i = 0; i < out_.names.size(); ++i) by_name_.push_back({out_.names[i].name, i});
+    std::stable_sort(by_name_.begin(), by_name_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < by_name_.size(); ++i) {
+      if (by_name_[i].first != by_name_[i - 1].first) continue;
+      const RecordName& again = out_.names[by_name_[i].second];
+      size_t first = i - 1;
+      while (first > 0 && by_name_[first - 1].first == again.name) --first;
+      const SourcePlace& place = out_.names[by_name_[first].second].place;
+      Error(again.place,
+            "the name " + again.name + " is given twice; it was first given at " +
+                out_.Where(place.file, place.line, place.column),
             "duplicate-name");
-      return;
     }
-    out_.names.push_back({text, 0, at, 0});
   }
 
   void Include(SourcePlace at, std::u32string_view rest, int depth) {
@@ -337,15 +351,19 @@ class SourceParser {
     return n;
   }
 
-  RecordName* Lookup(const std::string& name) {
-    auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : &out_.names[it->second];
+  RecordName* Lookup(std::string_view name) {
+    auto it =
+        std::lower_bound(by_name_.begin(), by_name_.end(), name,
+                         [](const auto& entry, std::string_view n) { return entry.first < n; });
+    return it == by_name_.end() || it->first != name ? nullptr : &out_.names[it->second];
   }
 
   void Resolve(SourceRecord& rec) {
     if (rec.uses.empty()) return;
     std::string bytes;
     std::vector<uint32_t> columns;
+    bytes.reserve(rec.bytes.size() + 5 * rec.uses.size());
+    columns.reserve(bytes.capacity());
     size_t from = 0;
     for (RecordNameUse& use : rec.uses) {
       bytes.append(rec.bytes, from, use.offset - from);
@@ -384,7 +402,9 @@ class SourceParser {
   std::vector<std::string> keys_;  // of the included files being read
   size_t pending_ = 0;             // names from here on wait for their record
   bool full_ = false;
-  std::unordered_map<std::string, size_t> by_name_;  // index into out_.names
+  std::vector<char32_t> chars_;
+  // Each name with its index into out_.names, by name; views into out_.names.
+  std::vector<std::pair<std::string_view, size_t>> by_name_;
 };
 
 }  // namespace
