@@ -51,7 +51,8 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
   if (dir.empty()) dir = ".";
   fs::path msg = dir / store::kDefaultMsgPath;
   // A folder that holds only its source plays that, as the source named would.
-  if (is_dir && !fs::exists(msg, ec)) {
+  // Any entry named msg.txt (a broken link too) is the story, to be reported as the store finds it.
+  if (is_dir && fs::symlink_status(msg, ec).type() == fs::file_type::not_found) {
     std::string source = FolderSource(dir, ec);
     if (!source.empty()) return PackInMemory(source, program, err);
   }

@@ -27,7 +27,8 @@ std::string FolderSource(const fs::path& dir, std::error_code& ec) {
   int count = 0;
   bool has_story = false;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
+    std::error_code entry_ec;
+    if (!entry.is_regular_file(entry_ec) || !IsSourceName(entry.path())) continue;
     ++count;
     found = entry.path().string();
     has_story |= entry.path().filename() == kStorySourceName;
@@ -95,8 +96,8 @@ std::string NewerSource(const fs::path& dir, const fs::path& records) {
   if (ec) return "";
   std::vector<std::string> newer;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
     std::error_code time_ec;
+    if (!entry.is_regular_file(time_ec) || !IsSourceName(entry.path())) continue;
     fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
     if (!time_ec && written > packed) newer.push_back(entry.path().string());
   }

@@ -57,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Commands, SourceFolder,
                                            CommandCase{"test", {"test"}, "", "PASS reads"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A msg.txt that cannot be read is the story all the same: its fault is reported,
+// not covered up by playing the source beside it.
+TEST(SourceFolderWithBrokenMsg, ReportsTheMsgTxtItCannotOpen) {
+  testing::TempDir dir;
+  dir.Write("story.src", "頁\\E\n");
+  fs::create_symlink("nowhere.txt", dir.Path("msg.txt"));
+  testing::ProcessResult result = testing::RunProcess({TSUZURI_CLI, "run", dir.Path()});
+  EXPECT_NE(result.status, 0);
+  EXPECT_THAT(result.out, ::testing::Not(HasSubstr("頁")));
+}
+
 TEST(StaleStoryTests, TestSaysWhenTheSourceIsNewerThanMsgTxt) {
   testing::TempDir dir;
   dir.Write("story.src", "古い題\\E\n");
