@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,8 +40,8 @@ Actions, one a line (blank lines and lines starting with # are skipped):
   tick                 one tick of the watch window's timer
   close                close the main window
   expect NAME=N        the story variable NAME holds N
-  expect page "TEXT"   the page shows TEXT
-  expect record N      record N is being run
+  expect page "TEXT"   the page shows TEXT (\n in TEXT: a line break)
+  expect record N      record N is being run (or NAME, a record name of the source)
 Events, one JSON object a line: refresh, box, choices, device, picture,
 watch, probes, and last exit ({"ev":"exit","record":R,"code":N,"why":end|close|
 error|eof}), each with the record being run ("record":R).
@@ -104,12 +105,14 @@ int CheckOrUpdate(const RunArgs& args) {
     std::exit(script::kUsageStatus);
   }
   LoggedRecords logged(*records, coverage);
+  std::map<std::string, int> names = kit::PlayableNames(args.player.dir);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
+  host.Dispatcher().SetRecordNames(std::move(names));
   host.Dispatcher().OnChoose(
       [&coverage](int record, int entry) { coverage.Entry(record, entry); });
   shell::Player player(host, logged, script::MakeStartOptions(args.player));

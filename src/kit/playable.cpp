@@ -65,4 +65,25 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
   return std::make_unique<store::FileRecords>();
 }
 
+std::map<std::string, int> PlayableNames(const std::string& path) {
+  std::error_code ec;
+  fs::path target = path.empty() ? fs::path(".") : fs::path(path);
+  std::string source;
+  if (target.extension() == ".src" && !fs::is_directory(target, ec)) {
+    source = target.string();
+  } else {
+    fs::path dir = fs::is_directory(target, ec) ? target : target.parent_path();
+    if (dir.empty()) dir = ".";
+    if (!NewerSource(dir, dir / store::kDefaultMsgPath).empty()) return {};
+    source = FolderSource(dir, ec);
+  }
+  ParsedSource parsed;
+  std::string reason;
+  if (source.empty() || !ReadSourceFiles(source, parsed, reason) || !parsed.errors.empty())
+    return {};
+  std::map<std::string, int> names;
+  for (const RecordName& name : parsed.names) names.emplace(name.name, name.record);
+  return names;
+}
+
 }  // namespace tsuzuri::kit

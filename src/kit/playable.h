@@ -3,6 +3,7 @@
 // What a player runs when the reader names a story: a folder's msg.txt as
 // the store reads it, or a story source packed in memory and never written.
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,5 +31,10 @@ class PackedRecords : public store::RecordSource {
 // warning on err.
 std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
                                                   const std::string& program, std::ostream& err);
+
+// The record names of the story source that OpenPlayable(path) plays, or that
+// stands beside the msg.txt it plays and is not newer than it; empty when
+// there is none (or it does not pack).
+std::map<std::string, int> PlayableNames(const std::string& path);
 
 }  // namespace tsuzuri::kit

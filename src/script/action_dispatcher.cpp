@@ -170,15 +170,29 @@ void ActionDispatcher::Check(const Action& action) const {
         ExpectFailed(action.line, "expected the page to show \"" + VisibleBreaks(action.text) +
                                       "\", but it shows \"" + VisibleBreaks(story.Page()) + "\"");
       return;
-    case ActionKind::kExpectRecord:
-      if (story.Record() != action.number)
-        ExpectFailed(action.line, "expected record " + std::to_string(action.number) +
-                                      ", but record " + std::to_string(story.Record()) +
-                                      " is running");
+    case ActionKind::kExpectRecord: {
+      int wanted = action.text.empty() ? action.number : NamedRecord(action);
+      std::string shown = action.text.empty()
+                              ? std::to_string(wanted)
+                              : ToUtf8(action.text) + " (" + std::to_string(wanted) + ")";
+      if (story.Record() != wanted)
+        ExpectFailed(action.line, "expected record " + shown + ", but record " +
+                                      std::to_string(story.Record()) + " is running");
       return;
+    }
     default:
       return;
   }
+}
+
+int ActionDispatcher::NamedRecord(const Action& action) const {
+  auto it = record_names_.find(ToUtf8(action.text));
+  if (it == record_names_.end()) {
+    UsageError(ActionError(action.line, "no record is named " + ToUtf8(action.text) +
+                                            " in the story source (a line @" +
+                                            ToUtf8(action.text) + " before the record)"));
+  }
+  return it->second;
 }
 
 bool ActionDispatcher::PollRun() {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ class ActionDispatcher {
   void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
   // Running out of actions ends the program with status 1 instead of 0.
   void SetFailOnEof(bool fail) { fail_on_eof_ = fail; }
+  // The story source's record names, for expect record NAME.
+  void SetRecordNames(std::map<std::string, int> names) { record_names_ = std::move(names); }
   // Told the record and the entry number of every entry the actions choose.
   void OnChoose(std::function<void(int record, int entry)> note) { on_choose_ = std::move(note); }
 
@@ -107,6 +110,8 @@ class ActionDispatcher {
   void Pick(size_t index);
   void StartRepeat(const Action& action);
   void Check(const Action& action) const;
+  // The number of the record expect record NAME names; a usage error when none is.
+  int NamedRecord(const Action& action) const;
 
   enum class Repeat { kNone, kUntilChoice, kUntilEnd };
 
@@ -121,6 +126,7 @@ class ActionDispatcher {
   int repeated_pages_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
   std::function<void(int record, int entry)> on_choose_;
+  std::map<std::string, int> record_names_;
 };
 
 }  // namespace tsuzuri::script

@@ -72,9 +72,16 @@ Action ParseExpect(std::string_view args, int line) {
     throw ActionError(line, "expect page needs the text in double quotes");
   }
   if (rest.substr(0, 7) == "record ") {
-    std::optional<int> n = ParseCount(rest.substr(7));
+    std::string_view what = rest.substr(7);
+    what.remove_prefix(std::min(what.size(), what.find_first_not_of(kBlanks)));
+    // A record name, as the story source gives it: number 0 and the name as text.
+    if (!what.empty() && (what[0] < '0' || what[0] > '9') &&
+        what.find_first_of(kBlanks) == std::string_view::npos) {
+      return Action{ActionKind::kExpectRecord, line, 0, FromUtf8(what)};
+    }
+    std::optional<int> n = ParseCount(what);
     if (!n || *n < 1 || *n > store::kMaxRecords)
-      throw ActionError(line, "expect record needs a record number from 1 to 32767");
+      throw ActionError(line, "expect record needs a record number from 1 to 32767 or a name");
     return Action{ActionKind::kExpectRecord, line, *n, {}};
   }
   try {

@@ -68,6 +68,35 @@ TEST(SourceFolderWithBrokenMsg, ReportsTheMsgTxtItCannotOpen) {
   EXPECT_THAT(result.out, ::testing::Not(HasSubstr("頁")));
 }
 
+// An author inserts a record at the top of a story that jumps by name: every
+// jump still reaches its text, and lint and the story tests stay green.
+TEST(NamedStory, ARecordInsertedAtTheTopKeepsLintAndTestsGreen) {
+  testing::TempDir dir;
+  const std::string story =
+      "港に着いた。\\P\\?%洞窟へ,%村へ@(\\#{@cave})@(\\#{@village})@\n"
+      "@cave\n洞窟は暗い。\\P\\#{@village}\n"
+      "@village\n村に戻った。\\E\n";
+  dir.Write("story.src", story);
+  fs::create_directories(dir.Path("tests/cave"));
+  dir.Write("tests/cave/actions",
+            "next until choice\nchoose \"洞窟へ\"\nexpect record cave\n"
+            "expect page \"洞窟は暗い。\"\nnext\nexpect record village\n");
+  auto green = [&] {
+    testing::ProcessResult lint = testing::RunProcess({TSUZURI_CLI, "lint", dir.Path()});
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    EXPECT_EQ(lint.out, "");
+    testing::ProcessResult test = testing::RunProcess({TSUZURI_CLI, "test", dir.Path()});
+    EXPECT_EQ(test.out, "PASS cave\n1 passed, 0 failed\n") << test.err;
+  };
+  green();
+  // The new opening names the old first record, which a name now carries.
+  dir.Write("story.src", "序章。\\P\\#{@start}\n@start\n" + story);
+  green();
+  testing::ProcessResult moved = testing::RunProcess(
+      {TSUZURI_CLI, "run", "--actions", dir.Path("tests/cave/actions"), dir.Path()});
+  EXPECT_THAT(moved.out, HasSubstr("\"record\":3,\"page\":\"序章。港に着いた。洞窟は暗い。\""));
+}
+
 TEST(StaleStoryTests, TestSaysWhenTheSourceIsNewerThanMsgTxt) {
   testing::TempDir dir;
   dir.Write("story.src", "古い題\\E\n");
