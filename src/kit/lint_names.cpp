@@ -3,6 +3,7 @@
 // an unknown or doubled name never gets this far; these are the rest.
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kit/jump_scan.h"
@@ -22,17 +23,25 @@ void UnusedNames(const ParsedSource& source, std::vector<Finding>& out) {
   }
 }
 
-std::string NumericJumpMessage(const ParsedSource& source, int target) {
+// The first name of each record, by record number.
+std::unordered_map<int, const RecordName*> FirstNames(const ParsedSource& source) {
+  std::unordered_map<int, const RecordName*> first;
+  for (const RecordName& name : source.names) first.emplace(name.record, &name);
+  return first;
+}
+
+std::string NumericJumpMessage(const std::unordered_map<int, const RecordName*>& names,
+                               int target) {
   std::string head = "a jump by number to record " + std::to_string(target) +
                      " in a source that names records: inserting a record moves its target; ";
-  if (const RecordName* name = source.NameOf(target)) {
-    return head + "write \\#{@" + name->name + "}";
-  }
+  auto it = names.find(target);
+  if (it != names.end()) return head + "write \\#{@" + it->second->name + "}";
   return head + "give record " + std::to_string(target) +
          " a name (a line @name before it) and jump with \\#{@name}";
 }
 
 void NumericJumps(const ParsedSource& source, std::vector<Finding>& out) {
+  const std::unordered_map<int, const RecordName*> names = FirstNames(source);
   for (size_t i = 0; i < source.records.size(); ++i) {
     const SourceRecord& rec = source.records[i];
     std::unordered_set<uint32_t> by_name;
@@ -40,7 +49,7 @@ void NumericJumps(const ParsedSource& source, std::vector<Finding>& out) {
     for (const JumpDigits& jump : FindJumps(rec.bytes)) {
       if (jump.size == 0 || by_name.count(jump.offset) > 0) continue;
       out.push_back({Severity::kHint, static_cast<int>(i) + 1, jump.column,
-                     NumericJumpMessage(source, jump.target), "numeric-jump", std::nullopt});
+                     NumericJumpMessage(names, jump.target), "numeric-jump", std::nullopt});
     }
   }
 }
