@@ -125,7 +125,7 @@ class LineParser {
       Error(index, "\"{\" without its closing \"}\"; write {{ for a \"{\"");
       return false;
     }
-    std::u32string name(chars_.begin() + index + 1, chars_.begin() + close);
+    std::u32string_view name(chars_.data() + index + 1, close - index - 1);
     next = close + 1;
     if (name.empty()) return true;
     if (name == U"cr") return Bytes("\r", index), true;
@@ -272,19 +272,15 @@ class SourceParser {
     out_.names.push_back({EncodeUtf8(name), 0, at, 0});
   }
 
-  // The names sorted for lookup; a name given again is reported where it is
+  // The names indexed for lookup; a name given again is reported where it is
   // given again, and only its first giving counts.
   void IndexNames() {
     by_name_.reserve(out_.names.size());
-    for (size_t i = 0; i < out_.names.size(); ++i) by_name_.push_back({out_.names[i].name, i});
-    std::stable_sort(by_name_.begin(), by_name_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < by_name_.size(); ++i) {
-      if (by_name_[i].first != by_name_[i - 1].first) continue;
-      const RecordName& again = out_.names[by_name_[i].second];
-      size_t first = i - 1;
-      while (first > 0 && by_name_[first - 1].first == again.name) --first;
-      const SourcePlace& place = out_.names[by_name_[first].second].place;
+    for (size_t i = 0; i < out_.names.size(); ++i) {
+      auto [it, added] = by_name_.emplace(out_.names[i].name, i);
+      if (added) continue;
+      const RecordName& again = out_.names[i];
+      const SourcePlace& place = out_.names[it->second].place;
       Error(again.place,
             "the name " + again.name + " is given twice; it was first given at " +
                 out_.Where(place.file, place.line, place.column),
@@ -352,24 +348,16 @@ class SourceParser {
   }
 
   RecordName* Lookup(std::string_view name) {
-    auto it =
-        std::lower_bound(by_name_.begin(), by_name_.end(), name,
-                         [](const auto& entry, std::string_view n) { return entry.first < n; });
-    return it == by_name_.end() || it->first != name ? nullptr : &out_.names[it->second];
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : &out_.names[it->second];
   }
 
+  // Puts the digits of each name in its place; uses stand in order, so each
+  // moves the ones after it by its own digits.
   void Resolve(SourceRecord& rec) {
-    if (rec.uses.empty()) return;
-    std::string bytes;
-    std::vector<uint32_t> columns;
-    bytes.reserve(rec.bytes.size() + 5 * rec.uses.size());
-    columns.reserve(bytes.capacity());
-    size_t from = 0;
+    uint32_t shift = 0;
     for (RecordNameUse& use : rec.uses) {
-      bytes.append(rec.bytes, from, use.offset - from);
-      columns.insert(columns.end(), rec.columns.begin() + from, rec.columns.begin() + use.offset);
-      from = use.offset;
-      use.offset = static_cast<uint32_t>(bytes.size());
+      use.offset += shift;
       RecordName* target = Lookup(use.name);
       if (!target) {
         Error(
@@ -379,15 +367,14 @@ class SourceParser {
         continue;
       }
       ++target->uses;
-      std::string digits = std::to_string(target->record);
-      use.size = static_cast<uint32_t>(digits.size());
-      bytes += digits;
-      columns.insert(columns.end(), digits.size(), static_cast<uint32_t>(use.place.column));
+      char digits[8];
+      auto [end, unused] = std::to_chars(digits, digits + sizeof digits, target->record);
+      use.size = static_cast<uint32_t>(end - digits);
+      rec.bytes.insert(use.offset, digits, use.size);
+      rec.columns.insert(rec.columns.begin() + use.offset, use.size,
+                         static_cast<uint32_t>(use.place.column));
+      shift += use.size;
     }
-    bytes.append(rec.bytes, from);
-    columns.insert(columns.end(), rec.columns.begin() + from, rec.columns.end());
-    rec.bytes = std::move(bytes);
-    rec.columns = std::move(columns);
   }
 
   void CheckLength(const SourceRecord& rec, int record) {
@@ -403,8 +390,8 @@ class SourceParser {
   size_t pending_ = 0;             // names from here on wait for their record
   bool full_ = false;
   std::vector<char32_t> chars_;
-  // Each name with its index into out_.names, by name; views into out_.names.
-  std::vector<std::pair<std::string_view, size_t>> by_name_;
+  // Each name's index into out_.names; the keys are views into out_.names.
+  std::unordered_map<std::string_view, size_t> by_name_;
 };
 
 }  // namespace
