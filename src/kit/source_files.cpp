@@ -53,7 +53,52 @@ class FolderIncludes : public IncludeReader {
   InputLimit limit_;
 };
 
+// The file an "@include" line names, "" when the line is none; the same
+// reading of the line as the parser's, without parsing the rest.
+std::string IncludeName(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  constexpr std::string_view kWord = "@include";
+  if (!line.starts_with(kWord) || line.size() == kWord.size()) return "";
+  if (line[kWord.size()] != ' ' && line[kWord.size()] != '\t') return "";
+  line.remove_prefix(kWord.size());
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+  line = line.substr(0, line.find_last_not_of(" \t") + 1);
+  if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+    line = line.substr(1, line.size() - 2);
+  return std::string(line);
+}
+
+void AddIncluded(const FolderIncludes& includes, const std::string& file, const std::string& text,
+                 std::vector<std::string>& keys, std::vector<std::string>& out) {
+  if (keys.size() > 16) return;
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (pos < text.size()) {
+    size_t end = std::min(text.find('\n', pos), text.size());
+    std::string named = IncludeName(std::string_view(text).substr(pos, end - pos));
+    pos = end + 1;
+    IncludedFile chapter;
+    std::string reason;
+    if (named.empty() || !includes.Read(file, named, chapter, reason)) continue;
+    if (std::find(keys.begin(), keys.end(), chapter.key) != keys.end()) continue;
+    out.push_back(chapter.shown);
+    keys.push_back(chapter.key);
+    AddIncluded(includes, chapter.shown, chapter.text, keys, out);
+    keys.pop_back();
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> IncludedFiles(const std::string& path) {
+  std::string text;
+  std::string reason;
+  std::vector<std::string> files;
+  if (!ReadWholeFile(path, InputKind::kSource, text, reason)) return files;
+  FolderIncludes includes(path, InputLimit{});
+  std::vector<std::string> keys{includes.Key(path)};
+  AddIncluded(includes, path, text, keys, files);
+  return files;
+}
 
 bool ReadSourceFiles(const std::string& path, ParsedSource& out, std::string& reason,
                      const InputLimit& limit) {

@@ -19,6 +19,10 @@ namespace tsuzuri::kit {
 bool ReadSourceFiles(const std::string& path, ParsedSource& out, std::string& reason,
                      const InputLimit& limit = {});
 
+// The chapter files the source at path includes, at every depth, as messages
+// name them; without parsing the records (for a quick look at their times).
+std::vector<std::string> IncludedFiles(const std::string& path);
+
 // What keeps the source from packing, one line each:
 // "FILE:LINE:COLUMN: error: message", with " [rule]" where a rule fits.
 void WriteSourceErrors(const ParsedSource& parsed, std::ostream& out);

@@ -77,13 +77,10 @@ std::string NewerChapter(const fs::path& dir, fs::file_time_type packed) {
   std::error_code ec;
   std::string main = FolderSource(dir, ec);
   if (main.empty()) return "";
-  ParsedSource parsed;
-  std::string reason;
-  if (!ReadSourceFiles(main, parsed, reason)) return "";
-  for (size_t i = 1; i < parsed.files.size(); ++i) {
+  for (const std::string& chapter : IncludedFiles(main)) {
     std::error_code time_ec;
-    fs::file_time_type written = fs::last_write_time(parsed.files[i], time_ec);
-    if (!time_ec && written > packed) return parsed.files[i];
+    fs::file_time_type written = fs::last_write_time(chapter, time_ec);
+    if (!time_ec && written > packed) return chapter;
   }
   return "";
 }

@@ -112,7 +112,8 @@ TEST(Includes, AChapterNewerThanMsgTxtIsStale) {
   testing::TempDir dir;
   dir.Write("story.src", "@include part/two.src\n");
   fs::create_directories(dir.Path("part"));
-  dir.Write("part/two.src", "two\\E\n");
+  dir.Write("part/two.src", "two\\E\n@include \"three.src\"  \n");
+  dir.Write("part/three.src", "three\n");
   std::ostringstream out, err;
   ASSERT_EQ(PackFile(dir.Path("story.src"), dir.Path("msg.txt"), out, err), 0);
   EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), "");
@@ -120,6 +121,11 @@ TEST(Includes, AChapterNewerThanMsgTxtIsStale) {
   fs::last_write_time(dir.Path("story.src"), packed - std::chrono::seconds(5));
   fs::last_write_time(dir.Path("part/two.src"), packed + std::chrono::seconds(5));
   EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), dir.Path("part/two.src"));
+  // A chapter the chapter includes counts as well.
+  fs::last_write_time(dir.Path("part/two.src"), packed - std::chrono::seconds(5));
+  EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), "");
+  fs::last_write_time(dir.Path("part/three.src"), packed + std::chrono::seconds(5));
+  EXPECT_EQ(NewerSource(dir.Root(), dir.Path("msg.txt")), dir.Path("part/three.src"));
 }
 
 }  // namespace
