@@ -4,8 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,14 +105,15 @@ int CheckOrUpdate(const RunArgs& args) {
     std::exit(script::kUsageStatus);
   }
   LoggedRecords logged(*records, coverage);
-  std::map<std::string, int> names = kit::PlayableNames(args.player.dir);
+  // Named from here: the story folder becomes the working folder below.
+  std::string story = std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
   headless::HeadlessHost host(log, actions, kProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
-  host.Dispatcher().SetRecordNames(std::move(names));
+  host.Dispatcher().SetRecordNames([story] { return kit::PlayableNames(story); });
   host.Dispatcher().OnChoose(
       [&coverage](int record, int entry) { coverage.Entry(record, entry); });
   shell::Player player(host, logged, script::MakeStartOptions(args.player));

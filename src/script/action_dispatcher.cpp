@@ -186,8 +186,9 @@ void ActionDispatcher::Check(const Action& action) const {
 }
 
 int ActionDispatcher::NamedRecord(const Action& action) const {
-  auto it = record_names_.find(ToUtf8(action.text));
-  if (it == record_names_.end()) {
+  if (!record_names_) record_names_ = load_names_ ? load_names_() : std::map<std::string, int>();
+  auto it = record_names_->find(ToUtf8(action.text));
+  if (it == record_names_->end()) {
     UsageError(ActionError(action.line, "no record is named " + ToUtf8(action.text) +
                                             " in the story source (a line @" +
                                             ToUtf8(action.text) + " before the record)"));

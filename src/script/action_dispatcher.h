@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,11 @@ class ActionDispatcher {
   void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
   // Running out of actions ends the program with status 1 instead of 0.
   void SetFailOnEof(bool fail) { fail_on_eof_ = fail; }
-  // The story source's record names, for expect record NAME.
-  void SetRecordNames(std::map<std::string, int> names) { record_names_ = std::move(names); }
+  // The story source's record names, for expect record NAME: load gives them,
+  // asked the first time a name is expected.
+  void SetRecordNames(std::function<std::map<std::string, int>()> load) {
+    load_names_ = std::move(load);
+  }
   // Told the record and the entry number of every entry the actions choose.
   void OnChoose(std::function<void(int record, int entry)> note) { on_choose_ = std::move(note); }
 
@@ -126,7 +130,8 @@ class ActionDispatcher {
   int repeated_pages_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
   std::function<void(int record, int entry)> on_choose_;
-  std::map<std::string, int> record_names_;
+  std::function<std::map<std::string, int>()> load_names_;
+  mutable std::optional<std::map<std::string, int>> record_names_;
 };
 
 }  // namespace tsuzuri::script

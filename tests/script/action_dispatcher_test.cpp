@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,7 @@ TEST(ActionDispatcherDeathTest, AnExpectationThatFailsEndsWithStatus1) {
     EXPECT_EXIT(
         {
           Rig rig(c.line);
-          rig.dispatcher.SetRecordNames({{"far", 2}});
+          rig.dispatcher.SetRecordNames([] { return std::map<std::string, int>{{"far", 2}}; });
           rig.Load(kStory);
           rig.dispatcher.Step(Where::kMain);
         },
@@ -233,7 +234,7 @@ TEST(ActionDispatcherDeathTest, ARecordNameTheSourceDoesNotGiveIsAUsageError) {
   EXPECT_EXIT(
       {
         Rig rig("expect record nowhere\n");
-        rig.dispatcher.SetRecordNames({{"far", 2}});
+        rig.dispatcher.SetRecordNames([] { return std::map<std::string, int>{{"far", 2}}; });
         rig.Load(kStory);
         rig.dispatcher.Step(Where::kMain);
       },
