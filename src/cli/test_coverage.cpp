@@ -33,10 +33,56 @@ Reached ReadLog(const std::filesystem::path& log) {
   return reached;
 }
 
-std::string Place(const std::vector<std::string>& lines, int record) {
-  if (record < 1 || record > static_cast<int>(lines.size()) || lines[record - 1].empty()) return "";
-  return " (" + lines[record - 1] + ")";
-}
+// The story's records and entries counted against what the runs reached.
+class Tally {
+ public:
+  Tally(Reached reached, std::vector<std::string> lines)
+      : reached_(std::move(reached)), lines_(std::move(lines)) {}
+
+  void Record(int n) {
+    ++records_;
+    if (reached_.records.count(n)) return;
+    missed_ += "  record " + std::to_string(n) + Place(n) + ": no test reaches it\n";
+    missed_records_.push_back({{"record", n}, {"source", Line(n)}});
+  }
+
+  void Entry(int n, const kit::ChoiceFact& c) {
+    ++entries_;
+    if (reached_.entries.count({n, c.entry})) return;
+    missed_ += "  record " + std::to_string(n) + Place(n) + ": no test chooses entry (" +
+               std::to_string(c.entry) + ") " + c.caption + "\n";
+    missed_entries_.push_back(
+        {{"record", n}, {"entry", c.entry}, {"caption", c.caption}, {"column", c.column}});
+  }
+
+  CoverageReport Report() const {
+    int reached = records_ - static_cast<int>(missed_records_.size());
+    int chosen = entries_ - static_cast<int>(missed_entries_.size());
+    CoverageReport report;
+    report.text = "coverage: " + std::to_string(reached) + " of " + std::to_string(records_) +
+                  " records, " + std::to_string(chosen) + " of " + std::to_string(entries_) +
+                  " choice entries\n" + missed_;
+    nlohmann::json doc = {
+        {"records", {{"total", records_}, {"reached", reached}, {"missed", missed_records_}}},
+        {"entries", {{"total", entries_}, {"chosen", chosen}, {"missed", missed_entries_}}}};
+    report.json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return report;
+  }
+
+ private:
+  std::string Line(int n) const {
+    return n >= 1 && n <= static_cast<int>(lines_.size()) ? lines_[n - 1] : "";
+  }
+  std::string Place(int n) const { return Line(n).empty() ? "" : " (" + Line(n) + ")"; }
+
+  Reached reached_;
+  std::vector<std::string> lines_;
+  int records_ = 0;
+  int entries_ = 0;
+  std::string missed_;
+  nlohmann::json missed_records_ = nlohmann::json::array();
+  nlohmann::json missed_entries_ = nlohmann::json::array();
+};
 
 }  // namespace
 
@@ -49,39 +95,14 @@ bool ReportCoverage(const std::filesystem::path& story, const std::filesystem::p
     err << quiet.str();
     return false;
   }
-  Reached reached = ReadLog(log);
-  std::vector<std::string> lines = SourceLines(story);
+  Tally tally(ReadLog(log), SourceLines(story));
   int last = in.story.end_marker > 0 ? in.story.end_marker - 1 : in.story.Count();
-  int records = 0, entries = 0;
-  std::string missed;
-  nlohmann::json missed_records = nlohmann::json::array();
-  nlohmann::json missed_entries = nlohmann::json::array();
   for (int n = 1; n <= last; ++n) {
     if (in.story.records[n - 1].text.empty()) continue;
-    ++records;
-    if (!reached.records.count(n)) {
-      missed += "  record " + std::to_string(n) + Place(lines, n) + ": no test reaches it\n";
-      std::string source = n <= static_cast<int>(lines.size()) ? lines[n - 1] : "";
-      missed_records.push_back({{"record", n}, {"source", source}});
-    }
-    for (const kit::ChoiceFact& c : lint.facts[n - 1].choices) {
-      ++entries;
-      if (reached.entries.count({n, c.entry})) continue;
-      missed += "  record " + std::to_string(n) + Place(lines, n) + ": no test chooses entry (" +
-                std::to_string(c.entry) + ") " + c.caption + "\n";
-      missed_entries.push_back(
-          {{"record", n}, {"entry", c.entry}, {"caption", c.caption}, {"column", c.column}});
-    }
+    tally.Record(n);
+    for (const kit::ChoiceFact& c : lint.facts[n - 1].choices) tally.Entry(n, c);
   }
-  int reached_records = records - static_cast<int>(missed_records.size());
-  int chosen = entries - static_cast<int>(missed_entries.size());
-  report.text = "coverage: " + std::to_string(reached_records) + " of " + std::to_string(records) +
-                " records, " + std::to_string(chosen) + " of " + std::to_string(entries) +
-                " choice entries\n" + missed;
-  nlohmann::json doc = {
-      {"records", {{"total", records}, {"reached", reached_records}, {"missed", missed_records}}},
-      {"entries", {{"total", entries}, {"chosen", chosen}, {"missed", missed_entries}}}};
-  report.json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  report = tally.Report();
   return true;
 }
 
