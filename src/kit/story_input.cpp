@@ -149,7 +149,7 @@ bool LoadStoryInput(const std::string& path, const std::string& source_path, Sto
   std::string src = FolderSource(target, ec);
   if (ec) return CannotRead(target, ec, err);
   if (!src.empty()) return LoadSource(src, in, err, limit);
-  err << target << ": error: no msg.txt here, nor a single story source (*.src)\n";
+  err << target << ": error: no msg.txt here, nor a story source (one *.src, or story.src)\n";
   return false;
 }
 
