@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The author kit on a story of 32,000 records: lint, pack and unpack, in
-// memory and through files.
+// memory and through files; and pack of 32,767 records with names.
 
 #include <benchmark/benchmark.h>
 
@@ -159,5 +159,37 @@ void BM_Unpack(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond);
+
+// A story of every record the store can address, each named and reached by
+// name ("@pN", "\#{@pN}"), or the same story with plain numbers: what names cost pack.
+std::string StoryOfEveryRecord(bool named) {
+  std::string s = "# benchmark story, 32,767 records\n";
+  for (int n = 1; n <= kit::kMaxRecords; ++n) {
+    std::string next = std::to_string(n % kit::kMaxRecords + 1);
+    std::string target = named ? "{@p" + next + "}" : next;
+    if (named) s += "@p" + std::to_string(n) + "\n";
+    s += "港の灯りが揺れている。\\[1+AB]\\P\\!AB?3,\\#" + target + ",\\#" + target +
+         ",\n";
+  }
+  return s;
+}
+
+void BM_PackEveryRecord(benchmark::State& state) {
+  const bool named = state.range(0) != 0;
+  std::string dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-pack-names";
+  std::filesystem::create_directories(dir);
+  std::string reason;
+  std::string source = StoryOfEveryRecord(named);
+  kit::WriteOutput(dir + "/story.src", source, std::cout, reason);
+  std::ostringstream err;
+  for (auto _ : state) {
+    int status = kit::PackFile(dir + "/story.src", dir + "/msg.txt", std::cout, err);
+    if (status != 0) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["records"] = kit::kMaxRecords;
+  state.SetLabel(named ? "with names" : "with numbers");
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PackEveryRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <CLI/CLI.hpp>
 #include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/coverage_log.h"
 #include "cli/transcript_check.h"
 #include "script/action_dispatcher.h"
 #include "kit/playable.h"
@@ -38,8 +40,8 @@ Actions, one a line (blank lines and lines starting with # are skipped):
   tick                 one tick of the watch window's timer
   close                close the main window
   expect NAME=N        the story variable NAME holds N
-  expect page "TEXT"   the page shows TEXT
-  expect record N      record N is being run
+  expect page "TEXT"   the page shows TEXT (\n in TEXT: a line break)
+  expect record N      record N is being run (or NAME, a record name of the source)
 Events, one JSON object a line: refresh, box, choices, device, picture,
 watch, probes, and last exit ({"ev":"exit","record":R,"code":N,"why":end|close|
 error|eof}), each with the record being run ("record":R).
@@ -55,6 +57,7 @@ struct RunArgs {
   std::string expect;  // a transcript to compare with; empty: none
   std::string update;  // a transcript to write; empty: none
   bool fail_on_eof = false;
+  std::string coverage;  // a file to append what the run reaches to; empty: none
 };
 
 // The same run as a child, whose transcript is compared or written.
@@ -102,6 +105,15 @@ int CheckOrUpdate(const RunArgs& args) {
   std::unique_ptr<store::RecordSource> records =
       kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
   if (!records) std::exit(1);
+  CoverageLog coverage;
+  std::string reason;
+  if (!args.coverage.empty() && !coverage.Open(args.coverage, reason)) {
+    std::cerr << kProgram << ": cannot write " << args.coverage << ": " << reason << '\n';
+    std::exit(script::kUsageStatus);
+  }
+  LoggedRecords logged(*records, coverage);
+  // Named from here: the story folder becomes the working folder below.
+  std::string story = std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir);
   if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
@@ -109,7 +121,10 @@ int CheckOrUpdate(const RunArgs& args) {
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
   host.SetMaxOutput(args.max_output);
-  shell::Player player(host, *records, script::MakeStartOptions(args.player));
+  host.Dispatcher().SetRecordNames([story] { return kit::PlayableNames(story); });
+  host.Dispatcher().OnChoose(
+      [&coverage](int record, int entry) { coverage.Entry(record, entry); });
+  shell::Player player(host, logged, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);
 }
@@ -129,6 +144,8 @@ void AddRunCommand(CLI::App& app, int& status) {
       ->excludes(expect);
   cmd->add_flag("--fail-on-eof", args->fail_on_eof,
                 "Running out of actions ends with status 1 (the exit event says so too)");
+  cmd->add_option("--coverage", args->coverage,
+                  "Append the records read and the entries chosen to this file, one a line");
   script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {

@@ -5,7 +5,11 @@
 // (every expect line holding, the story ending without an error).
 
 #include <CLI/CLI.hpp>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,7 +20,11 @@
 
 #include "cli/child_run.h"
 #include "cli/commands.h"
+#include "cli/test_coverage.h"
+#include "cli/test_report.h"
+#include "kit/file_io.h"
 #include "cli/transcript_check.h"
+#include "kit/story_input.h"
 
 namespace tsuzuri::cli {
 
@@ -29,6 +37,10 @@ constexpr char kProgram[] = "tsuzuri-cli test";
 struct TestArgs {
   std::string dir = ".";
   bool update = false;
+  bool add_transcripts = false;  // with update: also for tests that keep none
+  bool coverage = false;
+  std::string coverage_json;  // a file for the coverage as JSON; empty: none
+  std::string coverage_log;   // where the runs note what they reach, while they run
 };
 
 struct StoryTest {
@@ -50,8 +62,10 @@ std::vector<StoryTest> FindTests(const fs::path& tests) {
 
 // `run` with the test's own options (its args file, one a line), its actions
 // and the story folder.
-std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story) {
+std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story,
+                                 const std::string& coverage_log) {
   std::vector<std::string> args{"run"};
+  if (!coverage_log.empty()) args.insert(args.end(), {"--coverage", coverage_log});
   std::ifstream extra(test.folder / "args");
   for (std::string line; std::getline(extra, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -73,19 +87,33 @@ std::string Indented(const std::string& text) {
   return out;
 }
 
-// One test's verdict: "" when it passed, else the report.
-std::string RunOne(const StoryTest& test, const fs::path& story, bool update) {
-  std::vector<std::string> args = RunArgs(test, story);
+// One test's verdict: "" when it passed, else the report. With update, a
+// test that keeps a transcript gets it written anew; one that keeps none is
+// run as always unless add_transcripts.
+std::string RunOne(const StoryTest& test, const fs::path& story, const TestArgs& how) {
+  std::vector<std::string> args = RunArgs(test, story, how.coverage_log);
   fs::path expected = test.folder / "expected.jsonl";
-  if (update) return UpdateTranscript(args, expected.string());
   std::error_code error;
-  if (fs::exists(expected, error)) {
+  bool keeps = fs::exists(expected, error);
+  if (how.update && (keeps || how.add_transcripts)) return UpdateTranscript(args, expected.string());
+  if (keeps) {
     TranscriptCheck check = CheckTranscript(args, expected.string());
     return check.passed ? "" : check.report;
   }
   ChildResult run = RunSelf(args);
   if (run.status == 0) return "";
-  return "exit status " + std::to_string(run.status) + "\n" + run.err;
+  return "exit status " + std::to_string(run.status) + "\n" + CapLines(run.err) +
+         WhereItEnded(run.out, story);
+}
+
+// Tests of an older msg.txt than its source would pass or fail for the wrong story.
+void WarnIfStale(const TestArgs& args) {
+  fs::path msg = fs::path(args.dir) / "msg.txt";
+  std::string stale = kit::NewerSource(args.dir, msg);
+  if (stale.empty()) return;
+  std::cerr << kProgram << ": warning: " << stale << " is newer than " << msg.string()
+            << ": the tests play the older records; pack the source again (tsuzuri-cli pack "
+            << stale << ") [stale-source]\n";
 }
 
 int RunTests(const TestArgs& args) {
@@ -96,12 +124,15 @@ int RunTests(const TestArgs& args) {
               << " (a test is a folder there with an actions file)\n";
     return 1;
   }
+  WarnIfStale(args);
   int passed = 0, failed = 0;
   for (const StoryTest& test : tests) {
-    std::string report = RunOne(test, story, args.update);
+    bool writes = args.update && (args.add_transcripts ||
+                                  fs::exists(test.folder / "expected.jsonl"));
+    std::string report = RunOne(test, story, args);
     if (report.empty()) {
       ++passed;
-      std::cout << (args.update ? "updated " : "PASS ") << test.name << '\n';
+      std::cout << (writes ? "updated " : "PASS ") << test.name << '\n';
     } else {
       ++failed;
       std::cout << "FAIL " << test.name << '\n' << Indented(report);
@@ -111,6 +142,33 @@ int RunTests(const TestArgs& args) {
   return failed == 0 ? 0 : 1;
 }
 
+// The tests run with their reach logged to a scratch file, then the story's
+// records and entries that none reached.
+int RunTestsWithCoverage(TestArgs args) {
+  std::string folder = (fs::temp_directory_path() / "tsuzuri-coverage-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    std::cerr << kProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  args.coverage_log = (fs::path(folder) / "reached").string();
+  int status = RunTests(args);
+  CoverageReport report;
+  bool reported = ReportCoverage(fs::absolute(args.dir), args.coverage_log, report, std::cerr);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  if (!reported) return 1;
+  if (args.coverage) std::cout << report.text;
+  if (!args.coverage_json.empty()) {
+    std::string reason;
+    if (!kit::WriteOutput(args.coverage_json, report.json, std::cout, reason)) {
+      std::cerr << kProgram << ": cannot write " << kit::OutputName(args.coverage_json) << ": "
+                << reason << '\n';
+      return 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 void AddTestCommand(CLI::App& app, int& status) {
@@ -118,9 +176,20 @@ void AddTestCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "test", "Run the story's tests: each DIR/tests/NAME/actions against its expected.jsonl");
   cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)");
-  cmd->add_flag("--update", args->update,
-                "Write each test's transcript to its expected.jsonl instead of comparing");
-  cmd->callback([args, &status] { status = RunTests(*args); });
+  auto* update = cmd->add_flag(
+      "--update", args->update,
+      "Write the transcript of each test that keeps one (expected.jsonl) instead of comparing");
+  cmd->add_flag("--add-transcripts", args->add_transcripts,
+                "With --update, also write one for the tests that keep none")
+      ->needs(update);
+  cmd->add_flag("--coverage", args->coverage,
+                "After the results, list the records and choice entries that no test reaches");
+  cmd->add_option("--coverage-json", args->coverage_json,
+                  "Write the same as one JSON document to this file (- for standard output)");
+  cmd->callback([args, &status] {
+    bool coverage = args->coverage || !args->coverage_json.empty();
+    status = coverage ? RunTestsWithCoverage(*args) : RunTests(*args);
+  });
 }
 
 }  // namespace tsuzuri::cli

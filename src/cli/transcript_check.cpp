@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/child_run.h"
+#include "cli/test_report.h"
 #include "cli/transcript_diff.h"
 #include "kit/file_io.h"
 #include "script/player_args.h"
@@ -63,7 +64,8 @@ TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
   ChildResult run = RunSelf(run_args, ShareInput(run_args));
   std::string diff = UnifiedDiff(expected, run.out, expected_file, "actual");
   if (!diff.empty()) {
-    check.report = diff + run.err;
+    check.report = FirstDifference(expected, run.out) + CapLines(diff) + CapLines(run.err) +
+                   WhereItEnded(run.out, run_args.back());
     return check;
   }
   int code = ExitCode(expected);
@@ -79,8 +81,8 @@ TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
 std::string UpdateTranscript(const std::vector<std::string>& run_args, const std::string& file) {
   ChildResult run = RunSelf(run_args, ShareInput(run_args));
   if (std::string why = Unstarted(run); !why.empty()) return why;
-  // A run stopped before its exit event (an expectation that failed, the
-  // output limit) left a part of a transcript: nothing to keep.
+  // A run stopped before its exit event (a story that never started, an
+  // expectation that failed, the output limit) left no whole transcript to keep.
   if (ExitCode(run.out) < 0)
     return run.err.empty() ? "the run ended without its exit event\n" : run.err;
   std::string reason;

@@ -149,7 +149,7 @@ std::string NodeAttributes(const MapNode& node) {
   if (!node.findings.empty()) {
     std::string tip;
     for (const Finding* f : node.findings) {
-      tip += (tip.empty() ? "" : " / ") + std::string(f->severity == Severity::kError ? "error: " : "warning: ") +
+      tip += (tip.empty() ? "" : " / ") + std::string(SeverityName(f->severity)) + ": " +
              f->message + " [" + f->rule + "]";
     }
     attrs += ", tooltip=" + DotQuoted(tip);

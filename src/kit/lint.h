@@ -15,7 +15,11 @@
 
 namespace tsuzuri::kit {
 
-enum class Severity { kError, kWarning };
+// A hint is advice: it never fails a check, not even with --werror.
+enum class Severity { kError, kWarning, kHint };
+
+// "error", "warning" or "hint", as reports write it.
+const char* SeverityName(Severity severity);
 
 struct Finding {
   Severity severity = Severity::kError;
@@ -23,6 +27,9 @@ struct Finding {
   int column = 1;  // 1-based character position in the record's text
   std::string message;
   std::string rule;  // a stable id, such as "unset-variable"
+  // Where in the source, for a finding of a line that is not record text
+  // (a record's name); otherwise the place follows from record and column.
+  std::optional<SourcePlace> place = std::nullopt;
 };
 
 struct Edge {
@@ -32,9 +39,18 @@ struct Edge {
 };
 
 // What one record does that a map of the story shows.
+struct ChoiceFact {
+  int entry = 0;        // the number the story gives the entry, from 1
+  std::string caption;  // as shown, UTF-8
+  int column = 1;       // of the entry's start in the record's text
+
+  bool operator==(const ChoiceFact&) const = default;
+};
+
 struct RecordFacts {
   std::vector<std::string> sets;   // variables it stores into, upper case, sorted
   std::vector<std::string> media;  // files it names, as written, in order, once each
+  std::vector<ChoiceFact> choices;  // the entries of its choice blocks, by column, once each
 };
 
 struct LintResult {
@@ -44,9 +60,15 @@ struct LintResult {
   std::vector<RecordFacts> facts;  // record n at index n - 1
   int errors = 0;
   int warnings = 0;
+  int hints = 0;
 };
 
 LintResult LintStory(const Story& story, MediaChecker& media);
+
+// The findings only a source has: a name that no jump uses (a warning) and,
+// in a source that names records, a jump by number (a hint). Added to result
+// in record order, and counted.
+void LintSourceNames(const ParsedSource& source, LintResult& result);
 
 // How the author tunes the findings: --werror and -W RULE=error, -W no-RULE.
 struct RuleSettings {
@@ -59,6 +81,8 @@ struct RuleSettings {
 
 // Drops, raises or lowers findings as the settings say, and counts again.
 void ApplyRules(const RuleSettings& settings, LintResult& result);
+// Counts the findings by severity.
+void CountFindings(LintResult& result);
 
 // Every rule id with a line on what it finds, in the order the docs list them.
 struct RuleInfo {

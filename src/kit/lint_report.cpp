@@ -10,8 +10,6 @@ namespace tsuzuri::kit {
 
 namespace {
 
-const char* SeverityName(Severity s) { return s == Severity::kError ? "error" : "warning"; }
-
 std::string Plural(int n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
@@ -26,6 +24,25 @@ std::optional<Finding> StaleFinding(const StoryInput& in) {
                  "stale-source"};
 }
 
+// Where a finding stands in the source it came from.
+SourcePlace PlaceOf(const StoryInput& in, const Finding& f) {
+  return f.place ? *f.place : in.SourcePosition(f.record, f.column);
+}
+
+std::string Summary(const LintResult& result) {
+  std::string line = Plural(result.errors, "error") + ", " + Plural(result.warnings, "warning");
+  if (result.hints > 0) line += ", " + Plural(result.hints, "hint");
+  return line;
+}
+
+// The story's findings: its records', and a source's own.
+LintResult LintInput(const StoryInput& in) {
+  FolderMediaChecker media(in.media_dir);
+  LintResult result = LintStory(in.story, media);
+  if (in.from_source) LintSourceNames(in.source, result);
+  return result;
+}
+
 }  // namespace
 
 void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream& out) {
@@ -34,19 +51,16 @@ void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream&
     if (f.record == 0) {
       out << in.file << ": " << SeverityName(f.severity) << ": " << f.message << tail;
     } else if (in.from_source) {
-      int line = 0;
-      int column = 0;
-      in.SourcePosition(f.record, f.column, line, column);
-      out << in.file << ':' << line << ':' << column << ": " << SeverityName(f.severity) << ": "
-          << f.message << " [record " << f.record << "]" << tail;
+      SourcePlace place = PlaceOf(in, f);
+      out << in.SourceFile(place) << ':' << place.line << ':' << place.column << ": "
+          << SeverityName(f.severity) << ": " << f.message << " [record " << f.record << "]"
+          << tail;
     } else {
       out << in.file << ':' << f.record << ':' << f.column << ": " << SeverityName(f.severity)
           << ": " << f.message << tail;
     }
   }
-  if (!result.findings.empty()) {
-    out << Plural(result.errors, "error") << ", " << Plural(result.warnings, "warning") << '\n';
-  }
+  if (!result.findings.empty()) out << Summary(result) << '\n';
 }
 
 void WarnIfStale(const StoryInput& in, std::ostream& err) {
@@ -62,8 +76,10 @@ bool LoadAndLint(const std::string& path, const std::string& source_path, StoryI
     return false;
   }
   WarnIfStale(in, err);
-  FolderMediaChecker media(in.media_dir);
-  lint = LintStory(in.story, media);
+  lint = LintInput(in);
+  // A map and the figures show what is wrong; advice stays with lint.
+  std::erase_if(lint.findings, [](const Finding& f) { return f.severity == Severity::kHint; });
+  CountFindings(lint);
   return true;
 }
 
@@ -76,11 +92,10 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
                         {"message", f.message},
                         {"rule", f.rule}};
     if (in.from_source) {
-      int line = 0;
-      int column = 0;
-      in.SourcePosition(f.record, f.column, line, column);
-      j["line"] = line;
-      j["source_column"] = column;
+      SourcePlace place = PlaceOf(in, f);
+      j["source_file"] = in.SourceFile(place);
+      j["line"] = place.line;
+      j["source_column"] = place.column;
     }
     findings.push_back(std::move(j));
   }
@@ -88,6 +103,7 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
                         {"source", in.from_source},
                         {"errors", result.errors},
                         {"warnings", result.warnings},
+                        {"hints", result.hints},
                         {"findings", std::move(findings)}};
   out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
@@ -95,11 +111,14 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
 void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out) {
   nlohmann::json findings = nlohmann::json::array();
   for (const SourceError& e : in.source.errors) {
-    findings.push_back({{"severity", "error"},
+    nlohmann::json j = {{"severity", "error"},
                         {"record", 0},
+                        {"source_file", in.source.files.at(e.file)},
                         {"line", e.line},
                         {"source_column", e.column},
-                        {"message", e.message}});
+                        {"message", e.message}};
+    if (!e.rule.empty()) j["rule"] = e.rule;
+    findings.push_back(std::move(j));
   }
   nlohmann::json doc = {{"file", in.file},
                         {"source", true},
@@ -120,8 +139,7 @@ int LintPath(const std::string& path, const std::string& source_path, bool json,
     }
     return 1;
   }
-  FolderMediaChecker media(in.media_dir);
-  LintResult result = LintStory(in.story, media);
+  LintResult result = LintInput(in);
   if (std::optional<Finding> stale = StaleFinding(in)) {
     result.findings.insert(result.findings.begin(), *stale);
   }

@@ -42,6 +42,10 @@ const std::vector<RuleInfo>& Rules() {
       {"unused-variable", "a variable set but never read"},
       {"long-name", "a variable name longer than the two letters the player reads"},
       {"stale-source", "a story source newer than the msg.txt beside it"},
+      {"unknown-name", "a jump to a record name that no record carries"},
+      {"duplicate-name", "a record name given twice"},
+      {"unused-name", "a record name that no jump uses"},
+      {"numeric-jump", "a jump by number in a source that names records"},
   };
   return rules;
 }
@@ -54,11 +58,13 @@ bool RuleSettings::Add(const std::string& value, std::string& reason) {
   } else {
     size_t eq = rule.find('=');
     std::string name = eq == std::string::npos ? "" : rule.substr(eq + 1);
-    if (name != "error" && name != "warning") {
-      reason = "-W " + value + ": write -W no-RULE, -W RULE=error or -W RULE=warning";
+    if (name != "error" && name != "warning" && name != "hint") {
+      reason = "-W " + value + ": write -W no-RULE, -W RULE=error, RULE=warning or RULE=hint";
       return false;
     }
-    level = name == "error" ? Severity::kError : Severity::kWarning;
+    level = name == "error"     ? Severity::kError
+            : name == "warning" ? Severity::kWarning
+                                : Severity::kHint;
     rule = rule.substr(0, eq);
   }
   const auto& all = Rules();
@@ -77,17 +83,36 @@ void ApplyRules(const RuleSettings& settings, LintResult& result) {
     if (it != settings.rules.end()) {
       if (!it->second) continue;
       f.severity = *it->second;
-    } else if (settings.werror) {
+    } else if (settings.werror && f.severity == Severity::kWarning) {
       f.severity = Severity::kError;
     }
     kept.push_back(std::move(f));
   }
   result.findings = std::move(kept);
+  CountFindings(result);
+}
+
+void CountFindings(LintResult& result) {
   result.errors = 0;
   result.warnings = 0;
+  result.hints = 0;
   for (const Finding& f : result.findings) {
-    (f.severity == Severity::kError ? result.errors : result.warnings)++;
+    (f.severity == Severity::kError     ? result.errors
+     : f.severity == Severity::kWarning ? result.warnings
+                                        : result.hints)++;
   }
+}
+
+const char* SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kHint:
+      return "hint";
+  }
+  return "error";
 }
 
 }  // namespace tsuzuri::kit

@@ -115,6 +115,11 @@ class Walker {
     for (RecordFacts& facts : out_.facts) {
       std::sort(facts.sets.begin(), facts.sets.end());
       facts.sets.erase(std::unique(facts.sets.begin(), facts.sets.end()), facts.sets.end());
+      std::sort(facts.choices.begin(), facts.choices.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.column, a.entry) < std::tie(b.column, b.entry);
+      });
+      facts.choices.erase(std::unique(facts.choices.begin(), facts.choices.end()),
+                          facts.choices.end());
     }
   }
 
@@ -514,6 +519,10 @@ class Walker {
       if (s.t.find(u'＠', from) != Text::npos) message += "; a full-width ＠ does not: write @";
       Error(s, i, message, "unclosed-choice");
       return kStop;
+    }
+    for (size_t k = 0; k < entries.size(); ++k) {
+      out_.facts[record_ - 1].choices.push_back(ChoiceFact{
+          static_cast<int>(k) + 1, Shown(entries[k].caption), Column(s, entries[k].cond_at)});
     }
     bool one_always_offered = CheckConditions(s, entries);
     if (!one_always_offered) {

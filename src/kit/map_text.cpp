@@ -55,8 +55,8 @@ std::string NodeTitle(const MapNode& node) {
   std::string title = "record " + std::to_string(node.record) + ": " + node.words;
   if (node.source_line > 0) title += "\nsource line " + std::to_string(node.source_line);
   for (const Finding* f : node.findings) {
-    title += std::string("\n") + (f->severity == Severity::kError ? "error: " : "warning: ") +
-             f->message + " [" + f->rule + "]";
+    title += std::string("\n") + SeverityName(f->severity) + std::string(": ") + f->message + " [" +
+             f->rule + "]";
   }
   return title;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kit/record_image.h"
+#include "kit/source_files.h"
 #include "kit/source_format.h"
 
 namespace tsuzuri::kit {
@@ -33,21 +34,15 @@ int Write(const std::string& out_path, const std::string& contents, std::ostream
 int PackFile(const std::string& source_path, const std::string& out_path, std::ostream& out,
              std::ostream& err, const InputLimit& limit) {
   if (OutputIsInput(source_path, out_path, err)) return 1;
-  std::string source;
+  ParsedSource parsed;
   std::string reason;
-  if (!ReadWholeFile(source_path, InputKind::kSource, source, reason, limit)) {
+  if (!ReadSourceFiles(source_path, parsed, reason, limit)) {
     err << source_path << ": error: cannot read: " << reason << '\n';
     return 1;
   }
-  ParsedSource parsed = ParseSource(source);
-  for (const SourceError& e : parsed.errors) {
-    err << source_path << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
-  }
+  WriteSourceErrors(parsed, err);
   if (!parsed.errors.empty()) return 1;
-  std::vector<std::string> texts;
-  texts.reserve(parsed.records.size());
-  for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
-  return Write(out_path, JoinRecords(texts), out, err);
+  return Write(out_path, JoinRecords(RecordTexts(std::move(parsed))), out, err);
 }
 
 std::string RecordFileBeside(const std::string& source_path) {
@@ -56,7 +51,7 @@ std::string RecordFileBeside(const std::string& source_path) {
 }
 
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
-               std::ostream& err, const InputLimit& limit) {
+               std::ostream& err, const InputLimit& limit, JumpNames names) {
   if (OutputIsInput(msg_path, out_path, err)) return 1;
   std::string image;
   std::string reason;
@@ -65,7 +60,7 @@ int UnpackFile(const std::string& msg_path, const std::string& out_path, std::os
     return 1;
   }
   std::vector<UnpackNote> notes;
-  std::string source = UnpackToSource(SplitRecords(image), msg_path, notes);
+  std::string source = UnpackToSource(SplitRecords(image), msg_path, notes, names);
   for (const UnpackNote& note : notes) {
     err << msg_path << ':' << note.record << ": warning: record is damaged: " << note.message
         << "; unpacked the bytes that are there\n";

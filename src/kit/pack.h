@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/file_io.h"
+#include "kit/source_format.h"
 
 namespace tsuzuri::kit {
 
@@ -19,8 +20,10 @@ int PackFile(const std::string& source_path, const std::string& out_path, std::o
 // The msg.txt in the folder of source_path: where pack writes by default.
 std::string RecordFileBeside(const std::string& source_path);
 
-// Unpacks the record file into the source file ("-" for out).
+// Unpacks the record file into the source file ("-" for out); names says
+// whether jumps name their records or keep their numbers.
 int UnpackFile(const std::string& msg_path, const std::string& out_path, std::ostream& out,
-               std::ostream& err, const InputLimit& limit = {});
+               std::ostream& err, const InputLimit& limit = {},
+               JumpNames names = JumpNames::kNamed);
 
 }  // namespace tsuzuri::kit

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "kit/file_io.h"
-#include "kit/source_format.h"
+#include "kit/source_files.h"
 #include "kit/story_input.h"
 #include "core/error.h"
 #include "core/store/codepage.h"
@@ -23,24 +23,18 @@ namespace {
 
 std::unique_ptr<store::RecordSource> PackInMemory(const std::string& path,
                                                   const std::string& program, std::ostream& err) {
-  std::string text;
+  ParsedSource parsed;
   std::string reason;
-  if (!ReadWholeFile(path, InputKind::kSource, text, reason, InputLimit{})) {
+  if (!ReadSourceFiles(path, parsed, reason)) {
     err << program << ": " << path << ": error: cannot read: " << reason << '\n';
     return nullptr;
   }
-  ParsedSource parsed = ParseSource(text);
-  for (const SourceError& e : parsed.errors) {
-    err << path << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
-  }
+  WriteSourceErrors(parsed, err);
   if (!parsed.errors.empty()) {
     err << program << ": " << path << " does not pack; nothing was played\n";
     return nullptr;
   }
-  std::vector<std::string> texts;
-  texts.reserve(parsed.records.size());
-  for (SourceRecord& rec : parsed.records) texts.push_back(std::move(rec.bytes));
-  return std::make_unique<PackedRecords>(std::move(texts));
+  return std::make_unique<PackedRecords>(RecordTexts(std::move(parsed)));
 }
 
 }  // namespace
@@ -52,9 +46,16 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
   if (target.extension() == ".src" && !fs::is_directory(target, ec)) {
     return PackInMemory(target.string(), program, err);
   }
-  fs::path dir = fs::is_directory(target, ec) ? target : target.parent_path();
+  bool is_dir = fs::is_directory(target, ec);
+  fs::path dir = is_dir ? target : target.parent_path();
   if (dir.empty()) dir = ".";
   fs::path msg = dir / store::kDefaultMsgPath;
+  // A folder that holds only its source plays that, as the source named would.
+  // Any entry named msg.txt (a broken link too) is the story, to be reported as the store finds it.
+  if (is_dir && fs::symlink_status(msg, ec).type() == fs::file_type::not_found) {
+    std::string source = FolderSource(dir, ec);
+    if (!source.empty()) return PackInMemory(source, program, err);
+  }
   std::string stale = NewerSource(dir, msg);
   if (!stale.empty()) {
     err << program << ": warning: " << stale << " is newer than " << msg.string()
@@ -62,6 +63,27 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
         << stale << ") [stale-source]\n";
   }
   return std::make_unique<store::FileRecords>();
+}
+
+std::map<std::string, int> PlayableNames(const std::string& path) {
+  std::error_code ec;
+  fs::path target = path.empty() ? fs::path(".") : fs::path(path);
+  std::string source;
+  if (target.extension() == ".src" && !fs::is_directory(target, ec)) {
+    source = target.string();
+  } else {
+    fs::path dir = fs::is_directory(target, ec) ? target : target.parent_path();
+    if (dir.empty()) dir = ".";
+    if (!NewerSource(dir, dir / store::kDefaultMsgPath).empty()) return {};
+    source = FolderSource(dir, ec);
+  }
+  ParsedSource parsed;
+  std::string reason;
+  if (source.empty() || !ReadSourceFiles(source, parsed, reason) || !parsed.errors.empty())
+    return {};
+  std::map<std::string, int> names;
+  for (const RecordName& name : parsed.names) names.emplace(name.name, name.record);
+  return names;
 }
 
 }  // namespace tsuzuri::kit

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kit/source_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "kit/cp932_chars.h"
 #include "kit/utf8.h"
@@ -12,8 +14,29 @@ namespace tsuzuri::kit {
 namespace {
 
 constexpr std::string_view kEndMarkerText = "--- This End Of REC. --- By Q-VORN!";
+constexpr std::u32string_view kIncludeWord = U"include";
+// Deep enough for chapters in parts; a cycle is caught before this.
+constexpr int kMaxIncludeDepth = 16;
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Letters, digits, "_", "-", "." and any non-ASCII character but blanks:
+// nothing that the script or the escapes give a meaning.
+bool IsNameChar(char32_t c) {
+  if (c >= 0x80) return c != U'\u3000' && c != U'\u00A0';
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || IsDigit(c) || c == U'_' ||
+         c == U'-' || c == U'.';
+}
+
+// A name of a record: not empty, name characters only, not starting with a digit.
+bool IsName(std::u32string_view name) {
+  if (name.empty() || IsDigit(name[0])) return false;
+  for (char32_t c : name) {
+    if (!IsNameChar(c)) return false;
+  }
+  return true;
+}
 
 std::string CodePointName(char32_t c) {
   char buf[16];
@@ -30,12 +53,13 @@ int HexValue(char32_t c) {
 
 class LineParser {
  public:
-  LineParser(const std::vector<char32_t>& chars, int line, ParsedSource& out)
-      : chars_(chars), line_(line), out_(out) {}
+  LineParser(const std::vector<char32_t>& chars, SourcePlace where, ParsedSource& out)
+      : chars_(chars), where_(where), out_(out) {}
 
   // The record text of one line; false when an error was reported.
   bool Parse(SourceRecord& rec) {
-    rec.line = line_;
+    rec.file = where_.file;
+    rec.line = where_.line;
     rec_ = &rec;
     rec.bytes.reserve(chars_.size() * 2);
     rec.columns.reserve(chars_.size() * 2);
@@ -51,12 +75,13 @@ class LineParser {
       if (!Escape(i, next)) return false;
       i = next;
     }
-    return ok && CheckLength();
+    return ok;
   }
 
  private:
-  void Error(size_t index, std::string message) {
-    out_.errors.push_back({line_, static_cast<int>(index) + 1, std::move(message)});
+  void Error(size_t index, std::string message, std::string rule = "") {
+    out_.errors.push_back({where_.line, static_cast<int>(index) + 1, std::move(message),
+                           where_.file, std::move(rule)});
   }
 
   void Bytes(std::string_view bytes, size_t index) {
@@ -100,7 +125,7 @@ class LineParser {
       Error(index, "\"{\" without its closing \"}\"; write {{ for a \"{\"");
       return false;
     }
-    std::u32string name(chars_.begin() + index + 1, chars_.begin() + close);
+    std::u32string_view name(chars_.data() + index + 1, close - index - 1);
     next = close + 1;
     if (name.empty()) return true;
     if (name == U"cr") return Bytes("\r", index), true;
@@ -109,9 +134,29 @@ class LineParser {
     if (name == U"sp") return Bytes(" ", index), true;
     if (name == U"end") return Bytes(kEndMarkerText, index), true;
     if (name[0] == U'x') return RawBytes(name.substr(1), index);
+    if (name[0] == U'@') return NameReference(name.substr(1), index);
     Error(index, "unknown escape {" + EncodeUtf8(name) +
-                     "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH}");
+                     "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH} {@name}");
     return false;
+  }
+
+  // "{@name}": its digits are put in once every name is known.
+  bool NameReference(std::u32string_view name, size_t index) {
+    if (!IsName(name)) {
+      Error(index,
+            "a record name is letters, digits, \"_\", \"-\" or \".\" and does not start "
+            "with a digit: {@" +
+                EncodeUtf8(name) + "}");
+      return false;
+    }
+    if (index < 2 || chars_[index - 1] != U'#' || chars_[index - 2] != U'\\') {
+      Error(index,
+            "a record name stands for a jump's number: write \\#{@" + EncodeUtf8(name) + "}");
+      return false;
+    }
+    SourcePlace place{where_.file, where_.line, static_cast<int>(index) + 1};
+    rec_->uses.push_back({EncodeUtf8(name), place, static_cast<uint32_t>(rec_->bytes.size()), 0});
+    return true;
   }
 
   bool RawBytes(std::u32string_view hex, size_t index) {
@@ -139,176 +184,244 @@ class LineParser {
     return true;
   }
 
-  bool CheckLength() {
-    if (rec_->bytes.size() <= static_cast<size_t>(kMaxTextBytes)) return true;
-    int record = static_cast<int>(out_.records.size()) + 1;
-    out_.errors.push_back(
-        {line_, static_cast<int>(rec_->columns[kMaxTextBytes]),
-         "record " + std::to_string(record) + " is " + std::to_string(rec_->bytes.size()) +
-             " bytes long; a record holds at most 254 (byte 255 comes from here)"});
-    return false;
-  }
-
   const std::vector<char32_t>& chars_;
-  int line_;
+  SourcePlace where_;
   ParsedSource& out_;
   SourceRecord* rec_ = nullptr;
 };
 
-// "@N": the next record's number. Returns 0 after reporting an error.
-int RecordNumber(const std::vector<char32_t>& chars, int line, int next, ParsedSource& out) {
-  std::string digits;
-  for (size_t i = 1; i < chars.size(); ++i) {
-    if (chars[i] < U'0' || chars[i] > U'9' || digits.size() > 6) {
-      out.errors.push_back({line, static_cast<int>(i) + 1,
-                            "\"@\" takes a record number alone; write {}@ for a record that "
-                            "begins with \"@\""});
-      return 0;
+class SourceParser {
+ public:
+  SourceParser(const IncludeReader* read_include, ParsedSource& out)
+      : read_include_(read_include), out_(out) {
+    if (read_include_) keys_.push_back(read_include_->Key(out_.files[0]));
+  }
+
+  void ParseFile(int file, std::string_view text, int depth) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    int line = 0;
+    size_t pos = 0;
+    while (pos < text.size() && !full_) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view raw = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++line;
+      if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+      Line(SourcePlace{file, line, 1}, raw, depth);
     }
-    digits += static_cast<char>(chars[i]);
   }
-  int n = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (digits.empty() || n < 1 || n > kMaxRecords) {
-    out.errors.push_back({line, 2, "a record number runs from 1 to 32767"});
-    return 0;
-  }
-  if (n < next) {
-    out.errors.push_back({line, 2,
-                          "record " + std::to_string(n) + " comes too late: the next record is " +
-                              std::to_string(next)});
-    return 0;
-  }
-  return n;
-}
 
-}  // namespace
+  // Puts each name's record number in place, then checks every record's length.
+  void Finish() {
+    for (size_t i = pending_; i < out_.names.size(); ++i) {
+      Error(out_.names[i].place, "@" + out_.names[i].name +
+                                     " names no record: a name stands on the line before its "
+                                     "record");
+    }
+    IndexNames();
+    for (size_t i = 0; i < out_.records.size(); ++i) {
+      Resolve(out_.records[i]);
+      CheckLength(out_.records[i], static_cast<int>(i) + 1);
+    }
+  }
 
-ParsedSource ParseSource(std::string_view source) {
-  ParsedSource out;
-  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-  int line = 0;
-  size_t pos = 0;
-  while (pos < source.size()) {
-    size_t end = source.find('\n', pos);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view raw = source.substr(pos, end - pos);
-    pos = end + 1;
-    ++line;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    std::vector<char32_t> chars;
+ private:
+  void Error(SourcePlace at, std::string message, std::string rule = "") {
+    out_.errors.push_back({at.line, at.column, std::move(message), at.file, std::move(rule)});
+  }
+
+  void Line(SourcePlace at, std::string_view raw, int depth) {
+    // One buffer for every line: a line's characters are done with before the next is read.
+    std::vector<char32_t>& chars = chars_;
     size_t bad = 0;
     if (!DecodeUtf8(raw, chars, bad)) {
-      out.errors.push_back({line, static_cast<int>(bad) + 1, "not valid UTF-8"});
-      continue;
+      Error({at.file, at.line, static_cast<int>(bad) + 1}, "not valid UTF-8");
+      return;
     }
     while (!chars.empty() && IsBlank(chars.back())) chars.pop_back();
-    if (chars.empty() || chars[0] == U'#') continue;
-    int next = static_cast<int>(out.records.size()) + 1;
-    if (chars[0] == U'@') {
-      int n = RecordNumber(chars, line, next, out);
-      if (n > 0) out.records.resize(n - 1);
-      continue;
-    }
-    if (next > kMaxRecords) {
-      out.errors.push_back({line, 1, "more than 32767 records"});
-      break;
+    if (chars.empty() || chars[0] == U'#') return;
+    if (chars[0] == U'@') return Directive(at, chars, depth);
+    if (out_.records.size() >= static_cast<size_t>(kMaxRecords)) {
+      Error(at, "more than 32767 records");
+      full_ = true;
+      return;
     }
     SourceRecord rec;
-    LineParser(chars, line, out).Parse(rec);
-    out.records.push_back(std::move(rec));
-  }
-  return out;
-}
-
-namespace {
-
-void PutRaw(std::string& line, std::string& pending_raw) {
-  if (pending_raw.empty()) return;
-  line += "{x";
-  static const char kHex[] = "0123456789ABCDEF";
-  for (unsigned char b : pending_raw) {
-    line += kHex[b >> 4];
-    line += kHex[b & 15];
-  }
-  line += '}';
-  pending_raw.clear();
-}
-
-std::string RecordLine(const std::string& text) {
-  std::vector<Cp932Char> chars = SplitCp932(text);
-  size_t trailing_from = chars.size();
-  while (trailing_from > 0 && chars[trailing_from - 1].exact &&
-         (chars[trailing_from - 1].ch == u' ' || chars[trailing_from - 1].ch == u'\t')) {
-    --trailing_from;
-  }
-  std::string line;
-  std::string raw;
-  for (size_t i = 0; i < chars.size(); ++i) {
-    const Cp932Char& c = chars[i];
-    bool control = c.ch < 0x20 && c.ch != u'\t' && c.ch != u'\r' && c.ch != u'\n';
-    if (!c.exact || control || c.ch == 0x7F) {
-      raw.append(text, c.offset, c.size);
-      continue;
-    }
-    PutRaw(line, raw);
-    if (i >= trailing_from) {
-      line += c.ch == u' ' ? "{sp}" : "{tab}";
-    } else if (c.ch == u'{') {
-      line += "{{";
-    } else if (c.ch == u'\r') {
-      line += "{cr}";
-    } else if (c.ch == u'\n') {
-      line += "{lf}";
-    } else {
-      line += EncodeUtf8(c.ch);
+    LineParser(chars, at, out_).Parse(rec);
+    out_.records.push_back(std::move(rec));
+    for (; pending_ < out_.names.size(); ++pending_) {
+      out_.names[pending_].record = static_cast<int>(out_.records.size());
     }
   }
-  PutRaw(line, raw);
-  if (line.empty() || line[0] == '#' || line[0] == '@') line.insert(0, "{}");
-  return line;
-}
+
+  // "@N", "@name" or "@include FILE".
+  void Directive(SourcePlace at, const std::vector<char32_t>& chars, int depth) {
+    std::u32string_view rest(chars.data() + 1, chars.size() - 1);
+    if (rest.starts_with(kIncludeWord) &&
+        (rest.size() == kIncludeWord.size() || IsBlank(rest[kIncludeWord.size()]))) {
+      return Include(at, rest.substr(kIncludeWord.size()), depth);
+    }
+    if (!rest.empty() && !IsDigit(rest[0]) && IsName(rest)) return Name(at, rest);
+    int n = RecordNumber(chars, at);
+    if (n > 0) out_.records.resize(n - 1);
+  }
+
+  // Names are checked for doubles once all are known (see IndexNames).
+  void Name(SourcePlace at, std::u32string_view name) {
+    out_.names.push_back({EncodeUtf8(name), 0, at, 0});
+  }
+
+  // The names indexed for lookup; a name given again is reported where it is
+  // given again, and only its first giving counts.
+  void IndexNames() {
+    by_name_.reserve(out_.names.size());
+    for (size_t i = 0; i < out_.names.size(); ++i) {
+      auto [it, added] = by_name_.emplace(out_.names[i].name, i);
+      if (added) continue;
+      const RecordName& again = out_.names[i];
+      const SourcePlace& place = out_.names[it->second].place;
+      Error(again.place,
+            "the name " + again.name + " is given twice; it was first given at " +
+                out_.Where(place.file, place.line, place.column),
+            "duplicate-name");
+    }
+  }
+
+  void Include(SourcePlace at, std::u32string_view rest, int depth) {
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.size() >= 2 && rest.front() == U'"' && rest.back() == U'"')
+      rest = rest.substr(1, rest.size() - 2);
+    SourcePlace word{at.file, at.line, 2};
+    if (rest.empty()) return Error(word, "@include takes the file to read: @include chapter2.src");
+    if (!read_include_) {
+      return Error(word,
+                   "@include reads a file beside the source; this source was not read "
+                   "from a file");
+    }
+    if (depth >= kMaxIncludeDepth) {
+      return Error(word, "includes nest more than " + std::to_string(kMaxIncludeDepth) + " deep");
+    }
+    IncludedFile file;
+    std::string reason;
+    if (!read_include_->Read(out_.files[at.file], EncodeUtf8(rest), file, reason)) {
+      return Error(word, "cannot include " + EncodeUtf8(rest) + ": " + reason);
+    }
+    for (const std::string& key : keys_) {
+      if (key == file.key)
+        return Error(word, file.shown +
+                               " is already being read: an include "
+                               "cycle");
+    }
+    out_.files.push_back(file.shown);
+    keys_.push_back(file.key);
+    ParseFile(static_cast<int>(out_.files.size()) - 1, file.text, depth + 1);
+    keys_.pop_back();
+  }
+
+  // "@N": the next record's number. Returns 0 after reporting an error.
+  int RecordNumber(const std::vector<char32_t>& chars, SourcePlace at) {
+    std::string digits;
+    for (size_t i = 1; i < chars.size(); ++i) {
+      if (!IsDigit(chars[i]) || digits.size() > 6) {
+        Error({at.file, at.line, static_cast<int>(i) + 1},
+              "\"@\" takes a record number alone, a record name or include FILE; write {}@ for a "
+              "record that begins with \"@\"");
+        return 0;
+      }
+      digits += static_cast<char>(chars[i]);
+    }
+    int n = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    SourcePlace number{at.file, at.line, 2};
+    int next = static_cast<int>(out_.records.size()) + 1;
+    if (digits.empty() || n < 1 || n > kMaxRecords) {
+      Error(number, "a record number runs from 1 to 32767");
+      return 0;
+    }
+    if (n < next) {
+      Error(number, "record " + std::to_string(n) + " comes too late: the next record is " +
+                        std::to_string(next));
+      return 0;
+    }
+    return n;
+  }
+
+  RecordName* Lookup(std::string_view name) {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : &out_.names[it->second];
+  }
+
+  // Puts the digits of each name in its place; uses stand in order, so each
+  // moves the ones after it by its own digits.
+  void Resolve(SourceRecord& rec) {
+    uint32_t shift = 0;
+    for (RecordNameUse& use : rec.uses) {
+      use.offset += shift;
+      RecordName* target = Lookup(use.name);
+      if (!target) {
+        Error(
+            use.place,
+            "no record is named " + use.name + "; name one with a line @" + use.name + " before it",
+            "unknown-name");
+        continue;
+      }
+      ++target->uses;
+      char digits[8];
+      auto [end, unused] = std::to_chars(digits, digits + sizeof digits, target->record);
+      use.size = static_cast<uint32_t>(end - digits);
+      rec.bytes.insert(use.offset, digits, use.size);
+      rec.columns.insert(rec.columns.begin() + use.offset, use.size,
+                         static_cast<uint32_t>(use.place.column));
+      shift += use.size;
+    }
+  }
+
+  void CheckLength(const SourceRecord& rec, int record) {
+    if (rec.bytes.size() <= static_cast<size_t>(kMaxTextBytes)) return;
+    Error({rec.file, rec.line, static_cast<int>(rec.columns[kMaxTextBytes])},
+          "record " + std::to_string(record) + " is " + std::to_string(rec.bytes.size()) +
+              " bytes long; a record holds at most 254 (byte 255 comes from here)");
+  }
+
+  const IncludeReader* read_include_;
+  ParsedSource& out_;
+  std::vector<std::string> keys_;  // of the included files being read
+  size_t pending_ = 0;             // names from here on wait for their record
+  bool full_ = false;
+  std::vector<char32_t> chars_;
+  // Each name's index into out_.names; the keys are views into out_.names.
+  std::unordered_map<std::string_view, size_t> by_name_;
+};
 
 }  // namespace
 
-std::string UnpackToSource(const std::vector<RawRecord>& records, const std::string& file_name,
-                           std::vector<UnpackNote>& notes) {
-  // A line break in the file's name would end the comment and start a record.
-  std::string shown_name = file_name;
-  for (char& c : shown_name) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+std::string ParsedSource::Where(int file, int line, int column) const {
+  std::string name = file >= 0 && file < static_cast<int>(files.size()) ? files[file] : "";
+  return name + ':' + std::to_string(line) + ':' + std::to_string(column);
+}
+
+const RecordName* ParsedSource::NameOf(int record) const {
+  for (const RecordName& n : names) {
+    if (n.record == record) return &n;
   }
-  std::string out = "# tsuzuri story source, unpacked from " + shown_name + " (" +
-                    std::to_string(records.size()) + " records)\n";
-  size_t i = 0;
-  while (i < records.size()) {
-    // A run of three or more empty records is written as a gap.
-    size_t run = i;
-    while (run < records.size() && records[run].text.empty() &&
-           records[run].damage == Damage::kNone) {
-      ++run;
-    }
-    if (run - i >= 3) {
-      if (run == records.size()) --run;
-      out += "\n@" + std::to_string(run + 1) + "\n";
-      i = run;
-    }
-    const RawRecord& rec = records[i];
-    if (rec.damage != Damage::kNone) {
-      notes.push_back({rec.number, DamageText(rec)});
-      out += "# record " + std::to_string(rec.number) + " is damaged: " + DamageText(rec) + "\n";
-    }
-    // The end-marker record is written as the escape that stands for it.
-    if (std::string_view(rec.text).starts_with(kEndMarkerText)) {
-      std::string rest = rec.text.substr(kEndMarkerText.size());
-      out += "{end}";
-      if (!rest.empty()) out += RecordLine(rest);
-    } else {
-      out += RecordLine(rec.text);
-    }
-    out += '\n';
-    ++i;
+  return nullptr;
+}
+
+const RecordName* ParsedSource::Find(std::string_view name) const {
+  for (const RecordName& n : names) {
+    if (n.name == name) return &n;
   }
+  return nullptr;
+}
+
+ParsedSource ParseSource(std::string_view source, const std::string& file_name,
+                         const IncludeReader* read_include) {
+  ParsedSource out;
+  out.files.push_back(file_name);
+  SourceParser parser(read_include, out);
+  parser.ParseFile(0, source, 0);
+  parser.Finish();
   return out;
 }
 

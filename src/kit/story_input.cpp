@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "kit/source_files.h"
+
 namespace tsuzuri::kit {
 
 namespace fs = std::filesystem;
@@ -18,29 +20,34 @@ std::string FolderOf(const std::string& file) {
   return parent.empty() ? "." : parent.string();
 }
 
-// The single *.src file of a folder, or "" when there is none or several (or
-// the folder cannot be listed: ec says why).
-std::string OnlySource(const fs::path& dir, std::error_code& ec) {
+}  // namespace
+
+std::string FolderSource(const fs::path& dir, std::error_code& ec) {
   std::string found;
+  int count = 0;
+  bool has_story = false;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
-    if (!found.empty()) return "";
+    std::error_code entry_ec;
+    if (!entry.is_regular_file(entry_ec) || !IsSourceName(entry.path())) continue;
+    ++count;
     found = entry.path().string();
+    has_story |= entry.path().filename() == kStorySourceName;
   }
+  if (count > 1) return has_story ? (dir / kStorySourceName).string() : "";
   return found;
 }
 
+namespace {
+
 bool LoadSource(const std::string& file, StoryInput& in, std::ostream& err,
                 const InputLimit& limit) {
-  std::string text;
   std::string reason;
-  if (!ReadWholeFile(file, InputKind::kSource, text, reason, limit)) {
+  if (!ReadSourceFiles(file, in.source, reason, limit)) {
     err << file << ": error: cannot read: " << reason << '\n';
     return false;
   }
   in.from_source = true;
   in.file = file;
-  in.source = ParseSource(text);
   if (!in.source.errors.empty()) return false;
   in.story = StoryFromSource(in.source);
   return true;
@@ -64,6 +71,20 @@ bool CannotRead(const std::string& target, const std::error_code& ec, std::ostre
   return false;
 }
 
+// A chapter file the folder's story source includes (from a folder under it)
+// written after packed; "" when there is none.
+std::string NewerChapter(const fs::path& dir, fs::file_time_type packed) {
+  std::error_code ec;
+  std::string main = FolderSource(dir, ec);
+  if (main.empty()) return "";
+  for (const std::string& chapter : IncludedFiles(main)) {
+    std::error_code time_ec;
+    fs::file_time_type written = fs::last_write_time(chapter, time_ec);
+    if (!time_ec && written > packed) return chapter;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string NewerSource(const fs::path& dir, const fs::path& records) {
@@ -72,31 +93,35 @@ std::string NewerSource(const fs::path& dir, const fs::path& records) {
   if (ec) return "";
   std::vector<std::string> newer;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || !IsSourceName(entry.path())) continue;
     std::error_code time_ec;
+    if (!entry.is_regular_file(time_ec) || !IsSourceName(entry.path())) continue;
     fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
     if (!time_ec && written > packed) newer.push_back(entry.path().string());
   }
   std::sort(newer.begin(), newer.end());
-  return newer.empty() ? "" : newer.front();
+  if (newer.empty()) return NewerChapter(dir, packed);
+  return newer.front();
 }
 
-void StoryInput::WriteSourceErrors(std::ostream& out) const {
-  for (const SourceError& e : source.errors) {
-    out << file << ':' << e.line << ':' << e.column << ": error: " << e.message << '\n';
-  }
-}
+void StoryInput::WriteSourceErrors(std::ostream& out) const { kit::WriteSourceErrors(source, out); }
 
-void StoryInput::SourcePosition(int record, int column, int& line, int& source_column) const {
-  line = 1;
-  source_column = 1;
-  if (record < 1 || record > static_cast<int>(source.records.size())) return;
+SourcePlace StoryInput::SourcePosition(int record, int column) const {
+  SourcePlace place{0, 1, 1};
+  if (record < 1 || record > static_cast<int>(source.records.size())) return place;
   const SourceRecord& rec = source.records[record - 1];
-  if (rec.line > 0) line = rec.line;
+  place.file = rec.file;
+  if (rec.line > 0) place.line = rec.line;
   const StoryRecord& decoded = story.records[record - 1];
-  if (column < 1 || column > static_cast<int>(decoded.offsets.size())) return;
+  if (column < 1 || column > static_cast<int>(decoded.offsets.size())) return place;
   uint32_t offset = decoded.offsets[column - 1];
-  if (offset < rec.columns.size()) source_column = static_cast<int>(rec.columns[offset]);
+  if (offset < rec.columns.size()) place.column = static_cast<int>(rec.columns[offset]);
+  return place;
+}
+
+const std::string& StoryInput::SourceFile(const SourcePlace& place) const {
+  if (place.file > 0 && place.file < static_cast<int>(source.files.size()))
+    return source.files[place.file];
+  return file;
 }
 
 bool LoadStoryInput(const std::string& path, const std::string& source_path, StoryInput& in,
@@ -121,10 +146,10 @@ bool LoadStoryInput(const std::string& path, const std::string& source_path, Sto
     in.stale_source = NewerSource(target, msg);
     return LoadRecords(path.empty() ? "msg.txt" : msg.string(), in, err, limit);
   }
-  std::string src = OnlySource(target, ec);
+  std::string src = FolderSource(target, ec);
   if (ec) return CannotRead(target, ec, err);
   if (!src.empty()) return LoadSource(src, in, err, limit);
-  err << target << ": error: no msg.txt here, nor a single story source (*.src)\n";
+  err << target << ": error: no msg.txt here, nor a story source (one *.src, or story.src)\n";
   return false;
 }
 

@@ -26,11 +26,21 @@ struct StoryInput {
   // What keeps the source from packing, one line each (see LoadStoryInput).
   void WriteSourceErrors(std::ostream& out) const;
 
-  // The source line and column of a character of a record (source only).
-  void SourcePosition(int record, int column, int& line, int& source_column) const;
+  // The source file, line and column of a character of a record (source only).
+  SourcePlace SourcePosition(int record, int column) const;
+  // The file a place of the source lies in, as messages name it.
+  const std::string& SourceFile(const SourcePlace& place) const;
 };
 
-// The first story source in dir (by name) written after records, "" when none is.
+// The name of a folder's story source among several (chapters beside it).
+inline constexpr char kStorySourceName[] = "story.src";
+
+// The story source of a folder: its single *.src file, or story.src among
+// several; "" when there is neither (or the folder cannot be listed: ec says why).
+std::string FolderSource(const std::filesystem::path& dir, std::error_code& ec);
+
+// The first story source in dir (by name) written after records, or else a
+// chapter file the folder's source includes written after it; "" when none is.
 std::string NewerSource(const std::filesystem::path& dir, const std::filesystem::path& records);
 
 // path: a folder or a file ("" is the current folder); source_path, when not

@@ -22,7 +22,8 @@ void WriteRecord(const StoryInput& in, const MapNode& node, const std::vector<Ed
                  std::ostream& out) {
   out << "<section id=\"r" << node.record << "\"><h3>Record " << node.record;
   if (node.source_line > 0) {
-    out << " <small>(" << Xml(in.file) << " line " << node.source_line << ")</small>";
+    out << " <small>(" << Xml(in.SourceFile(in.SourcePosition(node.record, 1))) << " line "
+        << node.source_line << ")</small>";
   }
   if (node.missing) out << " <small>(empty)</small>";
   if (!node.reached && !node.missing) out << " <small>(never reached)</small>";
@@ -30,7 +31,7 @@ void WriteRecord(const StoryInput& in, const MapNode& node, const std::vector<Ed
   if (!node.findings.empty()) {
     out << "<ul>";
     for (const Finding* f : node.findings) {
-      const char* level = f->severity == Severity::kError ? "error" : "warning";
+      const char* level = SeverityName(f->severity);
       out << "<li class=\"" << level << "\">" << level << " at column " << f->column << ": "
           << Xml(f->message) << " [" << Xml(f->rule) << "]</li>";
     }

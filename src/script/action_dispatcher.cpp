@@ -118,7 +118,7 @@ void ActionDispatcher::Choose(const Action& action) {
   const Text wanted = DecimalText(action.number);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] != wanted) continue;
-    hands_.ChooseItem(static_cast<int>(i));
+    Pick(i);
     return;
   }
   UsageError(ActionError(action.line,
@@ -131,10 +131,19 @@ void ActionDispatcher::ChooseCaption(const Action& action) {
   const Text wanted = Trimmed(action.text);
   for (size_t i = 0; i < items.size() && i < entries.size(); ++i) {
     if (Trimmed(Caption(items[i])) != wanted) continue;
-    hands_.ChooseItem(static_cast<int>(i));
+    Pick(i);
     return;
   }
   UsageError(ActionError(action.line, "no entry \"" + ToUtf8(wanted) + "\" in the choice list"));
+}
+
+void ActionDispatcher::Pick(size_t index) {
+  if (on_choose_) {
+    int entry = 0;
+    for (char16_t c : hands_.ChoiceEntries().at(index)) entry = entry * 10 + (c - u'0');
+    on_choose_(hands_.Story().Record(), entry);
+  }
+  hands_.ChooseItem(static_cast<int>(index));
 }
 
 // The first click now, the others as Next is asked for them at the main window.
@@ -158,18 +167,33 @@ void ActionDispatcher::Check(const Action& action) const {
     }
     case ActionKind::kExpectPage:
       if (story.Page().find(action.text) == Text::npos)
-        ExpectFailed(action.line, "expected the page to show \"" + ToUtf8(action.text) +
-                                      "\", but it shows \"" + ToUtf8(story.Page()) + "\"");
+        ExpectFailed(action.line, "expected the page to show \"" + VisibleBreaks(action.text) +
+                                      "\", but it shows \"" + VisibleBreaks(story.Page()) + "\"");
       return;
-    case ActionKind::kExpectRecord:
-      if (story.Record() != action.number)
-        ExpectFailed(action.line, "expected record " + std::to_string(action.number) +
-                                      ", but record " + std::to_string(story.Record()) +
-                                      " is running");
+    case ActionKind::kExpectRecord: {
+      int wanted = action.text.empty() ? action.number : NamedRecord(action);
+      std::string shown = action.text.empty()
+                              ? std::to_string(wanted)
+                              : ToUtf8(action.text) + " (" + std::to_string(wanted) + ")";
+      if (story.Record() != wanted)
+        ExpectFailed(action.line, "expected record " + shown + ", but record " +
+                                      std::to_string(story.Record()) + " is running");
       return;
+    }
     default:
       return;
   }
+}
+
+int ActionDispatcher::NamedRecord(const Action& action) const {
+  if (!record_names_) record_names_ = load_names_ ? load_names_() : std::map<std::string, int>();
+  auto it = record_names_->find(ToUtf8(action.text));
+  if (it == record_names_->end()) {
+    UsageError(ActionError(action.line, "no record is named " + ToUtf8(action.text) +
+                                            " in the story source (a line @" +
+                                            ToUtf8(action.text) + " before the record)"));
+  }
+  return it->second;
 }
 
 bool ActionDispatcher::PollRun() {

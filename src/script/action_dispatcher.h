@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,13 @@ class ActionDispatcher {
   void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
   // Running out of actions ends the program with status 1 instead of 0.
   void SetFailOnEof(bool fail) { fail_on_eof_ = fail; }
+  // The story source's record names, for expect record NAME: load gives them,
+  // asked the first time a name is expected.
+  void SetRecordNames(std::function<std::map<std::string, int>()> load) {
+    load_names_ = std::move(load);
+  }
+  // Told the record and the entry number of every entry the actions choose.
+  void OnChoose(std::function<void(int record, int entry)> note) { on_choose_ = std::move(note); }
 
   // The next action for a reader standing at `where`: a "next until" still
   // going on gives its next click; expectations are checked on the way and
@@ -111,8 +121,12 @@ class ActionDispatcher {
   bool ApplyWatchAction(const Action& action);
   void Choose(const Action& action);
   void ChooseCaption(const Action& action);
+  // Chooses item index, telling on_choose_ first.
+  void Pick(size_t index);
   void StartRepeat(const Action& action);
   void Check(const Action& action) const;
+  // The number of the record expect record NAME names; a usage error when none is.
+  int NamedRecord(const Action& action) const;
 
   enum class Repeat { kNone, kUntilChoice, kUntilEnd };
 
@@ -126,6 +140,9 @@ class ActionDispatcher {
   int repeat_line_ = 0;
   int repeated_pages_ = 0;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
+  std::function<void(int record, int entry)> on_choose_;
+  std::function<std::map<std::string, int>()> load_names_;
+  mutable std::optional<std::map<std::string, int>> record_names_;
 };
 
 }  // namespace tsuzuri::script

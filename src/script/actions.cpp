@@ -68,13 +68,20 @@ Action ParseExpect(std::string_view args, int line) {
   std::string_view rest = TrimRight(args);
   if (rest.substr(0, 5) == "page " || rest == "page") {
     if (std::optional<Text> text = Quoted(rest.substr(4)))
-      return Action{ActionKind::kExpectPage, line, 0, std::move(*text)};
+      return Action{ActionKind::kExpectPage, line, 0, PageFromExpectation(*text)};
     throw ActionError(line, "expect page needs the text in double quotes");
   }
   if (rest.substr(0, 7) == "record ") {
-    std::optional<int> n = ParseCount(rest.substr(7));
+    std::string_view what = rest.substr(7);
+    what.remove_prefix(std::min(what.size(), what.find_first_not_of(kBlanks)));
+    // A record name, as the story source gives it: number 0 and the name as text.
+    if (!what.empty() && (what[0] < '0' || what[0] > '9') &&
+        what.find_first_of(kBlanks) == std::string_view::npos) {
+      return Action{ActionKind::kExpectRecord, line, 0, FromUtf8(what)};
+    }
+    std::optional<int> n = ParseCount(what);
     if (!n || *n < 1 || *n > store::kMaxRecords)
-      throw ActionError(line, "expect record needs a record number from 1 to 32767");
+      throw ActionError(line, "expect record needs a record number from 1 to 32767 or a name");
     return Action{ActionKind::kExpectRecord, line, *n, {}};
   }
   try {
@@ -94,6 +101,30 @@ Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, 
 }
 
 }  // namespace
+
+Text PageFromExpectation(TextView written) {
+  Text page;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == u'\\' && i + 1 < written.size() &&
+        (written[i + 1] == u'n' || written[i + 1] == u'N')) {
+      page += kCarriageReturn;
+      ++i;
+    } else {
+      page += written[i];
+    }
+  }
+  return page;
+}
+
+std::string VisibleBreaks(TextView page) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = page.find(kCarriageReturn); at != TextView::npos;
+       from = at + 1, at = page.find(kCarriageReturn, from)) {
+    out += ToUtf8(page.substr(from, at - from)) + "\\n";
+  }
+  return out + ToUtf8(page.substr(from));
+}
 
 bool IsExpectation(ActionKind kind) {
   return kind == ActionKind::kExpectVar || kind == ActionKind::kExpectPage ||

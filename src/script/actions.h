@@ -55,6 +55,12 @@ struct Action {
 // The expectations: checked against the story's state, never sent to a window.
 bool IsExpectation(ActionKind kind);
 
+// A page's line breaks as expect page writes them: "\n" (or "\N", as in the
+// script) stands for one. PageFromExpectation reads that form, VisibleBreaks
+// writes a page in it, for messages.
+Text PageFromExpectation(TextView written);
+std::string VisibleBreaks(TextView page);
+
 // A line that is no action, or an action that cannot apply where it stands.
 // what() reads "line N: reason".
 class ActionError : public std::runtime_error {

@@ -4,7 +4,8 @@
 # run_golden.cmake for how it is called). Other players reuse it, e.g.
 #   include(${PROJECT_SOURCE_DIR}/tests/golden/golden.cmake)
 #   tsuzuri_add_golden_tests(desktop_golden $<TARGET_FILE:tsuzuri> --no-audio --events -)
-# The test names are left in <prefix>_TESTS for set_tests_properties.
+# The test names are left in <prefix>_TESTS for set_tests_properties. With
+# TSUZURI_GOLDEN_FROM_SOURCE set ON the player gets a folder holding only story.src.
 
 set(TSUZURI_GOLDEN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -19,6 +20,7 @@ function(tsuzuri_add_golden_tests prefix)
              COMMAND ${CMAKE_COMMAND} "-DPLAYER=${player}"
                      -DKIT=$<TARGET_FILE:tsuzuri-cli> -DCASE_DIR=${case_dir}
                      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/golden/${prefix}/${case}
+                     -DFROM_SOURCE=${TSUZURI_GOLDEN_FROM_SOURCE}
                      -P ${TSUZURI_GOLDEN_DIR}/run_golden.cmake)
     list(APPEND names ${prefix}.${case})
   endforeach()

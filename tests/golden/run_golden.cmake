@@ -7,7 +7,8 @@
 # files/ (copied into the story folder beside msg.txt). The player is called as
 #   <command> [args...] --actions <case>/actions <story folder>
 # and must write exactly expected.jsonl on stdout and exit with the code of its
-# last line. With TSUZURI_BLESS=1 in the environment the actual transcript is
+# last line. With -DFROM_SOURCE=ON the story folder gets story.src itself
+# instead of msg.txt, and the transcript must be the same. With TSUZURI_BLESS=1 in the environment the actual transcript is
 # written to expected.jsonl instead (scripts/bless-goldens), for review in
 # git diff.
 
@@ -24,7 +25,10 @@ set(story "${WORK_DIR}/story")
 if(IS_DIRECTORY "${CASE_DIR}/files")
   file(COPY "${CASE_DIR}/files/" DESTINATION "${story}")
 endif()
-if(EXISTS "${CASE_DIR}/story.src")
+if(EXISTS "${CASE_DIR}/story.src" AND FROM_SOURCE)
+  # The story folder holds only its source: the player packs it in memory.
+  file(COPY "${CASE_DIR}/story.src" DESTINATION "${story}")
+elseif(EXISTS "${CASE_DIR}/story.src")
   execute_process(COMMAND "${KIT}" pack "${CASE_DIR}/story.src" -o "${story}/msg.txt"
                   RESULT_VARIABLE made ERROR_VARIABLE pack_err)
   if(NOT made EQUAL 0)

@@ -46,7 +46,7 @@ TEST_F(StoryTestCommand, TestRunsEveryFolderAndCountsPassesAndFailures) {
   Test("2_left", "next\nnext\nchoose 2\nnext\n");
   Test("3_no_transcript", "next\nnext\nchoose 2\nnext\n");
   Test("4_stops_early", "next\nnext\nchoose 9\n");
-  ASSERT_EQ(Cli({"test", "--update", dir_}).status, 1);  // 4 cannot run
+  ASSERT_EQ(Cli({"test", "--update", "--add-transcripts", dir_}).status, 1);  // 4 cannot run
   std::filesystem::remove(dir_ / "tests/3_no_transcript/expected.jsonl");
   EXPECT_THAT(ReadBytes(dir_ / "tests/1_right/expected.jsonl"), HasSubstr("右の終わり"));
   // The story changes under the recorded transcripts: the left ending now reads otherwise.
@@ -79,6 +79,7 @@ TEST_F(StoryTestCommand, ATestByCaptionSurvivesAnAddedPage) {
   EXPECT_EQ(result.out,
             "FAIL left\n    exit status 1\n    tsuzuri-cli run: actions line 4: "
             "expected the page to show \"左の終わり\", but it shows \"一頁目二頁目増えた頁左の\"\n"
+            "    stopped in record 3\n"
             "0 passed, 1 failed\n");
   Story({u"一頁目\\P二頁目\\P増えた頁\\P\\?%右へ,%左へ@(\\#2/)@(\\#3/)@", u"右の終わり\\P\\E",
          u"左の終わり\\P\\E"});
@@ -104,7 +105,7 @@ TEST_F(StoryTestCommand, UpdateKeepsNoTranscriptOfARunCutShort) {
   Test("grows", "next until end\n");
   std::ofstream(dir_ / "tests/grows/args") << "--max-output\n4KiB\n";
   Story({u"一頁目\\P二頁目\\P\\#1"});
-  Result result = Cli({"test", "--update", dir_});
+  Result result = Cli({"test", "--update", "--add-transcripts", dir_});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.out, HasSubstr("FAIL expects\n    tsuzuri-cli run: actions line 2: expected "
                                     "the page to show \"no such text\""));

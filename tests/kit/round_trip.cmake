@@ -15,6 +15,21 @@ if(NOT before STREQUAL after)
   message(FATAL_ERROR "the repacked msg.txt differs from the original")
 endif()
 
+# Unpacked, the records that jumps reach are named and the jumps name them;
+# with --numbers the jumps keep their numbers. Both pack back byte for byte.
+file(READ "${WORK}/story.src" named)
+execute_process(COMMAND "${CLI}" unpack --numbers "${STORY}/msg.txt" -o "${WORK}/numbers.src"
+                RESULT_VARIABLE unpacked)
+execute_process(COMMAND "${CLI}" pack "${WORK}/numbers.src" -o "${WORK}/numbers.txt"
+                RESULT_VARIABLE packed)
+file(READ "${WORK}/numbers.src" numbers)
+file(SHA256 "${WORK}/numbers.txt" after_numbers)
+if(NOT named MATCHES "\\\\#{@r[0-9]+}" OR NOT named MATCHES "\n@r[0-9]+\n"
+   OR numbers MATCHES "{@" OR NOT unpacked EQUAL 0 OR NOT packed EQUAL 0
+   OR NOT after_numbers STREQUAL before)
+  message(FATAL_ERROR "named and numbered sources: unpack ${unpacked}, pack ${packed}")
+endif()
+
 # The default names: pack writes msg.txt and unpack reads it, in the current folder.
 file(REMOVE "${WORK}/msg.txt")
 execute_process(COMMAND "${CLI}" pack story.src WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE packed)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -214,17 +215,30 @@ TEST(ActionDispatcherDeathTest, AnExpectationThatFailsEndsWithStatus1) {
       {"expect AB=8", "prog: actions line 1: expected AB=8, but AB is 7"},
       {"expect page \"終わり\"", "line 1: expected the page to show \"終わり\", but it shows \"初めの頁\""},
       {"expect record 2", "line 1: expected record 2, but record 1 is running"},
+      {"expect record far", "line 1: expected record far \\(2\\), but record 1 is running"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
     EXPECT_EXIT(
         {
           Rig rig(c.line);
+          rig.dispatcher.SetRecordNames([] { return std::map<std::string, int>{{"far", 2}}; });
           rig.Load(kStory);
           rig.dispatcher.Step(Where::kMain);
         },
         ::testing::ExitedWithCode(kExpectFailedStatus), c.message);
   }
+}
+
+TEST(ActionDispatcherDeathTest, ARecordNameTheSourceDoesNotGiveIsAUsageError) {
+  EXPECT_EXIT(
+      {
+        Rig rig("expect record nowhere\n");
+        rig.dispatcher.SetRecordNames([] { return std::map<std::string, int>{{"far", 2}}; });
+        rig.Load(kStory);
+        rig.dispatcher.Step(Where::kMain);
+      },
+      ::testing::ExitedWithCode(kUsageStatus), "line 1: no record is named nowhere");
 }
 
 TEST(ActionDispatcherTest, NextUntilChoiceClicksUntilTheChoiceWindowAsks) {

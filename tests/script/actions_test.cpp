@@ -46,6 +46,9 @@ const GoodLine kGoodLines[] = {
     {"expect page \"灯台\"", ActionKind::kExpectPage, 0, u"灯台"},
     {"expect page \"\"", ActionKind::kExpectPage, 0, u""},
     {"expect record 32767", ActionKind::kExpectRecord, 32767, u""},
+    {"expect record cave", ActionKind::kExpectRecord, 0, u"cave"},
+    {"expect record 洞窟", ActionKind::kExpectRecord, 0, u"洞窟"},
+    {"expect page \"一行目\\n二行目\"", ActionKind::kExpectPage, 0, u"一行目\r二行目"},
 };
 
 TEST(ParseActionTest, ReadsEveryAction) {
@@ -85,6 +88,7 @@ TEST(ParseActionTest, RefusesMalformedLinesNamingTheLine) {
       "expect",     "expect ABC=1",
       "expect A=x", "expect page x",
       "expect record 0", "expect record 40000",
+      "expect record a b", "expect record 1a",
   };
   for (const char* line : kBad) {
     SCOPED_TRACE(line);

@@ -71,6 +71,8 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   // next action inside it (ActionDispatcher::PollRun).
   void Poll() override { dispatcher_.PollRun(); }
 
+  script::ActionDispatcher& Dispatcher() { return dispatcher_; }
+
  private:
   // ReaderHands: each action goes straight to the player's event method.
   void ClickNextPage() override { player_->OnPageButtonClick(); }
