@@ -221,6 +221,8 @@ bool Comforts::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       return OnWheel(static_cast<QWheelEvent&>(*event));
     case QEvent::MouseButtonPress:
+      turns_->OtherInput();
+      return OnMouse(*widget, static_cast<QMouseEvent&>(*event));
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
       return OnMouse(*widget, static_cast<QMouseEvent&>(*event));
@@ -232,12 +234,13 @@ bool Comforts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Comforts::OnKey(QKeyEvent& key) {
-  if (BacklogOpen()) return OnBacklogKey(key);
-  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (key.key() == Qt::Key_Control) {
-    Skip();
+    if (!key.isAutoRepeat() && !BacklogOpen()) turns_->CtrlPressed();
     return false;
   }
+  turns_->OtherInput();
+  if (BacklogOpen()) return OnBacklogKey(key);
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
   switch (key.key()) {
     case Qt::Key_PageUp: OpenBacklog(); return true;
