@@ -36,8 +36,8 @@ namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr qint64 kPollMs = 10;         // how often a long run looks at the window events
-constexpr qint64 kShowEarlyMs = 1500;  // a first page still running after this shows the windows
+constexpr qint64 kPollMs = 10;            // how often a long run looks at the window events
+constexpr qint64 kShowEarlyMs = 1500;     // a first page still running after this shows the windows
 constexpr int kChoiceBuildDelayMs = 300;  // after the choice window is loaded, before it is built
 constexpr char kTitle[] = "tsuzuri";
 
@@ -74,6 +74,8 @@ class QtHost::RunGate : public QObject {
       case QEvent::WindowDeactivate:
         return watched == host_.main_ || watched == host_.back_;
       case QEvent::KeyPress:
+        // A window passes the key on to its focus widget, where it is seen.
+        if (!watched->isWidgetType()) return false;
         host_.input_->TakeInRun(watched, event);
         return true;
       case QEvent::Shortcut:
