@@ -25,9 +25,9 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
+#include "desktop/reader_note.h"
 #include "desktop/qt_text.h"
 #include "desktop/quick_save.h"
-#include "desktop/reader_note.h"
 #include "desktop/skip_auto.h"
 #include "desktop/watch_window.h"
 #include "desktop_fixture.h"
@@ -363,12 +363,7 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
   const std::string other_story = "\"/elsewhere/msg.txt\"";
   const QByteArray quoted_path = QByteArray("\"") + story_path_.c_str() + "\"";
   const Case cases[] = {
-      {"damaged",
-       [&] {
-         QFile f(file.fileName());
-         f.open(QIODevice::WriteOnly);
-         f.write("{\"format\":");
-       },
+      {"damaged", [&] { QFile f(file.fileName()); f.open(QIODevice::WriteOnly); f.write("{\"format\":"); },
        kDamagedNote},
       {"another story's",
        [&] {
@@ -466,10 +461,9 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   QStringList entries;
   for (QAction* action : menu->actions()) entries << action->text();
   const QString all = entries.join('\n');
-  for (const char* word :
-       {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11", "クイックセーブ\tF5",
-        "クイックロード\tF9", "スクリーンショット\tF12", "音量を下げる\t-", "音量を上げる\t+",
-        "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+  for (const char* word : {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11",
+                           "クイックセーブ\tF5", "クイックロード\tF9", "スクリーンショット\tF12",
+                           "音量を下げる\t-", "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
     EXPECT_TRUE(all.contains(U(word))) << word;
   }
   // The menu's entries run the comforts.
