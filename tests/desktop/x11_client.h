@@ -2,8 +2,9 @@
 #pragma once
 // A second client of the test's X server, standing in for the reader's hands
 // and the window manager: finds a program's windows, sends them keys as the
-// server would, and asks them to close as a window manager's close button
-// does. Without xcb every call does nothing and Connected() is false.
+// server would, presses real keys (XTEST: the server's own key state changes,
+// as a held Ctrl does), and asks windows to close as a window manager's close
+// button does. Without xcb every call does nothing and Connected() is false.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 
 #ifdef TSUZURI_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
+#ifdef TSUZURI_HAVE_XCB_XTEST
+#include <xcb/xtest.h>
 #endif
 
 namespace tsuzuri::desktop::testing {
@@ -53,6 +57,28 @@ class XClient {
                      reinterpret_cast<const char*>(&key));
     }
     xcb_flush(connection_);
+  }
+
+  // A real key going down or up on the keyboard, for the focused window;
+  // false without XTEST.
+  bool FakeKey(uint32_t keysym, bool down) {
+#ifdef TSUZURI_HAVE_XCB_XTEST
+    xcb_test_fake_input(connection_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, KeyCode(keysym),
+                        XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return true;
+#else
+    (void)keysym;
+    (void)down;
+    return false;
+#endif
+  }
+  static bool CanFakeKeys() {
+#ifdef TSUZURI_HAVE_XCB_XTEST
+    return true;
+#else
+    return false;
+#endif
   }
 
   // As a close button does: through the window manager when one runs
@@ -158,12 +184,17 @@ class XClient {
   bool Connected() const { return false; }
   std::vector<uint32_t> FindWindows(const std::string&, const std::string&) { return {}; }
   void SendKey(uint32_t, uint32_t, uint16_t) {}
+  bool FakeKey(uint32_t, bool) { return false; }
+  static bool CanFakeKeys() { return false; }
   void AskToClose(uint32_t) {}
 };
 #endif
 
-inline constexpr uint32_t kKeysymQ = 0x71;         // XK_q
-inline constexpr uint32_t kKeysymReturn = 0xff0d;  // XK_Return
-inline constexpr uint16_t kControlMask = 4;        // XCB_MOD_MASK_CONTROL
+inline constexpr uint32_t kKeysymQ = 0x71;          // XK_q
+inline constexpr uint32_t kKeysymMinus = 0x2d;      // XK_minus
+inline constexpr uint32_t kKeysymEqual = 0x3d;      // XK_equal
+inline constexpr uint32_t kKeysymReturn = 0xff0d;   // XK_Return
+inline constexpr uint32_t kKeysymControl = 0xffe3;  // XK_Control_L
+inline constexpr uint16_t kControlMask = 4;         // XCB_MOD_MASK_CONTROL
 
 }  // namespace tsuzuri::desktop::testing
