@@ -175,7 +175,7 @@ std::vector<Comfort> Comforts::Table() {
   return {
       {"次のページ", "Space / Enter / クリック / ホイール下", nullptr},
       {"バックログ", "Page Up / ホイール上", [this] { OpenBacklog(); }},
-      {"スキップ", "Ctrl（押している間）", nullptr},
+      {"スキップ", "Ctrl（単独で押し続ける）", nullptr},
       {"オート", "A", [this] { ToggleAuto(); }},
       {"拡大", "Ctrl++", key(Qt::Key_Plus, Qt::ControlModifier)},
       {"縮小", "Ctrl+-", key(Qt::Key_Minus, Qt::ControlModifier)},
