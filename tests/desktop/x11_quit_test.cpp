@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -34,6 +35,12 @@ using tsuzuri::testing::ProcessOptions;
 using tsuzuri::testing::ProcessResult;
 using tsuzuri::testing::RunProcess;
 using tsuzuri::testing::TempDir;
+
+// Another build's player to measure beside this one (bench/desktop_quit.sh).
+std::string PlayerBinary() {
+  const char* other = std::getenv("TSUZURI_QUIT_BINARY");
+  return other && *other ? other : TSUZURI_DESKTOP_BINARY;
+}
 
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
@@ -93,7 +100,7 @@ TEST_F(X11QuitTest, EachEndingStopsARunThatNeverWaits) {
       std::atomic<bool> ended{false};
       Clock::time_point ended_at;
       std::thread player([&] {
-        result = RunProcess({TSUZURI_DESKTOP_BINARY, "--no-audio", story.Path()},
+        result = RunProcess({PlayerBinary(), "--no-audio", story.Path()},
                             ProcessOptions{.limit = std::chrono::seconds(40)});
         ended_at = Clock::now();
         ended = true;
