@@ -24,6 +24,15 @@ Qt::KeyboardModifiers Plain(Qt::KeyboardModifiers modifiers) {
   return modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
 }
 
+// Keys that can pick or decide in the choice window: not the list's moves (a
+// held Down still moves), nor Ctrl or Alt keys (quit, zoom, full screen).
+bool MayDecide(const QKeyEvent& key) {
+  if (Plain(key.modifiers()) & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) return false;
+  static constexpr int kMoves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  return std::find(std::begin(kMoves), std::end(kMoves), key.key()) == std::end(kMoves);
+}
+
 }  // namespace
 
 ReaderInput::ReaderInput(QtHost& host, std::vector<Binding> bindings, InputClock clock,
@@ -56,15 +65,7 @@ bool ReaderInput::TooEarly(InputWhere where, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      // Ctrl or Alt keys (quit, zoom, full screen) never decide.
-      if (Plain(key->modifiers()) & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) return false;
-      // Moving through the list is no decision; a held key still moves.
-      static constexpr int kMoves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
-                                       Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-      if (std::find(std::begin(kMoves), std::end(kMoves), key->key()) != std::end(kMoves)) {
-        return false;
-      }
-      return in_guard || key->isAutoRepeat();
+      return MayDecide(*key) && (in_guard || key->isAutoRepeat());
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
