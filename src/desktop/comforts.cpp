@@ -178,7 +178,7 @@ std::vector<Comfort> Comforts::Table() {
   return {
       {"次のページ", "Space / Enter / クリック / ホイール下", nullptr},
       {"バックログ", "Page Up / ホイール上", [this] { OpenBacklog(); }},
-      {"スキップ", "Ctrl（押している間）", nullptr},
+      {"スキップ", "Ctrl（単独で押し続ける）", nullptr},
       {"オート", "A", [this] { ToggleAuto(); }},
       {"拡大", "Ctrl++", key(Qt::Key_Plus, Qt::ControlModifier)},
       {"縮小", "Ctrl+-", key(Qt::Key_Minus, Qt::ControlModifier)},
@@ -226,6 +226,8 @@ bool Comforts::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
       return OnWheel(static_cast<QWheelEvent&>(*event));
     case QEvent::MouseButtonPress:
+      turns_->OtherInput();
+      return OnMouse(*widget, static_cast<QMouseEvent&>(*event));
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
       return OnMouse(*widget, static_cast<QMouseEvent&>(*event));
@@ -237,12 +239,13 @@ bool Comforts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Comforts::OnKey(QKeyEvent& key) {
-  if (BacklogOpen()) return OnBacklogKey(key);
-  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (key.key() == Qt::Key_Control) {
-    Skip();
+    if (!key.isAutoRepeat() && !BacklogOpen()) turns_->CtrlPressed();
     return false;
   }
+  turns_->OtherInput();
+  if (BacklogOpen()) return OnBacklogKey(key);
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
   switch (key.key()) {
     case Qt::Key_PageUp: OpenBacklog(); return true;

@@ -123,6 +123,7 @@ int Play(const desktop::DesktopArgs& args) {
 
   desktop::HostOptions options;
   options.watch_timer_runs = streams.actions == nullptr;
+  if (streams.actions) options.choice_guard_ms = 0;  // scripted input decides at once
   options.first_paint = [&sound] { sound.StartOpening(); };
   desktop::MusicWatch music(sound.Music());
   desktop::QtHost host(music, sound.Sound(), std::move(options));

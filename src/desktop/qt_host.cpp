@@ -22,6 +22,7 @@
 #include "core/shell/player.h"
 #include "desktop/back_window.h"
 #include "desktop/choice_window.h"
+#include "desktop/close_request.h"
 #include "desktop/layout.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
@@ -35,8 +36,8 @@ namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr qint64 kPollMs = 50;         // how often a long run looks at the window events
-constexpr qint64 kShowEarlyMs = 1500;  // a first page still running after this shows the windows
+constexpr qint64 kPollMs = 10;            // how often a long run looks at the window events
+constexpr qint64 kShowEarlyMs = 1500;     // a first page still running after this shows the windows
 constexpr int kChoiceBuildDelayMs = 300;  // after the choice window is loaded, before it is built
 constexpr char kTitle[] = "tsuzuri";
 
@@ -56,9 +57,9 @@ platform::Place PlaceInTwips(QPoint point) {
 
 }  // namespace
 
-// While a long run polls, only the close of Form1 gets through to the
-// player; input, ticks and activations are dropped, as a busy window would
-// not see them either. Painting goes on.
+// While a long run polls, only the close of Form1 and the reader's quit key
+// get through to the player; other input, ticks and activations are dropped,
+// as a busy window would not see them either. Painting goes on.
 class QtHost::RunGate : public QObject {
  public:
   explicit RunGate(QtHost& host) : host_(host) {}
@@ -72,6 +73,11 @@ class QtHost::RunGate : public QObject {
       case QEvent::WindowActivate:
       case QEvent::WindowDeactivate:
         return watched == host_.main_ || watched == host_.back_;
+      case QEvent::KeyPress:
+        // A window passes the key on to its focus widget, where it is seen.
+        if (!watched->isWidgetType()) return false;
+        host_.input_->TakeInRun(watched, event);
+        return true;
       case QEvent::Shortcut:
       case QEvent::ShortcutOverride:
       case QEvent::ContextMenu:
@@ -96,13 +102,16 @@ QtHost::QtHost(platform::Device& midi, platform::Device& wave, HostOptions optio
       gate_(std::make_unique<RunGate>(*this)) {
   if (!options_.end) options_.end = EndProcess;
   since_start_.start();
+  if (!options_.input_clock) options_.input_clock = [this] { return since_start_.elapsed(); };
   commands_ = std::make_unique<ReaderCommands>(*this);
-  input_ = std::make_unique<ReaderInput>(*this, ReaderKeys(*commands_));
+  input_ = std::make_unique<ReaderInput>(*this, ReaderKeys(*commands_), options_.input_clock,
+                                         options_.choice_guard_ms);
   qApp->installEventFilter(input_.get());
 }
 
 QtHost::~QtHost() {
   qApp->removeEventFilter(input_.get());
+  close_requests_.reset();
   delete watch_;
   delete choice_;
   delete spare_choice_;
@@ -114,6 +123,8 @@ void QtHost::Start() {
   back_ = new BackWindow(*this);
   back_->UseNativeBackground();
   main_ = new MainWindow(*this);
+  // Closed while a choice or a box waits: as the reader's quit key, in every state.
+  close_requests_ = CloseRequests::Watch(*main_, [this] { Quit(); });
   // The windows' titles are blank, as designed; screen readers name the
   // story instead, by its folder (the current one, where the story is read).
   const QString story = QDir::current().dirName();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/platform/host.h"
+#include "desktop/reader_input.h"
 #include "desktop/window_events.h"
 
 class QMessageBox;
@@ -26,6 +27,7 @@ class Player;
 namespace tsuzuri::desktop {
 
 class BackWindow;
+class CloseRequests;
 class ReaderCommands;
 class ReaderInput;
 class ChoiceWindow;
@@ -46,6 +48,11 @@ struct HostOptions {
   std::function<void(platform::ExitWhy, int)> end;
   bool watch_timer_runs = true;       // false: Timer1 ticks only when told (TickWatch)
   std::function<void()> first_paint;  // once the first page is on the screen
+  // The reader's input: a steady clock in milliseconds (default: the
+  // system's) and the time after a choice shows in which nothing decides
+  // (0 for scripted input, which decides at once).
+  std::function<qint64()> input_clock;
+  int choice_guard_ms = kChoiceGuardMs;
 };
 
 // Hooks for the scripted player, which answers the waits itself.
@@ -188,6 +195,7 @@ class QtHost : public platform::Host, private WindowEvents {
   QElapsedTimer since_poll_;
   QElapsedTimer since_start_;
   std::unique_ptr<RunGate> gate_;
+  std::unique_ptr<CloseRequests> close_requests_;  // Form1's close while a modal wait blocks it
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
   std::function<void(const QString&, bool)> page_shown_;

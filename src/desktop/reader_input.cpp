@@ -4,11 +4,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 #include "desktop/choice_window.h"
 #include "desktop/main_window.h"
@@ -23,22 +24,67 @@ Qt::KeyboardModifiers Plain(Qt::KeyboardModifiers modifiers) {
   return modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
 }
 
+// Keys that can pick or decide in the choice window: not the list's moves (a
+// held Down still moves), nor Ctrl or Alt keys (quit, zoom, full screen).
+bool MayDecide(const QKeyEvent& key) {
+  if (Plain(key.modifiers()) & ~Qt::KeyboardModifiers(Qt::ShiftModifier)) return false;
+  static constexpr int kMoves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  return std::find(std::begin(kMoves), std::end(kMoves), key.key()) == std::end(kMoves);
+}
+
 }  // namespace
 
-ReaderInput::ReaderInput(QtHost& host, std::vector<Binding> bindings)
-    : host_(host), bindings_(std::move(bindings)) {}
+ReaderInput::ReaderInput(QtHost& host, std::vector<Binding> bindings, InputClock clock,
+                         int guard_ms)
+    : host_(host), bindings_(std::move(bindings)), clock_(std::move(clock)), guard_ms_(guard_ms) {}
 
 bool ReaderInput::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Show && host_.SelectForm() && watched == host_.SelectForm()) {
+    choice_shown_ms_ = clock_();
+    pressed_in_choice_ = false;
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     InputWhere where;
+    if (!WhereIs(widget, where)) return false;
+    if (TooEarly(where, event)) return true;
     // A key held down turns one page, not a run of them.
-    if (key->isAutoRepeat() || !WhereIs(widget, where)) return false;
+    if (key->isAutoRepeat()) return false;
     return Take({where, InputKind::kKey, key->key(), Plain(key->modifiers())});
   }
   return OnMouse(widget, event);
+}
+
+bool ReaderInput::TooEarly(InputWhere where, QEvent* event) {
+  if (where != InputWhere::kChoice && where != InputWhere::kList) return false;
+  const bool in_guard = guard_ms_ > 0 && clock_() - choice_shown_ms_ < guard_ms_;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      return MayDecide(*key) && (in_guard || key->isAutoRepeat());
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (in_guard) return true;
+      pressed_in_choice_ = true;
+      return false;
+    case QEvent::MouseButtonRelease:
+      return in_guard || !pressed_in_choice_;
+    default:
+      return false;
+  }
+}
+
+bool ReaderInput::TakeInRun(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  InputWhere where;
+  if (key->isAutoRepeat() || !WhereIs(static_cast<QWidget*>(watched), where)) return false;
+  return Take({where, InputKind::kKey, key->key(), Plain(key->modifiers())}, true);
 }
 
 bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
@@ -49,13 +95,14 @@ bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
     return false;
   }
   if (!WhereIs(widget, where)) return false;
+  if (TooEarly(where, event)) return true;
   if (type == QEvent::Wheel) {
     int turn = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (turn == 0) return false;
     return Take({where, turn < 0 ? InputKind::kWheelDown : InputKind::kWheelUp, 0, {}});
   }
   auto* mouse = static_cast<QMouseEvent*>(event);
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const qint64 now = clock_();
   if (where == InputWhere::kList && type == QEvent::MouseButtonRelease &&
       mouse->button() == Qt::LeftButton) {
     picked_in_ = host_.SelectForm();
@@ -78,8 +125,9 @@ bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
   return false;
 }
 
-bool ReaderInput::Take(const Input& input) {
+bool ReaderInput::Take(const Input& input, bool in_run) {
   for (const Binding& binding : bindings_) {
+    if (in_run && !binding.in_runs) continue;
     if (Matches(binding, input) && binding.command()) return true;
   }
   return false;

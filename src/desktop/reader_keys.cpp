@@ -73,7 +73,7 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
     return false;
   };
   std::vector<Binding> keys = {
-      {kAnywhere, kKey, Qt::Key_Q, Qt::ControlModifier, [&c] { return c.Quit(); }},
+      {kAnywhere, kKey, Qt::Key_Q, Qt::ControlModifier, [&c] { return c.Quit(); }, true},
       {kMain, kKey, Qt::Key_Space, Qt::NoModifier, next},
       {kMain, kKey, Qt::Key_Return, Qt::NoModifier, next},
       {kMain, kKey, Qt::Key_Enter, Qt::NoModifier, next},

@@ -18,6 +18,11 @@ int AutoDelay::For(const QString& page) const {
 
 SkipAuto::SkipAuto(QtHost& host, std::function<bool()> held, std::function<bool()> blocked)
     : host_(host), held_(std::move(held)), blocked_(std::move(blocked)) {
+  hold_timer_.setSingleShot(true);
+  hold_timer_.setInterval(kSkipHoldMs);
+  connect(&hold_timer_, &QTimer::timeout, this, [this] {
+    if (ctrl_alone_ && held_()) StartSkip();
+  });
   skip_timer_.setInterval(0);
   connect(&skip_timer_, &QTimer::timeout, this, [this] { SkipStep(); });
   auto_timer_.setSingleShot(true);
@@ -25,6 +30,22 @@ SkipAuto::SkipAuto(QtHost& host, std::function<bool()> held, std::function<bool(
 }
 
 bool SkipAuto::AtPage() const { return WaitsAtPage(host_) && !blocked_(); }
+
+void SkipAuto::CtrlPressed() {
+  ctrl_alone_ = true;
+  hold_timer_.start();
+}
+
+void SkipAuto::OtherInput() {
+  ctrl_alone_ = false;
+  hold_timer_.stop();
+  StopSkip();
+}
+
+void SkipAuto::StopSkip() {
+  skipping_ = false;
+  skip_timer_.stop();
+}
 
 void SkipAuto::StartSkip() {
   if (skipping_ || !AtPage()) return;
@@ -36,10 +57,7 @@ void SkipAuto::StartSkip() {
 // Between presses the event loop runs once, so each page is painted and the
 // reader's keys (Ctrl let go) are seen.
 void SkipAuto::SkipStep() {
-  if (!held_() || !AtPage() || !PressPage()) {
-    skipping_ = false;
-    skip_timer_.stop();
-  }
+  if (!held_() || !AtPage() || !PressPage()) StopSkip();
 }
 
 void SkipAuto::SetAuto(bool on) {

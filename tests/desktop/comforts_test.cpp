@@ -269,6 +269,52 @@ TEST_F(ComfortsTest, SkipStopsWhenCtrlIsLetGo) {
   EXPECT_EQ(Page(), U("一二"));
 }
 
+// Ctrl pressed with another key is that key's shortcut, never a skip: no
+// page turns however long Ctrl stays down afterwards.
+struct CtrlChord {
+  const char* name;
+  Qt::Key key;
+  bool ends;
+};
+
+class CtrlChordTest : public ComfortsTest, public ::testing::WithParamInterface<CtrlChord> {};
+
+TEST_P(CtrlChordTest, TurnsNoPage) {
+  StartWithComforts(kPagesThenChoice);
+  bool reached_choice = false;
+  choice_answers_.push_back([this, &reached_choice] {
+    reached_choice = true;
+    host_->SelectForm()->Pick(0);
+    host_->SelectForm()->Command1().click();
+  });
+  ctrl_held_ = true;
+  QTest::keyPress(&Form1().NextPage(), Qt::Key_Control);
+  QTest::keyClick(&Form1().NextPage(), GetParam().key, Qt::ControlModifier);
+  if (!host_->Ended()) QTest::qWait(kSkipHoldMs + 300);  // Ctrl still held
+  EXPECT_FALSE(reached_choice);
+  EXPECT_FALSE(comforts_->Turns().Skipping());
+  EXPECT_EQ(Page(), U("一"));
+  EXPECT_EQ(host_->Ended(), GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, CtrlChordTest,
+                         ::testing::Values(CtrlChord{"CtrlPlus", Qt::Key_Plus, false},
+                                           CtrlChord{"CtrlMinus", Qt::Key_Minus, false},
+                                           CtrlChord{"CtrlZero", Qt::Key_0, false},
+                                           CtrlChord{"CtrlQ", Qt::Key_Q, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComfortsTest, CtrlQEndsASkipUnderWayAtItsFirstPress) {
+  StartWithComforts({{1, u"頁\\P\\#1"}});  // pages without end
+  ctrl_held_ = true;
+  QTest::keyPress(&Form1().NextPage(), Qt::Key_Control);
+  ASSERT_TRUE(WaitFor([this] { return comforts_->Turns().Skipping(); }));
+  QTest::keyClick(&Form1().NextPage(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(host_->Ended());
+  EXPECT_EQ(log_, (std::vector<std::string>{"MIDIPlay.Command=close", "WavePlay.Command=CLOSE",
+                                            "end close 0"}));
+}
+
 TEST_F(ComfortsTest, AutoTurnsPagesAfterTheirDelayAndStopsAtTheChoice) {
   EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四"))), 1700);
   StartWithComforts(kPagesThenChoice);

@@ -28,6 +28,8 @@ void DesktopTest::Start(std::map<int16_t, Text> records, bool wait) {
   options.end = [this](platform::ExitWhy why, int code) {
     log_.push_back("end " + std::string(script::ExitWhyWord(why)) + " " + std::to_string(code));
   };
+  options.input_clock = [this] { return clock_ms_; };
+  options.choice_guard_ms = choice_guard_ms_;
   midi_.media_length = wave_.media_length = 0;  // as a device with nothing open answers
   host_ = std::make_unique<QtHost>(midi_, wave_, std::move(options));
   player_ = std::make_unique<shell::Player>(*host_, *records_);

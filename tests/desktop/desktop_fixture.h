@@ -71,6 +71,10 @@ class DesktopTest : public ::testing::Test, public HostObserver {
   void MainActivated() override { ++activations_; }
 
   platform::Size screen_{12000, 9000};  // twips: 800 x 600 pixels
+  // The reader's input clock (ms), moved on by the test, and the choice's
+  // guard time: none unless a test asks, as scripted input has none.
+  qint64 clock_ms_ = 0;
+  int choice_guard_ms_ = 0;
   std::vector<std::string> log_;  // device calls, then "end <why> <code>"
   FakeDevice midi_{"MIDIPlay", log_};
   FakeDevice wave_{"WavePlay", log_};

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +33,7 @@ void Wheel(QWidget* widget, int turn) {
 class InputTest : public DesktopTest {
  public:
   using DesktopTest::choice_answers_;
+  using DesktopTest::clock_ms_;
   using DesktopTest::ClickNextPage;
   using DesktopTest::host_;
   QString Page() { return host_->Form1()->Msg().Caption(); }
@@ -248,6 +250,133 @@ INSTANTIATE_TEST_SUITE_P(
                                       Qt::Key_Q, Qt::ControlModifier);
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run that never stops: Ctrl+Q and the close of Form1 still end the
+// player. Should neither get through, a late close ends it anyway, so that
+// the test fails instead of hanging.
+struct NeverStops {
+  const char* name;
+  std::map<int16_t, Text> story;
+  bool after_a_page;  // the loop starts at the first "▼"; else on the first page
+  std::function<void(InputTest&)> end;
+};
+
+class NeverStopsTest : public InputTest, public ::testing::WithParamInterface<NeverStops> {};
+
+TEST_P(NeverStopsTest, EndsTheRunAsTheReaderAsks) {
+  QObject timers;  // gone with the test, and every timer it holds
+  bool late = false;
+  auto schedule = [&] {
+    QTimer::singleShot(200, &timers, [this] { GetParam().end(*this); });
+    QTimer::singleShot(5000, &timers, [this, &late] {
+      late = true;
+      host_->Unload();
+    });
+  };
+  if (GetParam().after_a_page) {
+    Start(GetParam().story);
+    schedule();
+    ClickNextPage();
+  } else {
+    schedule();
+    Start(GetParam().story, false);
+  }
+  ASSERT_TRUE(host_->Ended());
+  EXPECT_FALSE(late) << "only the late close ended the run";
+  EXPECT_EQ(log_, kUnloaded);
+}
+
+void CtrlQOnFormOne(InputTest& t) {
+  QTest::keyClick(t.host_->Form1(), Qt::Key_Q, Qt::ControlModifier);
+}
+void CloseFormOne(InputTest& t) { t.host_->Form1()->close(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NeverStopsTest,
+    ::testing::Values(
+        NeverStops{"CtrlQOnTheFirstPage", {{1, u"\\#1"}}, false, CtrlQOnFormOne},
+        NeverStops{"CloseOnTheFirstPage", {{1, u"\\#1"}}, false, CloseFormOne},
+        NeverStops{
+            "CtrlQAfterAPage", {{1, u"1\\P\\#2"}, {2, u"\\[1+AA]\\#2"}}, true, CtrlQOnFormOne},
+        NeverStops{
+            "CloseAfterAPage", {{1, u"1\\P\\#2"}, {2, u"\\[1+AA]\\#2"}}, true, CloseFormOne}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Input that reaches the choice window before the reader can have read it
+// decides nothing: in its first moments, or a key held down since the page
+// before. Once the guard time is over a click decides as usual.
+struct EarlyInput {
+  const char* name;
+  std::function<void(InputTest&)> input;  // sent as the list opens
+};
+
+class EarlyInputTest : public InputTest, public ::testing::WithParamInterface<EarlyInput> {};
+
+TEST_P(EarlyInputTest, DecidesNothing) {
+  choice_guard_ms_ = kChoiceGuardMs;
+  clock_ms_ = 10000;
+  choice_answers_.push_back([this] {
+    GetParam().input(*this);
+    QTimer::singleShot(0, host_->Form1(), [this] {
+      if (!host_->SelectForm()) return;  // decided already
+      clock_ms_ += kChoiceGuardMs;
+      host_->SelectForm()->Pick(1);
+      QTest::mouseClick(&host_->SelectForm()->Command1(), Qt::LeftButton);
+    });
+  });
+  Start({{1, u"1\\P\\?%a,%b@(A)@(B)@"}});
+  ClickNextPage();
+  EXPECT_EQ(Page(), "1B");
+  EXPECT_EQ(lists_opened_, 1);
+}
+
+void HeldReturn(QWidget* widget) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(widget, &press);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EarlyInputTest,
+    ::testing::Values(
+        EarlyInput{"ReturnInTheOpenList",
+                   [](InputTest& t) { QTest::keyClick(t.List(), Qt::Key_Return); }},
+        EarlyInput{
+            "KeypadEnterInTheOpenList",
+            [](InputTest& t) { QTest::keyClick(t.List(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        EarlyInput{"DigitThenReturn",
+                   [](InputTest& t) {
+                     QTest::keyClick(t.List(), Qt::Key_1);
+                     QTest::keyClick(&t.host_->SelectForm()->Command1(), Qt::Key_Return);
+                   }},
+        EarlyInput{"ClickOnDecide",
+                   [](InputTest& t) {
+                     t.host_->SelectForm()->Pick(0);
+                     QTest::mouseClick(&t.host_->SelectForm()->Command1(), Qt::LeftButton);
+                   }},
+        EarlyInput{"DoubleClickOnAnItem",
+                   [](InputTest& t) {
+                     QAbstractItemView* view = t.List();
+                     QPoint at = view->visualRect(t.SelectF().model()->index(0, 0)).center();
+                     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                   }},
+        EarlyInput{"ReturnHeldSinceThePage",
+                   [](InputTest& t) {
+                     t.clock_ms_ += kChoiceGuardMs;  // past the guard time: only the repeat
+                     HeldReturn(t.List());
+                     t.host_->SelectForm()->Pick(0);
+                     HeldReturn(&t.host_->SelectForm()->Command1());
+                     t.clock_ms_ -= kChoiceGuardMs;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, CtrlQQuitsInTheChoiceGuardTime) {
+  choice_guard_ms_ = kChoiceGuardMs;
+  choice_answers_.push_back([this] { Quit(); });
+  Start({{1, u"1\\P\\?%a,%b@(A)@(B)@"}});
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([this] { return host_->Ended(); }));
+  EXPECT_EQ(log_, kUnloaded);
+}
 
 // Ctrl+Q in a box answers it first, so an error's box still ends as an error;
 // after a trace box the run unloads before the next box.

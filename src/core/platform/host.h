@@ -101,10 +101,11 @@ class Host {
   // reason when the picture cannot be loaded.
   virtual std::optional<Text> LoadPicture(const Text& path) = 0;
 
-  // Called by the runner every few thousand steps of a run, so that a run that
-  // never stops still leaves the main window closable. A host may deliver the
-  // close of Form1 here (OnMainUnload, which does not return); it must deliver
-  // no other event to the player.
+  // Called by the runner every few dozen steps of a run, so that a run that
+  // never stops still leaves the main window closable: it must be cheap (a
+  // clock check) when there is nothing to do. A host may deliver the close of
+  // Form1 here (OnMainUnload, which does not return); it must deliver no
+  // other event to the player.
   virtual void Poll() {}
 };
 

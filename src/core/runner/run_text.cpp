@@ -51,7 +51,8 @@ Flow Step(Env& env, Run& run) {
 
 // Steps between two calls of host.Poll, so that a run that never stops
 // (a record that jumps to itself) still lets the reader close the window.
-constexpr uint32_t kPollEvery = 4096;
+// Small, as a step may read a record: the host's Poll is a clock check.
+constexpr uint32_t kPollEvery = 64;
 
 }  // namespace
 

@@ -36,4 +36,4 @@ if [ -n "$wm" ]; then
     sleep 1
   fi
 fi
-QT_QPA_PLATFORM=xcb TSUZURI_X11_WM=${wm:-none} "$tests" --gtest_filter='X11*'
+QT_QPA_PLATFORM=xcb TSUZURI_X11_WM=${wm:-none} "$tests" --gtest_filter="${X11_FILTER:-X11*}"
