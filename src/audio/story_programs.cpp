@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "audio/medium_check.h"
 #include "core/store/lookup.h"
 
 namespace tsuzuri::audio {
 namespace {
 
-// The look stays short in a folder that is not a story's (a home folder).
+// The look stays short in a folder that is not a story's (a home folder); a
+// MIDI file larger than the players open (kMaxMidiBytes) is not read.
 constexpr int kMaxEntries = 20000;
 constexpr int kMaxDepth = 8;
-constexpr size_t kMaxMidiBytes = size_t{16} << 20;
 
 bool IsMidiName(const std::filesystem::path& path) {
   std::string extension = path.extension().string();

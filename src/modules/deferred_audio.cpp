@@ -67,7 +67,9 @@ void DeferredAudio::Open() {
   system_ = system;
   if (system_ && volume_ != 1.0f) system_->SetVolume(volume_);
   open_ = true;
-  for (auto& [music, call] : waiting_) call(Target(music));
+  if (!closing_) {
+    for (auto& [music, call] : waiting_) call(Target(music));
+  }
   waiting_.clear();
   opened_.notify_all();
 }
@@ -82,6 +84,7 @@ void DeferredAudio::Close() {
   {
     std::lock_guard lock(mutex_);
     may_open_ = false;
+    closing_ = true;
   }
   if (opener_.joinable()) opener_.join();
   std::lock_guard lock(mutex_);
