@@ -57,7 +57,7 @@ std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t f
 uint64_t DecodedBytes(const WavHeader& header, int out_rate, int out_channels) {
   // A sample of fewer than 8 bits (ADPCM's 4) counts as what it is; 0 as 1.
   uint64_t bits_per_frame = uint64_t(std::max(header.bits, 1)) * std::max(header.channels, 1);
-  uint64_t frames = header.data_bytes * 8 / bits_per_frame + 1;
+  uint64_t frames = (header.data_bytes * 8 + bits_per_frame - 1) / bits_per_frame;
   uint64_t rate = std::max<int64_t>(header.rate, 1);
   // frames * out_rate stays far below 2^64: frames < 2^35, out_rate < 2^20.
   uint64_t out_frames = (frames * uint64_t(out_rate) + rate - 1) / rate;

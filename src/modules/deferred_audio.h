@@ -8,6 +8,7 @@
 // waits for it. Without audio, or when the module cannot be loaded (said once
 // on stderr), the devices are silent.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -102,8 +103,9 @@ class DeferredAudio {
   std::mutex mutex_;
   std::condition_variable opened_;
   bool may_open_ = false;  // the first page is on the screen
-  bool closing_ = false;   // Close was called: the queued calls are dropped
-  bool wanted_ = false;    // a file was named: a story plays something
+  // Close was called: the opening stops short, and the queued calls are dropped.
+  std::atomic<bool> closing_ = false;
+  bool wanted_ = false;  // a file was named: a story plays something
   bool launched_ = false;
   bool open_ = false;  // the opener is done; calls go straight through
   std::vector<std::pair<bool, Call>> waiting_;
