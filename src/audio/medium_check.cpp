@@ -10,8 +10,6 @@ namespace tsuzuri::audio {
 
 namespace {
 
-// Enough for a WAV file's fmt chunk after the chunks authoring tools put first.
-constexpr size_t kHeadBytes = size_t{64} << 10;
 constexpr int kMixerRate = 44100;
 constexpr int kMixerChannels = 2;
 
@@ -21,7 +19,13 @@ Text MiB(uint64_t bytes) {
 }
 
 std::optional<Text> SoundReason(std::span<const uint8_t> head, uint64_t file_size) {
-  std::optional<WavHeader> header = ReadWavHeader(head, file_size);
+  bool past_head = false;
+  std::optional<WavHeader> header = ReadWavHeader(head, file_size, &past_head);
+  // Chunks that push the header this far are a way around the check.
+  if (past_head) {
+    return u"WAV の fmt チャンクが先頭 " + DecimalText(int64_t{kCheckedHeadBytes >> 10}) +
+           u" KiB の中にありません。";
+  }
   if (!header) return std::nullopt;  // not a WAV file the check can read: the mixer decides
   if (header->rate < kMinSoundRate || header->rate > kMaxSoundRate) {
     return u"WAV の標本化周波数が " + DecimalText(header->rate) + u" Hz です（開けるのは " +
@@ -49,7 +53,7 @@ std::optional<Text> RefusalReason(Channel channel, std::span<const uint8_t> head
 }
 
 std::optional<Text> RefusedMediumBox(Channel channel, const Text& path) {
-  store::StoryFile file = store::ReadStoryFileHead(ToUtf8(path), kHeadBytes);
+  store::StoryFile file = store::ReadStoryFileHead(ToUtf8(path), kCheckedHeadBytes);
   if (file.fault != store::FileFault::kNone) return std::nullopt;
   std::optional<Text> reason = RefusalReason(channel, file.bytes, file.size);
   if (!reason) return std::nullopt;

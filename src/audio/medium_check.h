@@ -6,6 +6,7 @@
 // Toolkit-free, so the desktop, the terminal and headless players and the
 // browser page refuse the same files in the same words.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,6 +26,10 @@ inline constexpr uint64_t kMaxDecodedSoundMiB = 64;
 // The synthesizer parses a MIDI file whole, into many times its size.
 inline constexpr uint64_t kMaxMidiMiB = 4;
 inline constexpr uint64_t kMaxMidiBytes = kMaxMidiMiB << 20;
+
+// What is read of a file to judge it: enough for a WAV file's fmt chunk after
+// the chunks authoring tools put first; a header beyond it is refused.
+inline constexpr size_t kCheckedHeadBytes = size_t{64} << 10;
 
 // The first line of the box for a refused file; its path and the reason follow.
 inline constexpr char16_t kMusicRefusedMessage[] = u"音楽ファイルを開けません。";

@@ -35,7 +35,9 @@ bool LooksLikeWav(std::span<const uint8_t> bytes) {
   return HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE");
 }
 
-std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t file_size) {
+std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t file_size,
+                                       bool* past_head) {
+  if (past_head) *past_head = false;
   if (!LooksLikeWav(head)) return std::nullopt;
   std::optional<WavHeader> header;
   uint64_t at = 12;
@@ -51,6 +53,7 @@ std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t f
     }
     at = body + size + (size & 1);
   }
+  if (past_head) *past_head = at + kChunkHead > head.size() && file_size > head.size();
   return std::nullopt;
 }
 

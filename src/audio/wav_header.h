@@ -22,8 +22,10 @@ bool LooksLikeWav(std::span<const uint8_t> bytes);
 
 // The fmt chunk and the size of the data chunk, from head (the file's first
 // bytes) of a file of file_size bytes; nullopt when head holds no fmt chunk
-// followed by the start of a data chunk.
-std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t file_size);
+// followed by the start of a data chunk. *past_head (when given) tells
+// whether the chunks went on past head, in a file longer than it.
+std::optional<WavHeader> ReadWavHeader(std::span<const uint8_t> head, uint64_t file_size,
+                                       bool* past_head = nullptr);
 
 // Bytes the samples take decoded into out_rate frames a second of
 // out_channels 16-bit samples, rounded up; an upper bound for ADPCM.

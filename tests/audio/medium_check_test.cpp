@@ -83,6 +83,13 @@ const SoundCase kSoundCases[] = {
      {.rate = 1, .data_claim = 64, .data_held = 64, .extra_first = testing::Chunk("LIST", 30000)},
      0,
      "1 Hz"},
+    {"a header pushed past the first 64 KiB by a chunk before it",
+     {.rate = 8000,
+      .data_claim = 64,
+      .data_held = 64,
+      .extra_first = testing::Chunk("LIST", 70000)},
+     0,
+     "64 KiB"},
     {"no channels and no sample size at 1 Hz", {.channels = 0, .rate = 1, .bits = 0}, 0, "1 Hz"},
 };
 
@@ -91,7 +98,8 @@ class SoundCheck : public ::testing::TestWithParam<SoundCase> {};
 TEST_P(SoundCheck, RefusesWhatWouldDecodeTooLarge) {
   const SoundCase& c = GetParam();
   Bytes file = ClaimedWav(c.claim);
-  std::optional<Text> reason = RefusalReason(Channel::kSound, file, file.size() + c.more_bytes);
+  std::span<const uint8_t> head(file.data(), std::min(file.size(), kCheckedHeadBytes));
+  std::optional<Text> reason = RefusalReason(Channel::kSound, head, file.size() + c.more_bytes);
   if (!c.refused_for) {
     EXPECT_FALSE(reason) << ToUtf8(*reason);
     return;
