@@ -5,7 +5,8 @@
 # MIDI file, a 4 MiB one (the largest the players open) and a folder of 30 of
 # those (which the audio looks through as it opens). Each player quits at a
 # given moment: `q` for tsuzuri-cli play, Ctrl+Q through XTest on a private
-# Xvfb for the desktop player; the latency runs from that key to the exit.
+# Xvfb for the desktop player; the latency runs from that key to the exit
+# (the desktop's includes its start-up when the key comes before its window).
 # Peak RSS is /usr/bin/time -v's. SDL plays to its dummy driver.
 # Usage: bench/media_bombs.py BUILD_DIR [OTHER_BUILD_DIR]
 # With OTHER_BUILD_DIR (say, a build of an older tree) both are measured in
@@ -13,6 +14,7 @@
 import ctypes
 import os
 import re
+import signal
 import struct
 import subprocess
 import sys
@@ -67,29 +69,37 @@ def ctrl_q():
 
 
 def measure(build, player, src, quit_after):
-    """(peak RSS in MiB, quit latency in ms or None when it ended by itself)."""
+    """(peak RSS in MiB, quit latency in ms): from the first key to the exit. The
+    desktop gets Ctrl+Q again every 50 ms: a key before its window is up does
+    nothing."""
     if player == "play":
         argv = [os.path.join(build, "src/cli/tsuzuri-cli"), "play", src]
     else:
         argv = [os.path.join(build, "src/desktop/tsuzuri"), src]
+    # A session of its own, so that a player that outlives the run is ended with its timer.
     proc = subprocess.Popen(["/usr/bin/time", "-v"] + argv, stdin=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            start_new_session=True)
     time.sleep(quit_after)
     sent = time.monotonic()
-    if proc.poll() is None:
-        if player == "play":
-            proc.stdin.write(b"q\n")
-            proc.stdin.flush()
-        else:
+    if player == "play":
+        proc.stdin.write(b"q\n")
+        proc.stdin.flush()
+    else:
+        while proc.poll() is None and time.monotonic() - sent < 60:
             ctrl_q()
+            try:
+                proc.wait(timeout=0.05)
+            except subprocess.TimeoutExpired:
+                pass
     try:
-        err = proc.communicate(timeout=120)[1].decode(errors="replace")
+        err = proc.communicate(timeout=60)[1].decode(errors="replace")
     except subprocess.TimeoutExpired:
-        proc.kill()  # only the player this run started
+        os.killpg(proc.pid, signal.SIGKILL)  # the group this run started
         err = proc.communicate()[1].decode(errors="replace")
     latency = (time.monotonic() - sent) * 1000
-    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", err).group(1)) / 1024
-    return rss, latency
+    found = re.search(r"Maximum resident set size \(kbytes\): (\d+)", err)
+    return (int(found.group(1)) / 1024 if found else float("nan")), latency
 
 
 def main():
@@ -116,7 +126,7 @@ def main():
                 ("30 more 4 MiB MIDI files beside it",
                  story(root, "many", "\\MPbig.mid/曲\\P終\\P",
                        dict({"big.mid": big}, **{"p%d.mid" % i: big for i in range(30)})),
-                 [0.1, 0.3]),
+                 [0.1, 0.3, 1.0]),
             ]
             print("| story | player | quit at | " + " | ".join(
                 "peak RSS, quit (%s)" % b for b in builds) + " |")
