@@ -52,10 +52,14 @@ std::optional<Text> RefusalReason(Channel channel, std::span<const uint8_t> head
   return channel == Channel::kMusic ? MusicReason(head, file_size) : SoundReason(head, file_size);
 }
 
-std::optional<Text> RefusedMediumBox(Channel channel, const Text& path) {
+std::optional<Text> RefusedMediumReason(Channel channel, const Text& path) {
   store::StoryFile file = store::ReadStoryFileHead(ToUtf8(path), kCheckedHeadBytes);
   if (file.fault != store::FileFault::kNone) return std::nullopt;
-  std::optional<Text> reason = RefusalReason(channel, file.bytes, file.size);
+  return RefusalReason(channel, file.bytes, file.size);
+}
+
+std::optional<Text> RefusedMediumBox(Channel channel, const Text& path) {
+  std::optional<Text> reason = RefusedMediumReason(channel, path);
   if (!reason) return std::nullopt;
   TextView message = channel == Channel::kMusic ? kMusicRefusedMessage : kSoundRefusedMessage;
   return media::MediumBox(message, path, *reason);

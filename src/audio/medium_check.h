@@ -41,8 +41,11 @@ inline constexpr char16_t kSoundRefusedMessage[] = u"効果音ファイルを開
 std::optional<Text> RefusalReason(Channel channel, std::span<const uint8_t> head,
                                   uint64_t file_size);
 
-// The box for the file at path (CGPath and the name as the script wrote it),
-// found by the story's lookup rules, when channel must refuse it; else nullopt.
+// Why channel must refuse the file at path (CGPath and the name as the script
+// wrote it), found by the story's lookup rules; nullopt when it may open it.
+std::optional<Text> RefusedMediumReason(Channel channel, const Text& path);
+
+// The box for the file at path when channel must refuse it; else nullopt.
 std::optional<Text> RefusedMediumBox(Channel channel, const Text& path);
 
 }  // namespace tsuzuri::audio
