@@ -2,6 +2,7 @@
 #pragma once
 // Real music and sound devices for the desktop and terminal players.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ inline constexpr int kOutputChannels = 2;  // signed 16-bit samples
 struct Options {
   bool enabled = true;    // --no-audio: silent devices
   std::string soundfont;  // --soundfont; empty: $TSUZURI_SOUNDFONT, then TimGM6mb
+  // Set by another thread when the player quits: an opening under way skips
+  // what may take long (the look through the story's MIDI files).
+  const std::atomic<bool>* give_up = nullptr;
 };
 
 // The SoundFont to load: options.soundfont, else $TSUZURI_SOUNDFONT when set

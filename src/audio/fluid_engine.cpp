@@ -55,7 +55,8 @@ fluid_settings_t* NewSynthSettings(int rate) {
 }
 
 std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, MixerOutput output,
-                                                 std::string* why) {
+                                                 std::string* why,
+                                                 const std::atomic<bool>* give_up) {
   if (auto problem = SoundFontProblem(soundfont)) {
     *why = "SoundFont \"" + soundfont + "\": " + *problem;
     return nullptr;
@@ -68,7 +69,7 @@ std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, M
   if (engine->synth_) {
     engine->font_ = std::make_unique<FluidFont>(engine->synth_, engine->settings_);
   }
-  if (!engine->font_ || !engine->font_->Load(soundfont, StoryPrograms("."))) {
+  if (!engine->font_ || !engine->font_->Load(soundfont, StoryPrograms(".", give_up))) {
     *why = "SoundFont \"" + soundfont +
            "\": " + (LastFluidError().empty() ? "cannot be loaded" : LastFluidError());
     return nullptr;

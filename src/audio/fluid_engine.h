@@ -12,6 +12,7 @@
 #include <SDL2/SDL_audio.h>
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,10 +37,12 @@ fluid_settings_t* NewSynthSettings(int rate);
 class FluidEngine {
  public:
   // Loads the SoundFont (tens of milliseconds), cut to the programs of the
-  // MIDI files in the current folder (the story's). nullptr, with the reason
-  // in *why, when it cannot be loaded.
+  // MIDI files in the current folder (the story's), as far as the look gets
+  // before *give_up is set. nullptr, with the reason in *why, when it cannot
+  // be loaded.
   static std::unique_ptr<FluidEngine> Create(const std::string& soundfont, MixerOutput output,
-                                             std::string* why);
+                                             std::string* why,
+                                             const std::atomic<bool>* give_up = nullptr);
   ~FluidEngine();
   FluidEngine(const FluidEngine&) = delete;
   FluidEngine& operator=(const FluidEngine&) = delete;

@@ -49,6 +49,11 @@ void MediaDevice::Open() {
     WarnFile(kind_, name, "empty file");
     return;
   }
+  // The players refuse these before they get here; a file changed since is refused the same.
+  if (auto refused = RefusalReason(channel_, file.bytes, file.bytes.size())) {
+    WarnFile(kind_, name, ToUtf8(*refused));
+    return;
+  }
   int32_t length_ms = 0;
   if (auto why = OpenMedia(std::move(file.bytes), &length_ms)) {
     WarnFile(kind_, name, *why);

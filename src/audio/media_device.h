@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/medium_check.h"
 #include "core/platform/host.h"
 
 namespace tsuzuri::audio {
@@ -17,7 +18,7 @@ inline constexpr size_t kMaxMediaBytes = size_t{512} << 20;
 
 class MediaDevice : public platform::Device {
  public:
-  explicit MediaDevice(std::string kind) : kind_(std::move(kind)) {}
+  MediaDevice(std::string kind, Channel channel) : kind_(std::move(kind)), channel_(channel) {}
   void SetFileName(const Text& path) override { file_name_ = path; }
   void SendCommand(const Text& word) override;
   // From and To hold for the next command only, as with the device control.
@@ -43,6 +44,7 @@ class MediaDevice : public platform::Device {
   void Close();
 
   std::string kind_;  // "sequencer" or "WaveAudio", for warnings
+  Channel channel_;
   Text file_name_;
   std::optional<int32_t> from_;
   std::optional<int32_t> to_;

@@ -182,7 +182,7 @@ std::unique_ptr<AudioSystem> OpenMixer(const Options& options) {
   }
   std::string midi_problem;
   std::unique_ptr<FluidEngine> engine =
-      FluidEngine::Create(soundfont, session->Output(), &midi_problem);
+      FluidEngine::Create(soundfont, session->Output(), &midi_problem, options.give_up);
   std::string soundfont_problem;
   if (!engine) {
     Warn("sequencer", "MIDI disabled: " + midi_problem);

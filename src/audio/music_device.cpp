@@ -6,7 +6,9 @@
 namespace tsuzuri::audio {
 
 MusicDevice::MusicDevice(FluidEngine* engine, std::string midi_problem)
-    : MediaDevice("sequencer"), engine_(engine), midi_problem_(std::move(midi_problem)) {}
+    : MediaDevice("sequencer", Channel::kMusic),
+      engine_(engine),
+      midi_problem_(std::move(midi_problem)) {}
 
 MusicDevice::~MusicDevice() { CloseMedia(); }
 

@@ -6,7 +6,7 @@
 namespace tsuzuri::audio {
 
 SoundDevice::SoundDevice(int channel, MixerOutput output)
-    : MediaDevice("WaveAudio"), channel_(channel), output_(output) {}
+    : MediaDevice("WaveAudio", Channel::kSound), channel_(channel), output_(output) {}
 
 SoundDevice::~SoundDevice() { CloseMedia(); }
 

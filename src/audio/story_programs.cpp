@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "audio/medium_check.h"
 #include "core/store/lookup.h"
 
 namespace tsuzuri::audio {
 namespace {
 
-// The look stays short in a folder that is not a story's (a home folder).
+// The look stays short in a folder that is not a story's (a home folder); a
+// MIDI file larger than the players open (kMaxMidiBytes) is not read.
 constexpr int kMaxEntries = 20000;
 constexpr int kMaxDepth = 8;
-constexpr size_t kMaxMidiBytes = size_t{16} << 20;
 
 bool IsMidiName(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
@@ -33,14 +34,14 @@ ProgramSet FilePrograms(const std::string& path) {
 
 }  // namespace
 
-ProgramSet StoryPrograms(const std::string& folder) {
+ProgramSet StoryPrograms(const std::string& folder, const std::atomic<bool>* give_up) {
   namespace fs = std::filesystem;
   ProgramSet programs;
   std::error_code error;
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   int entries = 0;
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (++entries > kMaxEntries) break;
+    if (++entries > kMaxEntries || (give_up && give_up->load())) break;
     if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
     std::error_code kind_error;
     if (IsMidiName(it->path()) && it->is_regular_file(kind_error)) {

@@ -3,6 +3,7 @@
 // The programs a story's music selects, read from its MIDI files before any
 // is played, so that the SoundFont can be cut down to them.
 
+#include <atomic>
 #include <string>
 
 #include "audio/midi_timing.h"
@@ -12,7 +13,8 @@ namespace tsuzuri::audio {
 // The programs of every MIDI file (*.mid, *.midi, *.rmi in any letter case)
 // in folder and the folders under it, as far as a story's media names reach.
 // Files that cannot be played count for nothing; a folder too large to look
-// through is looked at in part (a piece that selects more loads more then).
-ProgramSet StoryPrograms(const std::string& folder);
+// through is looked at in part (a piece that selects more loads more then),
+// and so is one whose look is given up (*give_up set: the player is quitting).
+ProgramSet StoryPrograms(const std::string& folder, const std::atomic<bool>* give_up = nullptr);
 
 }  // namespace tsuzuri::audio

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "audio/medium_check.h"
 #include "core/store/lookup.h"
 #include "modules/picture_client.h"
 
@@ -65,6 +66,13 @@ std::optional<MediaProblem> CheckAudioKind(MediaKind kind, const std::string& pa
                                  "\" is not a " +
                                  (kind == MediaKind::kMusic ? "Standard MIDI File" : "WAV file") +
                                  ": it will not play"};
+}
+
+// What every player refuses before it opens the file, as it would say it.
+std::optional<Text> RefusedByPlayers(MediaKind kind, const std::string& path) {
+  audio::Channel channel =
+      kind == MediaKind::kMusic ? audio::Channel::kMusic : audio::Channel::kSound;
+  return audio::RefusedMediumReason(channel, FromUtf8(path));
 }
 
 // Outside as the player judges a name that stays inside: by where its symlinks lead.
@@ -133,6 +141,9 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
     }
   } else if (auto bad_kind = CheckAudioKind(kind, path, as_written)) {
     return bad_kind;
+  } else if (auto refused = RefusedByPlayers(kind, path)) {
+    return MediaProblem{true, std::string(KindName(kind)) + " file \"" + as_written +
+                                  "\" is refused: " + ToUtf8(*refused) + "; the player stops here"};
   }
   return lookup_note;
 }

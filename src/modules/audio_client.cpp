@@ -5,10 +5,11 @@
 
 namespace tsuzuri::modules {
 
-audio::AudioSystem* OpenAudio(const std::string& soundfont, std::string* why) {
-  using OpenFn = audio::AudioSystem* (*)(const char*);
+audio::AudioSystem* OpenAudio(const std::string& soundfont, std::string* why,
+                              const std::atomic<bool>* give_up) {
+  using OpenFn = audio::AudioSystem* (*)(const char*, const std::atomic<bool>*);
   auto open = reinterpret_cast<OpenFn>(ModuleSymbol(kAudioModule, "TsuzuriOpenAudio", why));
-  return open ? open(soundfont.c_str()) : nullptr;
+  return open ? open(soundfont.c_str(), give_up) : nullptr;
 }
 
 std::string AudioAbout(const std::string& soundfont) {

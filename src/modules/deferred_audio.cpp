@@ -11,26 +11,29 @@ namespace tsuzuri::modules {
 
 namespace {
 
-audio::AudioSystem* OpenModule(const std::string& soundfont, const std::string& program) {
+audio::AudioSystem* OpenModule(const std::string& soundfont, const std::string& program,
+                               const std::atomic<bool>* give_up) {
   std::string why;
-  audio::AudioSystem* system = OpenAudio(soundfont, &why);
+  audio::AudioSystem* system = OpenAudio(soundfont, &why, give_up);
   if (!system) {
     std::fprintf(stderr, "%s: no audio, playing silently (%s)\n", program.c_str(), why.c_str());
   }
   return system;
 }
 
-DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont, std::string program) {
+DeferredAudio::Opener ModuleOpener(bool enabled, std::string soundfont, std::string program,
+                                   const std::atomic<bool>* give_up) {
   if (!enabled) return nullptr;
-  return [soundfont = std::move(soundfont), program = std::move(program)] {
-    return OpenModule(soundfont, program);
+  return [soundfont = std::move(soundfont), program = std::move(program), give_up] {
+    return OpenModule(soundfont, program, give_up);
   };
 }
 
 }  // namespace
 
+// closing_ is only read once the opener runs, long after it has been built.
 DeferredAudio::DeferredAudio(bool enabled, std::string soundfont, std::string program)
-    : DeferredAudio(ModuleOpener(enabled, std::move(soundfont), std::move(program))) {}
+    : DeferredAudio(ModuleOpener(enabled, std::move(soundfont), std::move(program), &closing_)) {}
 
 DeferredAudio::DeferredAudio(Opener open)
     : open_system_(std::move(open)),
@@ -67,7 +70,9 @@ void DeferredAudio::Open() {
   system_ = system;
   if (system_ && volume_ != 1.0f) system_->SetVolume(volume_);
   open_ = true;
-  for (auto& [music, call] : waiting_) call(Target(music));
+  if (!closing_.load()) {
+    for (auto& [music, call] : waiting_) call(Target(music));
+  }
   waiting_.clear();
   opened_.notify_all();
 }
@@ -82,6 +87,7 @@ void DeferredAudio::Close() {
   {
     std::lock_guard lock(mutex_);
     may_open_ = false;
+    closing_ = true;
   }
   if (opener_.joinable()) opener_.join();
   std::lock_guard lock(mutex_);

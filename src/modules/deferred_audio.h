@@ -8,6 +8,7 @@
 // waits for it. Without audio, or when the module cannot be loaded (said once
 // on stderr), the devices are silent.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/medium_gate.h"
 #include "core/platform/host.h"
 
 namespace tsuzuri::audio {
@@ -43,13 +45,16 @@ class DeferredAudio {
   // The first page is on the screen: the opening may start (at once when a
   // file has been named). Later calls do nothing.
   void StartOpening();
-  platform::Device& Music() { return music_; }
-  platform::Device& Sound() { return sound_; }
+  // An "open" of a file its channel refuses (audio::RefusedMediumBox) throws
+  // the box at once, on the caller's thread: nothing of it is read or queued.
+  platform::Device& Music() { return music_gate_; }
+  platform::Device& Sound() { return sound_gate_; }
   // The reader's volume, 0 (mute) to 1; kept until the module is open, so it
   // never opens it early.
   void SetVolume(float level);
-  // The program is ending: waits for an opening under way, then closes the
-  // system, so its devices stop; calls after this go to silent devices.
+  // The program is ending: waits for an opening under way, which then drops
+  // the calls it queued (nothing loads for a player that is quitting), then
+  // closes the system, so its devices stop; calls after this go to silent devices.
   void Close();
 
   // Called once, on the opener thread, when the system opened without its
@@ -98,7 +103,9 @@ class DeferredAudio {
   std::mutex mutex_;
   std::condition_variable opened_;
   bool may_open_ = false;  // the first page is on the screen
-  bool wanted_ = false;    // a file was named: a story plays something
+  // Close was called: the opening stops short, and the queued calls are dropped.
+  std::atomic<bool> closing_ = false;
+  bool wanted_ = false;  // a file was named: a story plays something
   bool launched_ = false;
   bool open_ = false;  // the opener is done; calls go straight through
   std::vector<std::pair<bool, Call>> waiting_;
@@ -109,7 +116,8 @@ class DeferredAudio {
   std::unique_ptr<platform::Device> silent_sound_;
   Proxy music_{*this, true};
   Proxy sound_{*this, false};
+  audio::MediumGate music_gate_{audio::Channel::kMusic, music_};
+  audio::MediumGate sound_gate_{audio::Channel::kSound, sound_};
 };
 
 }  // namespace tsuzuri::modules
-

@@ -20,6 +20,7 @@ class RecordingDevice : public platform::Device {
   void SetTo(int32_t) override {}
   void SetNotify(bool) override {}
   int32_t MediaLength() override { return 0; }
+  const Text& FileName() const { return file_; }
 
  private:
   EventLog& log_;

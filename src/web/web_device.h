@@ -2,10 +2,12 @@
 #pragma once
 // A device control of the page: each command word goes into the event log, as
 // the headless player records it, and on to the page's Web Audio player. The
-// media length is 0, as in the headless player, so both give the same events.
+// media length is 0, as in the headless player, so both give the same events;
+// a music or sound file every player refuses gives the same box as there.
 
 #include <string>
 
+#include "audio/medium_check.h"
 #include "core/platform/host.h"
 #include "script/event_log.h"
 
@@ -13,7 +15,8 @@ namespace tsuzuri::web {
 
 class WebDevice : public platform::Device {
  public:
-  WebDevice(script::EventLog& log, const char* name) : log_(log), name_(name) {}
+  WebDevice(script::EventLog& log, const char* name, audio::Channel channel)
+      : log_(log), name_(name), channel_(channel) {}
 
   void SetFileName(const Text& path) override { file_ = path; }
   void SendCommand(const Text& word) override;
@@ -25,6 +28,7 @@ class WebDevice : public platform::Device {
  private:
   script::EventLog& log_;
   const char* name_;
+  audio::Channel channel_;
   Text file_;
 };
 

@@ -30,7 +30,9 @@ double SecondsSince(std::chrono::steady_clock::time_point then) {
 }  // namespace
 
 WebHost::WebHost(script::EventLog& log)
-    : log_(log), midi_(log, script::kSequencer), wave_(log, script::kWaveAudio) {}
+    : log_(log),
+      midi_(log, script::kSequencer, audio::Channel::kMusic),
+      wave_(log, script::kWaveAudio, audio::Channel::kSound) {}
 
 void WebHost::Run(shell::Player& player) {
   player_ = &player;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,11 @@
 
 #include "audio/audio_system.h"
 #include "audio/command_word.h"
+#include "audio/medium_check.h"
 #include "audio/midi_timing.h"
 #include "audio/story_programs.h"
 #include "support/media_writers.h"
+#include "support/story_folder.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::audio {
@@ -238,6 +241,21 @@ TEST(StoryProgramsTest, MidiFilesInTheFolderAndBelowAnyLetterCase) {
   EXPECT_EQ(StoryPrograms("."), Programs({1, 2, 3, 4}));
   EXPECT_EQ(StoryPrograms("missing"), ProgramSet{});
   std::filesystem::current_path(was);
+}
+
+// The look runs while the audio opens: it reads no file the players refuse,
+// and stops when the player quits meanwhile.
+TEST(StoryProgramsTest, NeitherRefusedFilesNorAfterTheLookIsGivenUp) {
+  tsuzuri::testing::StoryFolder story;
+  Bytes piece = Smf(0, testing::kMsDivision, {Track({{0, {0xC0, 7}}})});
+  story.Write("theme.mid", piece);
+  Bytes large = testing::LargeSmf(kMaxMidiBytes + 1);
+  large[24] = 9;  // its one program change selects 9
+  story.Write("large.mid", large);
+  std::atomic<bool> give_up = false;
+  EXPECT_EQ(StoryPrograms(".", &give_up), Programs({7}));
+  give_up = true;
+  EXPECT_EQ(StoryPrograms(".", &give_up), ProgramSet{});
 }
 
 TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {

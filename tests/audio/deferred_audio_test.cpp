@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The deferred devices: calls made before the audio system is open wait in
 // order and take effect once it is; only a named file opens it; closing at
-// the end waits for an opening under way.
+// the end waits for an opening under way and drops what waited for it.
 
 #include "modules/deferred_audio.h"
 
@@ -132,9 +132,9 @@ TEST(DeferredAudio, CloseWaitsForTheOpeningThenClosesTheSystem) {
       << "closed while the system was still opening";
   opener.Release();
   ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  std::vector<std::string> expected = kPlayThemeCalls;
-  expected.push_back("system closed");
-  EXPECT_EQ(opener.Log().Entries(), expected) << "the queued calls first, then the end";
+  // A player that quits loads nothing more: the queued calls are dropped.
+  std::vector<std::string> expected = {"system closed"};
+  EXPECT_EQ(opener.Log().Entries(), expected) << "the queued calls ran, or the system stayed open";
   // Later calls reach silent devices, and ask for no new system.
   PlayTheme(audio.Music());
   EXPECT_EQ(audio.Music().MediaLength(), 0);

@@ -17,6 +17,7 @@
 #include "kit/lint_report.h"
 #include "kit/record_image.h"
 #include "kit/source_format.h"
+#include "support/media_writers.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::kit {
@@ -62,6 +63,8 @@ class LintRules : public ::testing::Test {
     dir_.Write("song.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14));
     dir_.Write("se.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
     dir_.Write("noise.wav", "just noise");
+    audio::testing::Bytes slow = audio::testing::ClaimedWav({.rate = 1, .data_held = 2048});
+    dir_.Write("slow.wav", std::string(slow.begin(), slow.end()));
     std::filesystem::create_directory(dir_.Path("sub"));
     dir_.Write("sub/pic.bmp", TinyBmp());
     std::filesystem::create_symlink("pic.bmp", dir_.Path("near.bmp"));
@@ -393,6 +396,11 @@ TEST_F(LintRules, MediaRules) {
       {"missing music", "\\MPnone.mid/\\E\n", {{W, 1, 4, "does not exist: nothing plays"}}},
       {"music that is no MIDI file", "\\MPse.wav/\\E\n", {{W, 1, 4, "not a Standard MIDI File"}}},
       {"sound that is no WAV file", "\\WPnoise.wav/\\E\n", {{W, 1, 4, "not a WAV file"}}},
+      {"sound the players refuse",
+       "\\WPslow.wav/\\E\n",
+       {{E, 1, 4,
+         "sound file \"slow.wav\" is refused: WAV の標本化周波数が 1 Hz です（開けるのは "
+         "4000～192000 Hz）。; the player stops here"}}},
       {"Windows separators", "\\/sub\\pic.bmp/\\E\n", {{W, 1, 3, "(as \"sub/pic.bmp\")"}}},
       {"pause and resume open nothing", "\\MSnone.mid/\\WRnone.wav/\\E\n", {}},
       {"symlink inside the folder", "\\/near.bmp/\\E\n", {}},
@@ -407,6 +415,17 @@ TEST_F(LintRules, MediaRules) {
        {{E, 1, 3, "\"..\\pic.bmp\" is outside the story's folder"}}},
   };
   for (const LintCase& c : cases) Check(c);
+}
+
+// Written here alone: a file over the limit is large to write for every case.
+TEST_F(LintRules, MusicOverThePlayersLimit) {
+  audio::testing::Bytes long_piece = audio::testing::LargeSmf((size_t{4} << 20) + 1);
+  dir_.Write("long.mid", std::string(long_piece.begin(), long_piece.end()));
+  Check({"music the players refuse",
+         "\\MPlong.mid/\\E\n",
+         {{E, 1, 4,
+           "music file \"long.mid\" is refused: MIDI ファイルが大きすぎます（5 MiB、上限は 4 "
+           "MiB）。; the player stops here"}}});
 }
 
 TEST_F(LintRules, ReportsInTheCompilerConventionAndJson) {

@@ -2,6 +2,7 @@
 #pragma once
 // Small writers of the test media: Standard MIDI Files and PCM WAV files.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -120,6 +121,68 @@ inline Bytes ToneWav(int ms, int rate = 44100, int amplitude = 12000) {
     double s = amplitude * std::sin(2 * M_PI * 440.0 * i / rate);
     PutLe16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s))));
   }
+  return out;
+}
+
+// The header of a WAV file as it claims to be: its fmt chunk, then a data
+// chunk claiming data_claim bytes, of which the file holds data_held (silence);
+// extra_first is put before the fmt chunk (a LIST chunk, as tools write).
+struct WavClaim {
+  int format = 1;  // PCM
+  int channels = 1;
+  uint32_t rate = 8000;
+  int bits = 8;
+  uint32_t data_claim = 0;
+  uint32_t data_held = 0;
+  Bytes extra_first = {};
+};
+
+inline Bytes ClaimedWav(const WavClaim& claim) {
+  Bytes body;
+  PutTag(body, "WAVE");
+  body.insert(body.end(), claim.extra_first.begin(), claim.extra_first.end());
+  PutTag(body, "fmt ");
+  PutLe32(body, 16);
+  PutLe16(body, claim.format);
+  PutLe16(body, claim.channels);
+  PutLe32(body, claim.rate);
+  int block = std::max(1, claim.channels * claim.bits / 8);
+  PutLe32(body, claim.rate * block);
+  PutLe16(body, block);
+  PutLe16(body, claim.bits);
+  PutTag(body, "data");
+  PutLe32(body, claim.data_claim);
+  body.resize(body.size() + claim.data_held, claim.bits == 8 ? 0x80 : 0);
+  Bytes out;
+  PutTag(out, "RIFF");
+  PutLe32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// A chunk under tag holding size zero bytes.
+inline Bytes Chunk(const char* tag, uint32_t size) {
+  Bytes out;
+  PutTag(out, tag);
+  PutLe32(out, size);
+  out.resize(out.size() + size + (size & 1), 0);
+  return out;
+}
+
+// A Standard MIDI File of at least bytes bytes: one track of short notes.
+inline Bytes LargeSmf(size_t bytes) {
+  Bytes body = {0x00, 0xC0, 0x00};
+  while (body.size() + 4 < bytes) Append(body, {0x01, 0x90, 60, 100, 0x01, 0x80, 60, 0});
+  Append(body, {0x00, 0xFF, 0x2F, 0x00});
+  Bytes out;
+  PutTag(out, "MThd");
+  Put32(out, 6);
+  Put16(out, 0);
+  Put16(out, 1);
+  Put16(out, static_cast<uint16_t>(kMsDivision));
+  PutTag(out, "MTrk");
+  Put32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,8 @@ struct ProcessOptions {
   std::vector<std::string> env = {};  // NAME=VALUE, set for the child only
   std::vector<std::string> unset_env = {};  // names taken out of the child's environment
   std::chrono::milliseconds limit = std::chrono::minutes(2);  // then the child is killed
+  // The child's RLIMIT_DATA in bytes (its heap and private mappings); 0: as this process's.
+  uint64_t data_limit = 0;
 };
 
 // The program's path as a shell would find it on PATH; empty when there is none.
@@ -184,6 +187,8 @@ inline ProcessResult RunProcess(const std::vector<std::string>& args,
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
+    const rlimit data = {options.data_limit, options.data_limit};
+    if (options.data_limit != 0 && ::setrlimit(RLIMIT_DATA, &data) != 0) ::_exit(127);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

@@ -2,9 +2,9 @@
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
 // of the demo to an ending, music and sound that really sound, a picture named
 // in other letter case on a case-sensitive server, pictures refused in the
-// native players' words (a WebP too), the export's refusal of a story with
-// errors, the reader's keys, clicks and wheel, and a dense MIDI file that must
-// not hold up the page.
+// native players' words (a WebP too), music and sound the players refuse, the
+// export's refusal of a story with errors, the reader's keys, clicks and wheel,
+// and a dense MIDI file that must not hold up the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -278,6 +278,70 @@ test('picture box for a WebP says what the native player says', async () => {
   assert.match(url, /^data:image\/webp;base64,/);
   await samePictureBox('webp', Buffer.from(url.split(',')[1], 'base64'));
 });
+// A WAV file claiming `rate` Hz: mono, 8-bit, `samples` samples of silence.
+function claimedWav(rate, samples) {
+  const out = Buffer.alloc(44 + samples, 0x80);
+  out.write('RIFF', 0);
+  out.writeUInt32LE(36 + samples, 4);
+  out.write('WAVEfmt ', 8);
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20);  // PCM
+  out.writeUInt16LE(1, 22);  // mono
+  out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate, 28);
+  out.writeUInt16LE(1, 32);
+  out.writeUInt16LE(8, 34);
+  out.write('data', 36);
+  out.writeUInt32LE(samples, 40);
+  return out;
+}
+
+// A Standard MIDI File of one track of short notes, at least `size` bytes long.
+function largeMidi(size) {
+  const notes = Buffer.from([0x01, 0x90, 60, 100, 0x01, 0x80, 60, 0]);
+  const body = Buffer.concat([Buffer.from([0x00, 0xc0, 0x00]),
+                              Buffer.alloc(Math.ceil(size / 8) * 8, notes),
+                              Buffer.from([0x00, 0xff, 0x2f, 0x00])]);
+  const head = Buffer.alloc(22);
+  head.write('MThd', 0);
+  head.writeUInt32BE(6, 4);
+  head.writeUInt16BE(0, 8);
+  head.writeUInt16BE(1, 10);
+  head.writeUInt16BE(480, 12);
+  head.write('MTrk', 14);
+  head.writeUInt32BE(body.length, 18);
+  return Buffer.concat([head, body]);
+}
+
+// Music and sound every player refuses before opening them are refused by the
+// page too, with the native players' box, before its audio ever gets them.
+for (const [what, name, source, bytes] of [
+  ['a sound claiming 1 Hz', 'slow.wav', '\\WPslow.wav/音\\P終\n', claimedWav(1, 2048)],
+  ['a MIDI file over 4 MiB', 'long.mid', '\\MPlong.mid/曲\\P終\n', largeMidi(4 << 20)],
+]) {
+  test(`${what}: the page gives the native players' box`, async () => {
+    const file = join(scratch, name);
+    writeFileSync(file, bytes);
+    const dir = story(`refused-${name}`, source, { [name]: file });
+    const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
+    const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
+    assert.ok(nativeBox, native.stdout + native.stderr);
+    const site = join(scratch, `refused-site-${name}`);
+    const made = exportSite(dir, site, ['--force']);
+    assert.equal(made.status, 0, made.stderr);
+    const server = await serve(site);
+    const page = await browser.newPage();
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
+      const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
+      assert.equal(box, nativeBox);
+    } finally {
+      await page.close();
+      await server.close();
+    }
+  });
+}
 
 test('a story with lint errors is refused, and exported with --force', () => {
   const dir = story('broken', '前\\[5=%]後\n');

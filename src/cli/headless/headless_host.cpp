@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "audio/medium_gate.h"
 #include "modules/picture_client.h"
 
 namespace tsuzuri::headless {
@@ -12,8 +13,13 @@ HeadlessHost::HeadlessHost(script::EventLog& log, script::ActionStream& actions,
                            std::string program)
     : log_(log),
       dispatcher_(actions, *this, *this, std::move(program)),
-      midi_(log, script::kSequencer),
-      wave_(log, script::kWaveAudio) {}
+      midi_(log, script::kSequencer, audio::Channel::kMusic),
+      wave_(log, script::kWaveAudio, audio::Channel::kSound) {}
+
+void HeadlessHost::CheckedDevice::SendCommand(const Text& word) {
+  RecordingDevice::SendCommand(word);
+  audio::CheckOpen(channel_, word, FileName());
+}
 
 void HeadlessHost::SetMaxOutput(uint64_t bytes) {
   log_.BoundBytes(bytes, [this, bytes] { dispatcher_.OutputFull(bytes); });

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The headless player's platform: windows that show nothing, boxes closed at
-// once, devices that only record, pictures loaded by the common loader. Every
+// once, devices that only record (and refuse the music and sound files every player
+// refuses), pictures loaded by the common loader. Every
 // event goes into the event log; the reader's part comes from an action stream.
 
 #include <array>
 #include <vector>
 
+#include "audio/medium_check.h"
 #include "core/platform/host.h"
 #include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
@@ -91,8 +93,18 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   script::EventLog& log_;
   script::ActionDispatcher dispatcher_;
   shell::Player* player_ = nullptr;
-  script::RecordingDevice midi_;
-  script::RecordingDevice wave_;
+  // Records each command, then refuses the files every player refuses.
+  class CheckedDevice : public script::RecordingDevice {
+   public:
+    CheckedDevice(script::EventLog& log, std::string name, audio::Channel channel)
+        : RecordingDevice(log, std::move(name)), channel_(channel) {}
+    void SendCommand(const Text& word) override;
+
+   private:
+    audio::Channel channel_;
+  };
+  CheckedDevice midi_;
+  CheckedDevice wave_;
   platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
   std::vector<Text> items_;  // SelectF

@@ -2,6 +2,7 @@
 #include "core/media/picture.h"
 
 #include "core/error.h"
+#include "core/media/medium_box.h"
 
 namespace tsuzuri::media {
 
@@ -10,10 +11,7 @@ void ShowPicture(platform::Host& host, const Globals& globals, TextView name) {
   path += name;
   std::optional<Text> failure = host.LoadPicture(path);
   if (!failure) return;
-  Text box = QuotedReport(kPictureLoadMessage, path);
-  box += kCarriageReturn;
-  box += *failure;
-  throw FatalError(std::move(box));
+  throw FatalError(MediumBox(kPictureLoadMessage, path, *failure));
 }
 
 }  // namespace tsuzuri::media

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -101,13 +102,33 @@ StoryFile ReadAll(int fd, size_t max_bytes) {
   }
 }
 
-StoryFile ReadOpen(int fd, size_t max_bytes) {
+// Up to head_bytes of the file's start; the rest is left unread.
+StoryFile ReadHead(int fd, size_t head_bytes) {
+  StoryFile file;
+  file.bytes.resize(head_bytes);
+  size_t have = 0;
+  while (have < head_bytes) {
+    ssize_t got = ::read(fd, file.bytes.data() + have, head_bytes - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fault(FileFault::kUnreadable, errno);
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  file.bytes.resize(have);
+  return file;
+}
+
+// head_only: a file longer than limit is no fault, and only limit bytes are read.
+StoryFile ReadOpen(int fd, size_t limit, bool head_only) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return Fault(FileFault::kUnreadable, errno);
   if (S_ISDIR(st.st_mode)) return Fault(FileFault::kFolder);
   if (!S_ISREG(st.st_mode)) return Fault(FileFault::kNotRegular);
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) return Fault(FileFault::kTooLarge);
-  return ReadAll(fd, max_bytes);
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (!head_only && size > limit) return Fault(FileFault::kTooLarge);
+  StoryFile file = head_only ? ReadHead(fd, limit) : ReadAll(fd, limit);
+  file.size = head_only ? std::max<uint64_t>(size, file.bytes.size()) : file.bytes.size();
+  return file;
 }
 
 // Where an open file really is, every symlink followed; "" when unknown.
@@ -130,6 +151,23 @@ bool IsWithin(const std::string& real, const std::string& folder) {
   if (folder == "/") return true;
   return real.compare(0, folder.size(), folder) == 0 &&
          (real.size() == folder.size() || real[folder.size()] == '/');
+}
+
+// The checks of every story file read; head_only as for ReadOpen.
+StoryFile ReadChecked(const std::string& as_written, size_t limit, bool head_only) {
+  if (as_written.empty()) return Fault(FileFault::kEmptyName);
+  // No file name holds NUL; the system call would read the name only up to it.
+  if (as_written.find('\0') != std::string::npos) return Fault(FileFault::kMissing, ENOENT);
+  if (EscapesStoryFolder(as_written)) return Fault(FileFault::kEscapes);
+  std::string path = ResolveStoryPath(as_written);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Fault(OpenFault(errno), errno);
+  // A symlink inside the folder may lead out of it: judged by where it leads.
+  StoryFile file =
+      LeavesStoryFolder(fd, path) ? Fault(FileFault::kEscapes) : ReadOpen(fd, limit, head_only);
+  ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -180,18 +218,11 @@ std::string ResolveStoryPath(const std::string& as_written) {
 }
 
 StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes) {
-  if (as_written.empty()) return Fault(FileFault::kEmptyName);
-  // No file name holds NUL; the system call would read the name only up to it.
-  if (as_written.find('\0') != std::string::npos) return Fault(FileFault::kMissing, ENOENT);
-  if (EscapesStoryFolder(as_written)) return Fault(FileFault::kEscapes);
-  std::string path = ResolveStoryPath(as_written);
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Fault(OpenFault(errno), errno);
-  // A symlink inside the folder may lead out of it: judged by where it leads.
-  StoryFile file = LeavesStoryFolder(fd, path) ? Fault(FileFault::kEscapes) : ReadOpen(fd, max_bytes);
-  ::close(fd);
-  return file;
+  return ReadChecked(as_written, max_bytes, false);
+}
+
+StoryFile ReadStoryFileHead(const std::string& as_written, size_t head_bytes) {
+  return ReadChecked(as_written, head_bytes, true);
 }
 
 std::string FaultText(const StoryFile& file) {

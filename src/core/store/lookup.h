@@ -41,12 +41,17 @@ struct StoryFile {
   std::vector<uint8_t> bytes;
   FileFault fault = FileFault::kNone;
   int error_number = 0;  // errno of a failed open or read
+  uint64_t size = 0;     // of the whole file, when bytes hold only its head
 };
 
 // Reads a media file a story names, whole. Refuses escaping names and files
 // that are outside the folder by their symlinks, and anything
 // but a regular file without blocking on it (a FIFO or device is never read).
 StoryFile ReadStoryFile(const std::string& as_written, size_t max_bytes);
+
+// The same checks and faults as ReadStoryFile, but only the first head_bytes
+// are read: a longer file is no fault, and size tells how long it is.
+StoryFile ReadStoryFileHead(const std::string& as_written, size_t head_bytes);
 
 // A short English description of the fault, for warnings.
 std::string FaultText(const StoryFile& file);
