@@ -142,9 +142,9 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
       {"desktop-file-validate",
        {{"desktop-file-validate", (kPackaging / "tsuzuri.desktop").string()}},
        true},
+      // With its network checks: every address it names must answer.
       {"appstreamcli",
-       {{"appstreamcli", "validate", "--no-net",
-         TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml"}},
+       {{"appstreamcli", "validate", TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml"}},
        false},
       {"groff", {}, true},
   };
@@ -172,6 +172,27 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
 TEST(Validators, ManPagesWereGenerated) {
   for (const char* page : {"tsuzuri.1", "tsuzuri-cli.1"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(TSUZURI_MAN_DIR) / page)) << page;
+  }
+}
+
+// Debian's games policy puts both pages in section 6: the heading and the
+// pages' references to each other follow.
+TEST(ManPage, AnotherSectionRenamesBothPagesAndTheirReferences) {
+  if (FindProgram("scdoc").empty()) GTEST_SKIP() << "no scdoc";
+  const testing::TempDir scratch;
+  for (const Program& program : Programs()) {
+    SCOPED_TRACE(program.name);
+    const fs::path page = scratch.Root() / (program.name + ".6");
+    const testing::ProcessResult result = RunProcess(
+        {TSUZURI_CMAKE, "-DSCDOC=" + FindProgram("scdoc"),
+         "-DSOURCE=" + (kPackaging / "man" / (program.name + ".1.scd")).string(), "-DSECTION=6",
+         "-DOUTPUT=" + page.string(), "-P", (kPackaging / "man" / "scdoc.cmake").string()});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string text = ReadFile(page);
+    EXPECT_THAT(text, ::testing::HasSubstr(".TH \"" + program.name + "\" \"6\""));
+    const std::string other = program.name == "tsuzuri" ? "tsuzuri-cli" : "tsuzuri";
+    EXPECT_THAT(text, ::testing::HasSubstr("\\fB" + other + "\\fR(6)"));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("\\fR(1)")));
   }
 }
 
