@@ -117,7 +117,7 @@ void AddTestCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<TestArgs>();
   auto* cmd = app.add_subcommand(
       "test", "Run the story's tests: each DIR/tests/NAME/actions against its expected.jsonl");
-  cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)");
+  cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)")->type_name("");
   cmd->add_flag("--update", args->update,
                 "Write each test's transcript to its expected.jsonl instead of comparing");
   cmd->callback([args, &status] { status = RunTests(*args); });

@@ -15,13 +15,13 @@ void AddUnpackCommand(CLI::App& app, int& status) {
       "unpack", "Write a record file as an editable UTF-8 story source (to stdout by default)");
   auto file = std::make_shared<std::string>("msg.txt");
   auto out = std::make_shared<std::string>("-");
-  cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)");
-  cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)");
-  cmd->callback(
-      [&status, file, out] {
-        NamedErrorLines err(std::cerr, "tsuzuri-cli unpack");
-        status = kit::UnpackFile(*file, *out, std::cout, err.Stream());
-      });
+  cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)")->type_name("");
+  cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)")
+      ->type_name("FILE");
+  cmd->callback([&status, file, out] {
+    NamedErrorLines err(std::cerr, "tsuzuri-cli unpack");
+    status = kit::UnpackFile(*file, *out, std::cout, err.Stream());
+  });
 }
 
 }  // namespace tsuzuri::cli

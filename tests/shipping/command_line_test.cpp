@@ -268,4 +268,13 @@ TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
 }
 #endif
 
+// The audio module serves both players: its warnings name the one it runs in.
+TEST_F(CommandLineTest, CliPlayAudioWarningsNameTsuzuriCli) {
+  Result result = Run(Cli(), {"play", TSUZURI_DEMO_DIR}, {.env = {"SDL_AUDIODRIVER=bogus"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(Lines(result.err),
+              ::testing::Contains(::testing::StartsWith("tsuzuri-cli: audio: no audio device")))
+      << result.err;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,6 +85,42 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
       if (option == "-h" || option == "--help") continue;
       EXPECT_THAT(section, ::testing::HasSubstr("*" + option + "*"))
           << "document it in packaging/man/tsuzuri-cli.1.scd";
+    }
+  }
+}
+
+// The name and value column of each entry of the option sections of a --help.
+std::vector<std::string> OptionColumns(const std::string& help) {
+  std::vector<std::string> columns;
+  std::istringstream in(help);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] != ' ') {
+      inside = line == "Options:" || line == "Positionals:";
+      continue;
+    }
+    if (!inside || line.size() < 3 || line[2] == ' ') continue;
+    columns.push_back(line.substr(2, line.find("  ", 2) - 2));
+  }
+  return columns;
+}
+
+// A value is named for what it is (DIR, FILE, N), never by the parsing
+// library's own words for its type or check ("TEXT", "FLOAT:FLOAT in [1 - 4]").
+TEST(Help, NamesValuesInItsOwnWords) {
+  const std::regex library_words(R"(\b(TEXT|INT|UINT|FLOAT|NUMBER|BOOLEAN|ENUM)\b|:[A-Z(]|in \[)");
+  std::vector<std::pair<Program, std::string>> cases;  // program, command
+  for (const Program& program : Programs()) cases.push_back({program, ""});
+  for (const std::string& command : Subcommands()) {
+    // export-web is left out until its own options name their values.
+    if (command != "export-web") cases.push_back({Programs()[0], command});
+  }
+  for (const auto& [program, command] : cases) {
+    SCOPED_TRACE(program.name + " " + command);
+    const std::vector<std::string> columns = OptionColumns(Help(program.binary, command));
+    EXPECT_FALSE(columns.empty());
+    for (const std::string& column : columns) {
+      EXPECT_FALSE(std::regex_search(column, library_words)) << column;
     }
   }
 }
