@@ -5,6 +5,7 @@
 // (picture/picture_loader.h): a picture fails here exactly as it fails there.
 
 #include <optional>
+#include <string>
 
 #include "core/text.h"
 
@@ -20,5 +21,8 @@ struct PictureCheck {
 
 // As picture::LoadPicture(path), without the image.
 PictureCheck CheckPicture(const Text& path);
+
+// "Qt 6.4.2" from the module, or the reason there are no pictures.
+std::string PictureAbout();
 
 }  // namespace tsuzuri::modules
