@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "help_text.h"
+#include "kit/lint.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri {
@@ -126,13 +127,15 @@ TEST(Help, NamesValuesInItsOwnWords) {
 }
 
 // What the completion function offers for the last of words (an empty one
-// for a new word), as bash would call it.
-std::set<std::string> Completions(const std::string& program, const std::string& words) {
+// for a new word), as bash would call it, in folder (none: the test's own).
+std::set<std::string> Completions(const std::string& program, const std::string& words,
+                                  const fs::path& folder = {}) {
   const std::string function = program == "tsuzuri" ? "_tsuzuri" : "_tsuzuri_cli";
   // A folder of its own: other builds may run this test at the same time.
   const testing::TempDir scratch;
   const fs::path script = scratch.Root() / "complete.sh";
-  std::ofstream(script) << "source '" << (kPackaging / "completions" / program).string() << "'\n"
+  std::ofstream(script) << (folder.empty() ? "" : "cd '" + folder.string() + "'\n") << "source '"
+                        << (kPackaging / "completions" / program).string() << "'\n"
                         << "COMP_WORDS=(" << program << " " << words << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << function << "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
@@ -156,6 +159,51 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
   }
   const std::set<std::string> commands = Completions("tsuzuri-cli", "''");
   for (const std::string& command : Subcommands()) EXPECT_TRUE(commands.count(command)) << command;
+}
+
+// A story is offered as its folder, its msg.txt in any case, or its source
+// wherever the command reads one; other files are not.
+TEST(Completion, OffersTheFilesEachPlaceTakes) {
+  const testing::TempDir story;
+  for (const char* file : {"story.src", "msg.txt", "MSG.TXT", "notes.txt"}) story.Write(file, "");
+  fs::create_directory(story.Root() / "chapter");
+  struct Case {
+    std::string program;
+    std::string words;
+    std::set<std::string> offered;
+  };
+  const std::set<std::string> kStory = {"chapter", "msg.txt", "MSG.TXT", "story.src"};
+  std::vector<Case> cases = {
+      {"tsuzuri", "''", kStory},
+      {"tsuzuri", "--live ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "lint --source ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "pack ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "count ''", {"chapter", "msg.txt", "MSG.TXT"}},
+      {"tsuzuri-cli", "test ''", {"chapter"}},
+  };
+  for (const char* command : {"run", "play", "lint", "graph", "stats"}) {
+    cases.push_back({"tsuzuri-cli", std::string(command) + " ''", kStory});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.words);
+    EXPECT_EQ(Completions(c.program, c.words, story.Root()), c.offered);
+  }
+}
+
+// -W takes every rule lint has, in each of its three forms.
+TEST(Completion, OffersEveryLintRuleToW) {
+  const std::set<std::string> offered = Completions("tsuzuri-cli", "lint -W ''");
+  std::set<std::string> expected;
+  for (const kit::RuleInfo& rule : kit::Rules()) {
+    const std::string id(rule.id);
+    expected.insert({"no-" + id, id + "=error", id + "=warning"});
+  }
+  EXPECT_EQ(offered, expected) << "keep packaging/completions/tsuzuri-cli's rules as lint's";
+  // bash splits the word at "=": the severity is offered after it.
+  EXPECT_EQ(Completions("tsuzuri-cli", "lint -W unset-variable = ''"),
+            (std::set<std::string>{"error", "warning"}));
+  EXPECT_EQ(Completions("tsuzuri-cli", "lint -W unset-variable = w"),
+            (std::set<std::string>{"warning"}));
 }
 
 // The man pages groff reads, as generated in the build.
