@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -257,6 +258,37 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
 TEST(Validators, ManPagesWereGenerated) {
   for (const char* page : {"tsuzuri.1", "tsuzuri-cli.1"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(TSUZURI_MAN_DIR) / page)) << page;
+  }
+}
+
+// debian/changelog's first entry is the one place the version and the release
+// date are written: the programs and the metainfo say what it says.
+TEST(Version, ProgramsAndMetainfoFollowTheChangelog) {
+  std::istringstream changelog(ReadFile(fs::path(TSUZURI_SOURCE_DIR) / "debian" / "changelog"));
+  std::string heading, line, trailer;
+  std::getline(changelog, heading);
+  while (trailer.empty() && std::getline(changelog, line)) {
+    if (line.rfind(" -- ", 0) == 0) trailer = line;
+  }
+  std::smatch version;
+  ASSERT_TRUE(std::regex_search(heading, version, std::regex(R"(^tsuzuri \(([0-9.]+))")))
+      << heading;
+  std::smatch date;
+  ASSERT_TRUE(
+      std::regex_search(trailer, date, std::regex(R"(, ([0-9]+) ([A-Z][a-z]{2}) ([0-9]{4}) )")))
+      << trailer;
+  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const int month = static_cast<int>(months.find(date[2].str())) / 3 + 1;
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%s-%02d-%02d", date[3].str().c_str(), month,
+                std::stoi(date[1].str()));
+  const std::string metainfo =
+      ReadFile(TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml");
+  EXPECT_THAT(metainfo, ::testing::HasSubstr("<release version=\"" + version[1].str() +
+                                             "\" date=\"" + iso + "\"/>"));
+  for (const Program& program : Programs()) {
+    const std::string said = Output({program.binary, "--version"});
+    EXPECT_EQ(said.rfind(program.name + " " + version[1].str(), 0), 0u) << said;
   }
 }
 
