@@ -12,10 +12,13 @@
 namespace tsuzuri::audio {
 
 inline constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The administrator's choice among the installed General MIDI SoundFonts
+// (Debian's alternative, update-alternatives --config default-GM.sf2).
+inline constexpr char kChosenSoundFont[] = "/usr/share/sounds/sf2/default-GM.sf2";
 // Where distributions put a General MIDI SoundFont, looked at in this order.
 inline const std::vector<std::string> kSoundFontPlaces = {
+    kChosenSoundFont,
     kDefaultSoundFont,
-    "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/soundfonts/default.sf2",
     "/usr/share/soundfonts/FluidR3_GM.sf2",
@@ -28,7 +31,7 @@ inline constexpr int kOutputChannels = 2;  // signed 16-bit samples
 
 struct Options {
   bool enabled = true;    // --no-audio: silent devices
-  std::string soundfont;  // --soundfont; empty: $TSUZURI_SOUNDFONT, then TimGM6mb
+  std::string soundfont;  // --soundfont; empty: $TSUZURI_SOUNDFONT, then kSoundFontPlaces
   // Set by another thread when the player quits: an opening under way skips
   // what may take long (the look through the story's MIDI files).
   const std::atomic<bool>* give_up = nullptr;

@@ -7,9 +7,10 @@
 
 namespace tsuzuri::audio {
 
-// "tsuzuri: <device>: <message>"
+// "<program>: <device>: <message>", program as it was started ("tsuzuri",
+// "tsuzuri-cli").
 void Warn(const std::string& device, const std::string& message);
-// "tsuzuri: <device>: cannot play "<file>": <reason>"
+// "<program>: <device>: cannot play "<file>": <reason>"
 void WarnFile(const std::string& device, const std::string& file, const std::string& reason);
 
 }  // namespace tsuzuri::audio

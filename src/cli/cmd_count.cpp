@@ -4,11 +4,11 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "script/player_args.h"
 #include "cli/report_fatal.h"
-#include "kit/story_input.h"
 #include "core/error.h"
 #include "core/store/record_file.h"
+#include "kit/story_input.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::cli {
 
@@ -16,7 +16,8 @@ void AddCountCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "count", "Print the number of records before the end marker in DIR's msg.txt");
   auto dir = std::make_shared<std::string>();
-  cmd->add_option("DIR", *dir, "Story folder, or its msg.txt (default: the current folder)");
+  cmd->add_option("DIR", *dir, "Story folder, or its msg.txt (default: the current folder)")
+      ->type_name("");
   cmd->callback([&status, dir] {
     std::string path = script::StoryDirOf(*dir);
     if (!path.empty() && path.back() != '/') path += '/';

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "script/set_option.h"
 #include "core/calc/eval_stmt.h"
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
 #include "core/error.h"
+#include "script/set_option.h"
 
 namespace tsuzuri::cli {
 
@@ -65,6 +65,7 @@ void AddEvalCommand(CLI::App& app, int& status) {
       ->check(script::SetOptionValidator());
   cmd->add_option("statement", args->statement,
                   "The statement, after -- (the closing space is appended)")
+      ->type_name("")
       ->required();
   cmd->callback([&status, args] { status = RunEval(*args, std::cout); });
 }

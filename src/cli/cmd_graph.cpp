@@ -25,13 +25,17 @@ void AddGraphCommand(CLI::App& app, int& status) {
       "graph", "Write the story's records, jumps, branches and choices as Graphviz DOT");
   auto args = std::make_shared<GraphArgs>();
   cmd->add_option("DIR", args->path,
-                  "Story folder (msg.txt, or a single *.src), record file or source file");
-  cmd->add_option("--source", args->source, "Read this story source instead of msg.txt");
+                  "Story folder (msg.txt, or a single *.src), record file or source file")
+      ->type_name("");
+  cmd->add_option("--source", args->source, "Read this story source instead of msg.txt")
+      ->type_name("FILE");
   cmd->add_option("--svg", args->outputs.svg,
                   "Render to this SVG file with Graphviz's dot (large stories: the kit's own "
-                  "layout)");
+                  "layout)")
+      ->type_name("FILE");
   cmd->add_option("--html", args->outputs.html,
-                  "Write a self-contained story map page: findings, variables, media, captions");
+                  "Write a self-contained story map page: findings, variables, media, captions")
+      ->type_name("FILE");
   cmd->callback([&status, args] {
     NamedErrorLines err(std::cerr, "tsuzuri-cli graph");
     status = kit::GraphPath(args->path, args->source, args->outputs, std::cout, err.Stream());

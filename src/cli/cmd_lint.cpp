@@ -7,8 +7,8 @@
 
 #include "cli/commands.h"
 #include "cli/named_errors.h"
-#include "script/player_args.h"
 #include "kit/lint_report.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::cli {
 
@@ -29,14 +29,17 @@ void AddLintCommand(CLI::App& app, int& status) {
       "lint", "Check a whole story on every path the player can take (exit 1 on errors)");
   auto args = std::make_shared<LintArgs>();
   cmd->add_option("DIR", args->path,
-                  "Story folder (msg.txt, or a single *.src), record file or source file");
+                  "Story folder (msg.txt, or a single *.src), record file or source file")
+      ->type_name("");
   cmd->add_option("--source", args->source,
-                  "Check this story source instead of msg.txt and report its lines");
+                  "Check this story source instead of msg.txt and report its lines")
+      ->type_name("FILE");
   cmd->add_flag("--json", args->json, "Write the findings as one JSON document");
   cmd->add_flag("--werror", args->werror, "Count every warning as an error (exit 1)");
   cmd->add_option("-W", args->rules,
                   "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
                   "its severity (repeatable; rules in docs/authoring.md)")
+      ->type_name("RULE")
       ->allow_extra_args(false);
   cmd->callback([&status, args] {
     kit::RuleSettings settings;

@@ -15,8 +15,9 @@ void AddPackCommand(CLI::App& app, int& status) {
       "pack", "Build a record file (msg.txt) from a UTF-8 story source; see docs/authoring.md");
   auto source = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
-  cmd->add_option("SOURCE", *source, "Story source file")->required();
-  cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt beside the source)");
+  cmd->add_option("SOURCE", *source, "Story source file")->type_name("")->required();
+  cmd->add_option("-o,--output", *out, "Record file to write (default: msg.txt beside the source)")
+      ->type_name("FILE");
   cmd->callback([&status, source, out] {
     if (out->empty()) *out = kit::RecordFileBeside(*source);
     NamedErrorLines err(std::cerr, "tsuzuri-cli pack");

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "kit/playable.h"
-#include "script/player_args.h"
 #include "cli/terminal/terminal_host.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "kit/playable.h"
 #include "modules/deferred_audio.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::cli {
 
@@ -81,7 +81,8 @@ void AddPlayCommand(CLI::App& app, int& status) {
   script::AddPlayerOptions(*cmd, args->player);
   cmd->add_flag("--no-audio", args->no_audio, "Play no music or sound");
   cmd->add_option("--soundfont", args->soundfont, "SoundFont for MIDI music")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile)
+      ->option_text("FILE");
   cmd->footer(kFooter);
   cmd->callback([args, &status] {
     status = 0;

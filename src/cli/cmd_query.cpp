@@ -24,8 +24,9 @@ void AddQueryCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand(
       "query", "Print record N of the query file as UTF-8, exactly as stored, then a newline");
   auto args = std::make_shared<QueryArgs>();
-  cmd->add_option("N", args->n, "Record number, from 1")->required();
-  cmd->add_option("FILE", args->file, "Query file (default: クエリー.txt in the current folder)");
+  cmd->add_option("N", args->n, "Record number, from 1")->type_name("")->required();
+  cmd->add_option("FILE", args->file, "Query file (default: クエリー.txt in the current folder)")
+      ->type_name("");
   cmd->callback([&status, args] {
     try {
       std::cout << ToUtf8(store::ReadQuery(args->file, args->n)) << '\n';

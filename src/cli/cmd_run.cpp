@@ -12,15 +12,15 @@
 
 #include "cli/commands.h"
 #include "cli/coverage_log.h"
-#include "cli/transcript_check.h"
-#include "script/action_dispatcher.h"
-#include "kit/playable.h"
-#include "script/actions.h"
-#include "script/event_log.h"
 #include "cli/headless/headless_host.h"
-#include "script/player_args.h"
+#include "cli/transcript_check.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "kit/playable.h"
+#include "script/action_dispatcher.h"
+#include "script/actions.h"
+#include "script/event_log.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::cli {
 
@@ -134,13 +134,16 @@ int CheckOrUpdate(const RunArgs& args) {
 void AddRunCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<RunArgs>();
   auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
-  cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)");
+  cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)")
+      ->type_name("FILE");
   script::AddRunawayOption(*cmd, args->runaway_seconds);
   script::AddMaxOutputOption(*cmd, args->max_output);
   auto* expect = cmd->add_option("--expect", args->expect,
                                  "Compare the events with this transcript: a unified diff and "
-                                 "status 1 when they differ");
+                                 "status 1 when they differ")
+                     ->type_name("FILE");
   cmd->add_option("--update", args->update, "Write the events to this transcript instead")
+      ->type_name("FILE")
       ->excludes(expect);
   cmd->add_flag("--fail-on-eof", args->fail_on_eof,
                 "Running out of actions ends with status 1 (the exit event says so too)");

@@ -21,13 +21,16 @@ struct StatsArgs {
 }  // namespace
 
 void AddStatsCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand(
-      "stats", "Print a story's figures: records, pages, characters, room left, choices, "
-               "endings, variables, media");
+  auto* cmd =
+      app.add_subcommand("stats",
+                         "Print a story's figures: records, pages, characters, room left, choices, "
+                         "endings, variables, media");
   auto args = std::make_shared<StatsArgs>();
   cmd->add_option("DIR", args->path,
-                  "Story folder (msg.txt, or a single *.src), record file or source file");
-  cmd->add_option("--source", args->source, "Read this story source instead of msg.txt");
+                  "Story folder (msg.txt, or a single *.src), record file or source file")
+      ->type_name("");
+  cmd->add_option("--source", args->source, "Read this story source instead of msg.txt")
+      ->type_name("FILE");
   cmd->add_flag("--json", args->json, "Write the figures as one JSON document");
   cmd->callback([&status, args] {
     NamedErrorLines err(std::cerr, "tsuzuri-cli stats");

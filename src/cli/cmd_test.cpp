@@ -175,7 +175,7 @@ void AddTestCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<TestArgs>();
   auto* cmd = app.add_subcommand(
       "test", "Run the story's tests: each DIR/tests/NAME/actions against its expected.jsonl");
-  cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)");
+  cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)")->type_name("");
   auto* update = cmd->add_flag(
       "--update", args->update,
       "Write the transcript of each test that keeps one (expected.jsonl) instead of comparing");
@@ -185,7 +185,8 @@ void AddTestCommand(CLI::App& app, int& status) {
   cmd->add_flag("--coverage", args->coverage,
                 "After the results, list the records and choice entries that no test reaches");
   cmd->add_option("--coverage-json", args->coverage_json,
-                  "Write the same as one JSON document to this file (- for standard output)");
+                  "Write the same as one JSON document to this file (- for standard output)")
+      ->type_name("FILE");
   cmd->callback([args, &status] {
     bool coverage = args->coverage || !args->coverage_json.empty();
     status = coverage ? RunTestsWithCoverage(*args) : RunTests(*args);

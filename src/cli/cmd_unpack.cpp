@@ -16,8 +16,9 @@ void AddUnpackCommand(CLI::App& app, int& status) {
   auto file = std::make_shared<std::string>("msg.txt");
   auto out = std::make_shared<std::string>("-");
   auto numbers = std::make_shared<bool>(false);
-  cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)");
-  cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)");
+  cmd->add_option("FILE", *file, "Record file to read (default: msg.txt)")->type_name("");
+  cmd->add_option("-o,--output", *out, "Source file to write (default: standard output)")
+      ->type_name("FILE");
   cmd->add_flag("--numbers", *numbers,
                 "Keep jumps as record numbers instead of naming the records they reach");
   cmd->callback([&status, file, out, numbers] {

@@ -7,14 +7,17 @@
 #include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "modules/audio_client.h"
+#include "modules/picture_client.h"
 #include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
 
-// The audio libraries are asked only when the version is: they live in the module.
+// Qt and the audio libraries are asked only when the version is: they live in
+// the modules.
 std::string VersionText() {
-  return "tsuzuri-cli " + tsuzuri::version::Described() + "\n" + tsuzuri::modules::AudioAbout("");
+  return "tsuzuri-cli " + tsuzuri::version::Described() + "\n" + tsuzuri::modules::PictureAbout() +
+         "\n" + tsuzuri::modules::AudioAbout("");
 }
 
 }  // namespace
@@ -23,7 +26,8 @@ int main(int argc, char** argv) {
   tsuzuri::cli::CheckStandardOutputAtExit();
   CLI::App app{"tsuzuri-cli: play, test and build tsuzuri stories"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", VersionText, "Print the versions of tsuzuri-cli and its libraries");
+  app.set_version_flag("--version", VersionText,
+                       "Print the versions of tsuzuri-cli and its libraries");
   int status = 0;
   using namespace tsuzuri::cli;
   AddRunCommand(app, status);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "modules/module_path.h"
+#include "script/player_args.h"
 
 namespace tsuzuri::desktop {
 
@@ -12,9 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A regular file named msg.txt in any case, as `tsuzuri DIR` would play.
 bool HoldsStory(const fs::path& dir) {
   std::error_code error;
-  return fs::is_regular_file(dir / "msg.txt", error);
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::error_code type_error;
+    if (script::IsMsgFileName(it->path().filename().string()) && it->is_regular_file(type_error)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace

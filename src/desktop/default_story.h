@@ -8,8 +8,8 @@
 namespace tsuzuri::desktop {
 
 // The installed demo (<prefix>/share/tsuzuri/demo beside <prefix>/bin, or a
-// build tree's examples/demo) when the current folder has no msg.txt; else
-// the current folder, ".".
+// build tree's examples/demo) when the current folder has no msg.txt (in any
+// letter case); else the current folder, ".".
 std::string DefaultStoryDir();
 
 }  // namespace tsuzuri::desktop

@@ -7,13 +7,17 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
   script::AddPlayerOptions(app, args.player);
   app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
   app.add_option("--scale", args.scale, "Draw every window N times the design size (1 to 4)")
-      ->check(CLI::Range(1.0, 4.0));
+      ->check(CLI::Range(1.0, 4.0))
+      ->option_text("N");
   app.add_option("--soundfont", args.soundfont, "SoundFont for MIDI music")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile)
+      ->option_text("FILE");
   app.add_option("--events", args.events,
-                 "Write the run's events as JSON Lines to FILE (- for stdout)");
+                 "Write the run's events as JSON Lines to FILE (- for stdout)")
+      ->type_name("FILE");
   app.add_option("--actions", args.actions,
-                 "Play the reader's part from FILE (- for stdin), closing message boxes at once");
+                 "Play the reader's part from FILE (- for stdin), closing message boxes at once")
+      ->type_name("FILE");
   script::AddRunawayOption(app, args.runaway_seconds);
   app.add_flag("--live", args.live,
                "Play a story source (DIR is a *.src file) and follow its edits: each save "

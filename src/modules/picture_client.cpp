@@ -30,4 +30,12 @@ PictureCheck CheckPicture(const Text& path) {
   return result;
 }
 
+std::string PictureAbout() {
+  std::string why;
+  using AboutFn = const char* (*)();
+  auto about = reinterpret_cast<AboutFn>(ModuleSymbol(kPictureModule, "TsuzuriPictureAbout", &why));
+  if (!about) return "no pictures (" + why + ")";
+  return about();
+}
+
 }  // namespace tsuzuri::modules

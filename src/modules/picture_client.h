@@ -25,5 +25,7 @@ PictureCheck CheckPicture(const Text& path);
 // True when CheckPicture can ask the players' loader; else false with the
 // loader's reason in why (every check would then fail for that reason alone).
 bool CanCheckPictures(std::string* why);
+// "Qt 6.4.2" from the module, or the reason there are no pictures.
+std::string PictureAbout();
 
 }  // namespace tsuzuri::modules

@@ -15,17 +15,19 @@
 
 namespace tsuzuri::script {
 
-namespace {
-
-// msg.txt in any case, as the story's own lookup finds it.
-// msg.txt, or a story source that the player packs in memory.
-bool IsStoryFileName(const std::string& name) {
-  if (name.ends_with(".src")) return true;
+bool IsMsgFileName(const std::string& name) {
   constexpr std::string_view kName = "msg.txt";
   return name.size() == kName.size() &&
          std::equal(name.begin(), name.end(), kName.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == b;
          });
+}
+
+namespace {
+
+// msg.txt, or a story source that the player packs in memory.
+bool IsStoryFileName(const std::string& name) {
+  return name.ends_with(".src") || IsMsgFileName(name);
 }
 
 }  // namespace
@@ -38,8 +40,10 @@ void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
       ->check(SetOptionValidator());
-  cmd.add_option("DIR", args.dir, "Story folder holding msg.txt, that msg.txt, or a story source (*.src, "
-                 "packed in memory) (default: the current folder)");
+  cmd.add_option("DIR", args.dir,
+                 "Story folder holding msg.txt, that msg.txt, or a story source (*.src, "
+                 "packed in memory) (default: the current folder)")
+      ->type_name("");
 }
 
 void AddRunawayOption(CLI::App& cmd, double& seconds) {

@@ -35,6 +35,9 @@ void AddMaxOutputOption(CLI::App& cmd, uint64_t& bytes);
 // Call only on arguments the options have checked.
 shell::StartOptions MakeStartOptions(const PlayerArgs& args);
 
+// msg.txt in any letter case, as the story's own lookup finds it.
+bool IsMsgFileName(const std::string& name);
+
 // The folder of a story given as its folder or as its msg.txt (in any case);
 // any other path as it stands.
 std::string StoryDirOf(const std::string& path);

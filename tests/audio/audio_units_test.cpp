@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -258,15 +259,29 @@ TEST(StoryProgramsTest, NeitherRefusedFilesNorAfterTheLookIsGivenUp) {
   EXPECT_EQ(StoryPrograms(".", &give_up), ProgramSet{});
 }
 
-TEST(SoundFontTest, OptionThenVariableThenTimGM6mb) {
+// The standard places are a folder of the test's own, not the system's.
+TEST(SoundFontTest, OptionThenVariableThenTheStandardPlaces) {
+  const tsuzuri::testing::TempDir scratch;
+  std::ofstream(scratch.Root() / "found.sf2") << "RIFF";
+  const std::vector<std::string> places = {(scratch.Root() / "found.sf2").string()};
   unsetenv(kSoundFontVariable);
-  EXPECT_EQ(ChooseSoundFont({}), kDefaultSoundFont);
+  EXPECT_EQ(ChooseSoundFont({}, places), places[0]);
   setenv(kSoundFontVariable, "", 1);
-  EXPECT_EQ(ChooseSoundFont({}), kDefaultSoundFont);
+  EXPECT_EQ(ChooseSoundFont({}, places), places[0]);
   setenv(kSoundFontVariable, "/env.sf2", 1);
-  EXPECT_EQ(ChooseSoundFont({}), "/env.sf2");
-  EXPECT_EQ(ChooseSoundFont({.enabled = true, .soundfont = "/option.sf2"}), "/option.sf2");
+  EXPECT_EQ(ChooseSoundFont({}, places), "/env.sf2");
+  EXPECT_EQ(ChooseSoundFont({.enabled = true, .soundfont = "/option.sf2"}, places), "/option.sf2");
   unsetenv(kSoundFontVariable);
+}
+
+// Debian's default-GM.sf2 is the administrator's pick among installed fonts:
+// it wins over the one font the player happens to know by name.
+TEST(SoundFontTest, TheSystemsChosenFontComesBeforeTimGM6mb) {
+  ASSERT_FALSE(kSoundFontPlaces.empty());
+  EXPECT_EQ(kSoundFontPlaces.front(), std::string(kChosenSoundFont));
+  EXPECT_EQ(std::string(kChosenSoundFont), "/usr/share/sounds/sf2/default-GM.sf2");
+  EXPECT_NE(std::find(kSoundFontPlaces.begin(), kSoundFontPlaces.end(), kDefaultSoundFont),
+            kSoundFontPlaces.end());
 }
 
 TEST(SoundFontTest, TheFirstStandardPlaceThatHoldsAFile) {

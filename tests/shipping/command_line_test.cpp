@@ -55,13 +55,14 @@ TEST_F(CommandLineTest, CliVersionNamesTheProgramItsLibrariesAndTheSoundFont) {
   Result result = Run(Cli(), {"--version"});
   EXPECT_EQ(result.status, 0);
   std::vector<std::string> lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 3u) << result.out;
+  ASSERT_EQ(lines.size(), 4u) << result.out;
   EXPECT_THAT(lines[0],
               ::testing::MatchesRegex(R"(tsuzuri-cli [0-9]+\.[0-9]+\.[0-9]+( \(git .+\))?)"));
-  EXPECT_THAT(lines[1],
+  EXPECT_THAT(lines[1], ::testing::MatchesRegex(R"(Qt 6\.[0-9.]+)"));  // its pictures' readers
+  EXPECT_THAT(lines[2],
               ::testing::MatchesRegex(
                   R"(SDL_mixer [0-9.]+ \(SDL [0-9.]+\), FluidSynth [0-9.]+|built without .*)"));
-  EXPECT_THAT(lines[2], ::testing::StartsWith("SoundFont: "));
+  EXPECT_THAT(lines[3], ::testing::StartsWith("SoundFont: "));
   EXPECT_EQ(result.err, "");
 }
 
@@ -273,5 +274,14 @@ TEST_F(CommandLineTest, DesktopPlaysAStoryGivenByItsMsgTxt) {
   EXPECT_THAT(result.out, ::testing::HasSubstr("\"why\":\"close\""));
 }
 #endif
+
+// The audio module serves both players: its warnings name the one it runs in.
+TEST_F(CommandLineTest, CliPlayAudioWarningsNameTsuzuriCli) {
+  Result result = Run(Cli(), {"play", TSUZURI_DEMO_DIR}, {.env = {"SDL_AUDIODRIVER=bogus"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(Lines(result.err),
+              ::testing::Contains(::testing::StartsWith("tsuzuri-cli: audio: no audio device")))
+      << result.err;
+}
 
 }  // namespace

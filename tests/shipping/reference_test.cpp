@@ -6,14 +6,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "help_text.h"
+#include "kit/lint.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri {
@@ -88,14 +91,52 @@ TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
   }
 }
 
+// The name and value column of each entry of the option sections of a --help.
+std::vector<std::string> OptionColumns(const std::string& help) {
+  std::vector<std::string> columns;
+  std::istringstream in(help);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] != ' ') {
+      inside = line == "Options:" || line == "Positionals:";
+      continue;
+    }
+    if (!inside || line.size() < 3 || line[2] == ' ') continue;
+    columns.push_back(line.substr(2, line.find("  ", 2) - 2));
+  }
+  return columns;
+}
+
+// A value is named for what it is (DIR, FILE, N), never by the parsing
+// library's own words for its type or check ("TEXT", "FLOAT:FLOAT in [1 - 4]").
+TEST(Help, NamesValuesInItsOwnWords) {
+  const std::regex library_words(R"(\b(TEXT|INT|UINT|FLOAT|NUMBER|BOOLEAN|ENUM)\b|:[A-Z(]|in \[)");
+  std::vector<std::pair<Program, std::string>> cases;  // program, command
+  for (const Program& program : Programs()) cases.push_back({program, ""});
+  for (const std::string& command : Subcommands()) {
+    // export-web is left out until its own options name their values.
+    if (command != "export-web") cases.push_back({Programs()[0], command});
+  }
+  for (const auto& [program, command] : cases) {
+    SCOPED_TRACE(program.name + " " + command);
+    const std::vector<std::string> columns = OptionColumns(Help(program.binary, command));
+    EXPECT_FALSE(columns.empty());
+    for (const std::string& column : columns) {
+      EXPECT_FALSE(std::regex_search(column, library_words)) << column;
+    }
+  }
+}
+
 // What the completion function offers for the last of words (an empty one
-// for a new word), as bash would call it.
-std::set<std::string> Completions(const std::string& program, const std::string& words) {
+// for a new word), as bash would call it, in folder (none: the test's own).
+std::set<std::string> Completions(const std::string& program, const std::string& words,
+                                  const fs::path& folder = {}) {
   const std::string function = program == "tsuzuri" ? "_tsuzuri" : "_tsuzuri_cli";
   // A folder of its own: other builds may run this test at the same time.
   const testing::TempDir scratch;
   const fs::path script = scratch.Root() / "complete.sh";
-  std::ofstream(script) << "source '" << (kPackaging / "completions" / program).string() << "'\n"
+  std::ofstream(script) << (folder.empty() ? "" : "cd '" + folder.string() + "'\n") << "source '"
+                        << (kPackaging / "completions" / program).string() << "'\n"
                         << "COMP_WORDS=(" << program << " " << words << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << function << "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
@@ -121,6 +162,51 @@ TEST(Completion, OffersEveryCommandAndEveryOption) {
   for (const std::string& command : Subcommands()) EXPECT_TRUE(commands.count(command)) << command;
 }
 
+// A story is offered as its folder, its msg.txt in any case, or its source
+// wherever the command reads one; other files are not.
+TEST(Completion, OffersTheFilesEachPlaceTakes) {
+  const testing::TempDir story;
+  for (const char* file : {"story.src", "msg.txt", "MSG.TXT", "notes.txt"}) story.Write(file, "");
+  fs::create_directory(story.Root() / "chapter");
+  struct Case {
+    std::string program;
+    std::string words;
+    std::set<std::string> offered;
+  };
+  const std::set<std::string> kStory = {"chapter", "msg.txt", "MSG.TXT", "story.src"};
+  std::vector<Case> cases = {
+      {"tsuzuri", "''", kStory},
+      {"tsuzuri", "--live ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "lint --source ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "pack ''", {"chapter", "story.src"}},
+      {"tsuzuri-cli", "count ''", {"chapter", "msg.txt", "MSG.TXT"}},
+      {"tsuzuri-cli", "test ''", {"chapter"}},
+  };
+  for (const char* command : {"run", "play", "lint", "graph", "stats"}) {
+    cases.push_back({"tsuzuri-cli", std::string(command) + " ''", kStory});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.words);
+    EXPECT_EQ(Completions(c.program, c.words, story.Root()), c.offered);
+  }
+}
+
+// -W takes every rule lint has, in each of its three forms.
+TEST(Completion, OffersEveryLintRuleToW) {
+  const std::set<std::string> offered = Completions("tsuzuri-cli", "lint -W ''");
+  std::set<std::string> expected;
+  for (const kit::RuleInfo& rule : kit::Rules()) {
+    const std::string id(rule.id);
+    expected.insert({"no-" + id, id + "=error", id + "=warning"});
+  }
+  EXPECT_EQ(offered, expected) << "keep packaging/completions/tsuzuri-cli's rules as lint's";
+  // bash splits the word at "=": the severity is offered after it.
+  EXPECT_EQ(Completions("tsuzuri-cli", "lint -W unset-variable = ''"),
+            (std::set<std::string>{"error", "warning"}));
+  EXPECT_EQ(Completions("tsuzuri-cli", "lint -W unset-variable = w"),
+            (std::set<std::string>{"warning"}));
+}
+
 // The man pages groff reads, as generated in the build.
 std::vector<std::string> ManPages() {
   std::vector<std::string> pages;
@@ -142,9 +228,9 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
       {"desktop-file-validate",
        {{"desktop-file-validate", (kPackaging / "tsuzuri.desktop").string()}},
        true},
+      // With its network checks: every address it names must answer.
       {"appstreamcli",
-       {{"appstreamcli", "validate", "--no-net",
-         TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml"}},
+       {{"appstreamcli", "validate", TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml"}},
        false},
       {"groff", {}, true},
   };
@@ -172,6 +258,58 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
 TEST(Validators, ManPagesWereGenerated) {
   for (const char* page : {"tsuzuri.1", "tsuzuri-cli.1"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(TSUZURI_MAN_DIR) / page)) << page;
+  }
+}
+
+// debian/changelog's first entry is the one place the version and the release
+// date are written: the programs and the metainfo say what it says.
+TEST(Version, ProgramsAndMetainfoFollowTheChangelog) {
+  std::istringstream changelog(ReadFile(fs::path(TSUZURI_SOURCE_DIR) / "debian" / "changelog"));
+  std::string heading, line, trailer;
+  std::getline(changelog, heading);
+  while (trailer.empty() && std::getline(changelog, line)) {
+    if (line.rfind(" -- ", 0) == 0) trailer = line;
+  }
+  std::smatch version;
+  ASSERT_TRUE(std::regex_search(heading, version, std::regex(R"(^tsuzuri \(([0-9.]+))")))
+      << heading;
+  std::smatch date;
+  ASSERT_TRUE(
+      std::regex_search(trailer, date, std::regex(R"(, ([0-9]+) ([A-Z][a-z]{2}) ([0-9]{4}) )")))
+      << trailer;
+  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const int month = static_cast<int>(months.find(date[2].str())) / 3 + 1;
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%s-%02d-%02d", date[3].str().c_str(), month,
+                std::stoi(date[1].str()));
+  const std::string metainfo =
+      ReadFile(TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml");
+  EXPECT_THAT(metainfo, ::testing::HasSubstr("<release version=\"" + version[1].str() +
+                                             "\" date=\"" + iso + "\"/>"));
+  for (const Program& program : Programs()) {
+    const std::string said = Output({program.binary, "--version"});
+    EXPECT_EQ(said.rfind(program.name + " " + version[1].str(), 0), 0u) << said;
+  }
+}
+
+// Debian's games policy puts both pages in section 6: the heading and the
+// pages' references to each other follow.
+TEST(ManPage, AnotherSectionRenamesBothPagesAndTheirReferences) {
+  if (FindProgram("scdoc").empty()) GTEST_SKIP() << "no scdoc";
+  const testing::TempDir scratch;
+  for (const Program& program : Programs()) {
+    SCOPED_TRACE(program.name);
+    const fs::path page = scratch.Root() / (program.name + ".6");
+    const testing::ProcessResult result = RunProcess(
+        {TSUZURI_CMAKE, "-DSCDOC=" + FindProgram("scdoc"),
+         "-DSOURCE=" + (kPackaging / "man" / (program.name + ".1.scd")).string(), "-DSECTION=6",
+         "-DOUTPUT=" + page.string(), "-P", (kPackaging / "man" / "scdoc.cmake").string()});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string text = ReadFile(page);
+    EXPECT_THAT(text, ::testing::HasSubstr(".TH \"" + program.name + "\" \"6\""));
+    const std::string other = program.name == "tsuzuri" ? "tsuzuri-cli" : "tsuzuri";
+    EXPECT_THAT(text, ::testing::HasSubstr("\\fB" + other + "\\fR(6)"));
+    EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("\\fR(1)")));
   }
 }
 

@@ -1,0 +1,28 @@
+# SPDX-License-Identifier: MIT
+# The project's version and release date are written once, in the first entry
+# of debian/changelog; read before project() so that every part agrees.
+set(tsuzuri_changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tsuzuri_changelog})
+file(STRINGS ${tsuzuri_changelog} tsuzuri_entry REGEX "^(tsuzuri \\(| -- )" LIMIT_COUNT 2)
+list(GET tsuzuri_entry 0 tsuzuri_heading)
+list(GET tsuzuri_entry 1 tsuzuri_trailer)
+# "tsuzuri (1:0.2.0-1) unstable; ..." -> 0.2.0 (no epoch, no Debian revision)
+if(NOT tsuzuri_heading MATCHES "^tsuzuri \\(([0-9]+:)?([0-9]+\\.[0-9]+\\.[0-9]+)")
+  message(FATAL_ERROR "debian/changelog: no version in \"${tsuzuri_heading}\"")
+endif()
+set(TSUZURI_VERSION ${CMAKE_MATCH_2})
+# " -- Name <mail>  Wed, 30 Dec 2026 21:30:37 +0000" -> 2026-12-30
+if(NOT tsuzuri_trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "debian/changelog: no date in \"${tsuzuri_trailer}\"")
+endif()
+set(tsuzuri_year ${CMAKE_MATCH_3})
+math(EXPR tsuzuri_day "${CMAKE_MATCH_1}")
+set(tsuzuri_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND tsuzuri_months ${CMAKE_MATCH_2} tsuzuri_month)
+math(EXPR tsuzuri_month "${tsuzuri_month} + 1")
+foreach(part tsuzuri_month tsuzuri_day)
+  if(${part} LESS 10)
+    set(${part} 0${${part}})
+  endif()
+endforeach()
+set(TSUZURI_RELEASE_DATE ${tsuzuri_year}-${tsuzuri_month}-${tsuzuri_day})
