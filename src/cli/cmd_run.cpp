@@ -148,7 +148,8 @@ void AddRunCommand(CLI::App& app, int& status) {
   cmd->add_flag("--fail-on-eof", args->fail_on_eof,
                 "Running out of actions ends with status 1 (the exit event says so too)");
   cmd->add_option("--coverage", args->coverage,
-                  "Append the records read and the entries chosen to this file, one a line");
+                  "Append the records read and the entries chosen to this file, one a line")
+      ->type_name("FILE");
   script::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {

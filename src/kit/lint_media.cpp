@@ -142,7 +142,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
   } else if (auto bad_kind = CheckAudioKind(kind, path, as_written)) {
     return bad_kind;
   } else if (auto refused = RefusedByPlayers(kind, path)) {
-    return MediaProblem{true, std::string(KindName(kind)) + " file \"" + as_written +
+    return MediaProblem{true, std::string(MediaKindName(kind)) + " file \"" + as_written +
                                   "\" is refused: " + ToUtf8(*refused) + "; the player stops here"};
   }
   return lookup_note;
