@@ -19,6 +19,7 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
                  "Play the reader's part from FILE (- for stdin), closing message boxes at once")
       ->type_name("FILE");
   script::AddRunawayOption(app, args.runaway_seconds);
+  script::AddMaxOutputOption(app, args.max_output);
   app.add_flag("--live", args.live,
                "Play a story source (DIR is a *.src file) and follow its edits: each save "
                "restarts at the record being read, with the variables as they stand");

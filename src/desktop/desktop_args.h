@@ -18,6 +18,7 @@ struct DesktopArgs {
   std::string events;   // empty: none; "-": standard output
   std::string actions;  // empty: none; "-": standard input
   double runaway_seconds = script::kDefaultRunawaySeconds;
+  uint64_t max_output = script::kDefaultMaxOutputBytes;  // with --actions
   bool live = false;  // DIR is a story source, followed as it is saved
 };
 

@@ -150,6 +150,7 @@ int Play(const desktop::DesktopArgs& args) {
     actions.emplace(*streams.actions);
     reader.emplace(host, player_host, log, *actions, kProgram);
     reader->SetRunawaySeconds(args.runaway_seconds);
+    reader->SetMaxOutput(args.max_output);
     host.SetObserver(&*reader);
   }
   // Said on stderr by the audio layer; a reader who started from a menu sees it here.

@@ -27,6 +27,10 @@ class ScriptedPlayer : public QObject, public HostObserver, private script::Read
   // Seconds a run may go on without stopping before the next action is taken
   // inside it (see ActionDispatcher::PollRun).
   void SetRunawaySeconds(double seconds) { dispatcher_.SetRunawaySeconds(seconds); }
+  // At most bytes of events (0: no bound); past it the run stops with status 1.
+  void SetMaxOutput(uint64_t bytes) {
+    log_.BoundBytes(bytes, [this, bytes] { dispatcher_.OutputFull(bytes); });
+  }
 
   void MessageBoxShown(QWidget& box) override;
   void ChoiceListOpened() override;

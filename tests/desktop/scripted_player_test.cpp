@@ -89,6 +89,21 @@ TEST(ScriptedPlayerEvents, AFailedWriteEndsWithStatus1) {
   }
 }
 
+// A page never cleared grows every event: the run stops at the output limit.
+TEST(ScriptedPlayerEvents, EventsStopAtTheOutputLimit) {
+  TempDir dir;
+  store::WriteRec(dir.Path("msg.txt"), u"頁\\P\\#1", 1);
+  dir.Write("actions", "next until end\n");
+  const ProcessResult player = RunDesktop({"--no-audio", "--events", "-", "--max-output", "4KiB",
+                                           "--actions", dir.Path("actions"), dir.Path()});
+  ASSERT_FALSE(player.timed_out);
+  EXPECT_EQ(player.status, 1);
+  EXPECT_LE(player.out.size(), 4096u);
+  EXPECT_NE(player.err.find("tsuzuri: the events reached the output limit of 4096 bytes"),
+            std::string::npos)
+      << player.err;
+}
+
 // Started from a menu there is no folder: the home folder has no msg.txt, so
 // the demo plays; a folder that holds a story still plays its own.
 TEST(ScriptedPlayerNoFolder, PlaysTheStoryHereElseTheDemo) {
