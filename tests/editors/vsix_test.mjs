@@ -47,15 +47,17 @@ before(() => {
   entries = new Set(ZipEntries(readFileSync(vsix)));
 });
 
-test('the client is plain JavaScript that node parses', () => {
-  execFileSync(process.execPath, ['--check', path.join(extension_dir, manifest.main)]);
-  assert.match(readFileSync(path.join(extension_dir, manifest.main), 'utf8'), /^\/\/ @ts-check$/m);
+// The client is plain JavaScript; its @ts-check is held to the VS Code and client APIs.
+test('the client type-checks against the VS Code API it asks for', () => {
+  execFileSync(path.join(extension_dir, 'node_modules/.bin/tsc'), ['-p', 'jsconfig.json'],
+               { cwd: extension_dir, stdio: ['ignore', 'inherit', 'inherit'] });
 });
 
 describe('the package holds', () => {
   const contributes = manifest.contributes;
   const kWanted = [
     ['the client', manifest.main],
+    ['the manifest', 'package.json'],
     ...contributes.grammars.map((g) => [`the grammar ${g.scopeName}`, g.path]),
     ...contributes.languages.map((l) => [`the language configuration of ${l.id}`, l.configuration]),
     ['the client library the client loads', 'node_modules/vscode-languageclient/lib/node/main.js'],
@@ -68,7 +70,7 @@ describe('the package holds', () => {
 });
 
 describe('the package leaves out', () => {
-  for (const tool of ['@vscode/vsce', 'vscode-textmate', 'vscode-oniguruma']) {
+  for (const tool of ['@vscode/vsce', 'vscode-textmate', 'vscode-oniguruma', 'typescript']) {
     test(tool, () => {
       const inside = [...entries].filter((e) => e.startsWith(InPackage(`node_modules/${tool}/`)));
       assert.deepEqual(inside, []);
