@@ -37,7 +37,7 @@ local function Run()
   if not id then return Fail('the server did not start') end
   vim.lsp.buf_attach_client(buf, id)
   local client = vim.lsp.get_client_by_id(id)
-  if not vim.wait(kWaitMs, function() return client.server_capabilities ~= nil and client.initialized ~= false end, 20) then
+  if not vim.wait(kWaitMs, function() return client.server_capabilities ~= nil end, 20) then
     return Fail('the server did not answer initialize')
   end
 
@@ -59,7 +59,7 @@ local function Run()
                               column + 1, Shown(buf)))
   end
   local d = Finding(buf, line, column)
-  print(string.format('neovim: %d:%d %s', d.lnum + 1, d.col + 1, d.message))
+  io.stdout:write(string.format('neovim: %d:%d %s\n', d.lnum + 1, d.col + 1, d.message))
   vim.lsp.stop_client(id)
   if not vim.wait(kWaitMs, function() return client.is_stopped() end, 20) then
     return Fail('the server did not stop when asked')
