@@ -12,12 +12,14 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const editors = path.resolve(here, '../../editors');
 const cli = process.env.TSUZURI_CLI;
 
-// A chapter whose name has a blank, findings of every severity, and a message
-// with brackets of its own.
+// A chapter whose name has a blank, findings of every severity, and messages
+// with quotes and parentheses of their own; linted from the folder above, as
+// the sample workflow does.
 const kStory = {
-  'story.src': '@include "ch/a b.src"\n@spare\n終わり\\E\n',
-  'ch/a b.src': '\\[1+AB]\\!NC?1,\\#{@x},\\#2,\n@x\n\\[1+]\\#99\n',
+  'story/story.src': '@include "ch/a b.src"\n@spare\n終わり\\E\n',
+  'story/ch/a b.src': '\\[1+AB]\\!NC?1,\\#{@x},\\#2,\n@x\n\\[1+]\\#99\n',
 };
+const kLint = ['lint', '--source', 'story/story.src', 'story'];
 
 let dir;
 let text_lines;
@@ -29,9 +31,9 @@ before(() => {
     mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
     writeFileSync(path.join(dir, name), text);
   }
-  const lint = spawnSync(cli, ['lint', '--source', 'story.src', '.'], { cwd: dir, encoding: 'utf8' });
+  const lint = spawnSync(cli, kLint, { cwd: dir, encoding: 'utf8' });
   text_lines = lint.stdout.split('\n').filter((line) => line !== '');
-  const json = spawnSync(cli, ['lint', '--json', '--source', 'story.src', '.'], { cwd: dir, encoding: 'utf8' });
+  const json = spawnSync(cli, [...kLint, '--json'], { cwd: dir, encoding: 'utf8' });
   findings = JSON.parse(json.stdout).findings;
   assert.ok(['error', 'warning', 'hint'].every((s) => findings.some((f) => f.severity === s)),
             'the story gives findings of every severity');
