@@ -324,7 +324,8 @@ TEST(NearestName, OneEditAway) {
   };
   const std::vector<Case> cases = {
       {"NC", {"AB", "NK"}, "NK"},  {"N", {"NK"}, "NK"},       {"NKX", {"NK"}, "NK"},
-      {"QX", {"AB", "NK"}, ""},    {"NK", {"NK"}, ""},        {"KN", {"NK"}, ""},
+      {"QX", {"AB", "NK"}, ""},    {"NK", {"NK"}, ""},        {"KN", {"NK"}, "NK"},
+      {"NMX", {"MNX"}, "MNX"},     {"NKA", {"KAN"}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NearestName(c.name, c.names), c.nearest) << c.name;
 }
@@ -342,7 +343,15 @@ TEST_F(LintRules, LoopRules) {
       {"a counting loop whose condition leads out",
        "\\[1+NK]\\!NK?10,\\#2,\\#1,\n\\E\n",
        {}},
-      {"a page break on the way", "ok\\P\\#1\n", {}},
+      {"a page break on the way leaves the reader paging for ever",
+       "ok\\P\\#1\n",
+       {{W, 1, 1, "record 1 shows its page over and over", "stuck-loop"}}},
+      {"pages in a cycle of two with no way out", "\\#3\nx\nb\\P\\#4\nc\\P\\#3\n",
+       {{W, 2, 1, "never reached"},
+        {W, 3, 1, "records 3, 4 show their pages over and over", "stuck-loop"}}},
+      {"a page loop with a branch that leads out", "ok\\P\\!AB?1,\\#1,\\E,\n", {}},
+      {"a page loop with a choice in it", "ok\\P\\?%again,%stop@(\\#1)@(\\E)@\n", {}},
+      {"a page loop that jumps out past it", "ok\\P\\!AB?1,\\#1,\\#2,\n\\E\n", {}},
       {"a choice on the way", "\\?%again,%stop@(\\#1)@(\\E)@\n", {}},
       {"a loop nothing reaches is no error",
        "\\E\n\\#2\n",
