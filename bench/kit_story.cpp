@@ -202,6 +202,8 @@ void BM_LintOneBadJump(benchmark::State& state) {
   constexpr int kBad = 4000;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-bad-jump";
   std::filesystem::create_directories(dir);
+  // The music every record plays is there: the bad jump is the one fault.
+  std::ofstream(dir / "bgm.mid") << std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
   {
     std::ofstream file(dir / "story.src");
     file << "# benchmark story, one bad jump\n";

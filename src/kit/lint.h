@@ -35,7 +35,7 @@ struct Finding {
 
 // Findings of one rule that follow from one cause, shown as one finding: a
 // run of records nothing reaches because the record before them does not
-// lead on to them, say.
+// lead on to them, or one missing file that many records name.
 struct FindingGroup {
   std::string rule;
   std::vector<int> records;  // every record it stands for, ascending
@@ -87,8 +87,9 @@ void LintSourceNames(const ParsedSource& source, LintResult& result);
 // finding whose record allows its rule. Counted again.
 void LintSourceComments(const ParsedSource& source, LintResult& result);
 
-// Folds runs of unreachable records into one finding each, with its cause.
-// Keeps the findings in record order, and counts again.
+// Folds runs of unreachable records into one finding each, with its cause,
+// and the same finding in many records into one. Keeps the findings in
+// record order, and counts again.
 void GroupFindings(LintResult& result);
 
 // How the author tunes the findings: --werror and -W RULE=error, -W no-RULE.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // One cause, one finding: a run of records that nothing reaches is told once,
-// with the record before it, instead of once a record.
+// with the record before it, instead of once a record; and the very same
+// finding in many records (one missing file that each names) is told once.
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "kit/lint.h"
 
@@ -59,9 +62,56 @@ std::vector<std::pair<size_t, size_t>> Runs(const std::vector<Finding>& findings
   return ranges;
 }
 
-}  // namespace
+// "1, 2, 3, … 5000": enough of a group's records to find them.
+std::string Some(const std::vector<int>& records) {
+  constexpr size_t kShown = 3;
+  std::string text;
+  for (size_t k = 0; k < records.size() && k < kShown; ++k) {
+    text += (k > 0 ? ", " : "") + std::to_string(records[k]);
+  }
+  if (records.size() > kShown + 1) text += ", …";
+  if (records.size() > kShown) text += ", " + std::to_string(records.back());
+  return text;
+}
 
-void GroupFindings(LintResult& result) {
+// Sorts by record and column and counts.
+void Settle(LintResult& result) {
+  std::stable_sort(result.findings.begin(), result.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     return a.record != b.record ? a.record < b.record : a.column < b.column;
+                   });
+  CountFindings(result);
+}
+
+// The same rule, severity and words in kGroupFrom records or more: one finding.
+void GroupRepeats(LintResult& result) {
+  using Key = std::tuple<std::string, Severity, std::string>;
+  std::map<Key, std::vector<size_t>> same;
+  for (size_t i = 0; i < result.findings.size(); ++i) {
+    const Finding& f = result.findings[i];
+    if (f.group < 0 && f.record > 0) same[{f.rule, f.severity, f.message}].push_back(i);
+  }
+  std::vector<bool> folded(result.findings.size(), false);
+  for (const auto& [key, at] : same) {
+    std::vector<int> records;
+    for (size_t i : at) records.push_back(result.findings[i].record);
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    if (records.size() < kGroupFrom) continue;
+    Finding& head = result.findings[at.front()];
+    head.message += " (the same in " + WithCommas(records.size()) + " records: " +
+                    Some(records) + ")";
+    head.group = static_cast<int>(result.groups.size());
+    result.groups.push_back(FindingGroup{head.rule, std::move(records), 0, ""});
+    for (size_t k = 1; k < at.size(); ++k) folded[at[k]] = true;
+  }
+  std::vector<Finding> kept;
+  for (size_t i = 0; i < result.findings.size(); ++i) {
+    if (!folded[i]) kept.push_back(std::move(result.findings[i]));
+  }
+  result.findings = std::move(kept);
+}
+
+void GroupRuns(LintResult& result) {
   std::vector<Finding>& findings = result.findings;
   std::vector<bool> folded(findings.size(), false);
   std::vector<Finding> heads;
@@ -91,11 +141,16 @@ void GroupFindings(LintResult& result) {
     if (!folded[i]) kept.push_back(std::move(findings[i]));
   }
   kept.insert(kept.end(), heads.begin(), heads.end());
-  std::stable_sort(kept.begin(), kept.end(), [](const Finding& a, const Finding& b) {
-    return a.record != b.record ? a.record < b.record : a.column < b.column;
-  });
   findings = std::move(kept);
-  CountFindings(result);
+}
+
+}  // namespace
+
+void GroupFindings(LintResult& result) {
+  GroupRuns(result);
+  Settle(result);
+  GroupRepeats(result);
+  Settle(result);
 }
 
 }  // namespace tsuzuri::kit
