@@ -75,8 +75,7 @@ void UnknownAllows(const ParsedSource& source, std::vector<Finding>& out) {
       out.push_back({Severity::kWarning, static_cast<int>(i) + 1, 1,
                      "# lint-allow names no rule \"" + rule +
                          "\" (the rules are in docs/authoring.md)",
-                     "bad-allow",
-                     SourcePlace{source.records[i].file, source.records[i].line, 1}});
+                     "bad-allow", source.records[i].allow_place});
     }
   }
 }

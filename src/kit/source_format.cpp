@@ -271,6 +271,7 @@ class SourceParser {
     SourceRecord rec;
     LineParser(chars, at, out_).Parse(rec);
     rec.allowed = std::move(allowed_);
+    rec.allow_place = allow_place_;
     allowed_.clear();
     out_.records.push_back(std::move(rec));
     for (; pending_ < out_.names.size(); ++pending_) {
@@ -284,7 +285,10 @@ class SourceParser {
   void Comment(SourcePlace at, const std::vector<char32_t>& chars) {
     std::u32string_view rest(chars.data() + 1, chars.size() - 1);
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-    if (rest.starts_with(kAllowWord)) return Allow(rest.substr(kAllowWord.size()));
+    if (rest.starts_with(kAllowWord)) {
+      allow_place_ = at;
+      return Allow(rest.substr(kAllowWord.size()));
+    }
     for (size_t i = 1; i + 1 < chars.size(); ++i) {
       if (chars[i] != U'\\' || chars[i + 1] > 0x7F) continue;
       if (!runner::FindCommand(static_cast<char16_t>(chars[i + 1]))) continue;
@@ -448,6 +452,7 @@ class SourceParser {
   std::vector<std::string> keys_;  // of the included files being read
   size_t pending_ = 0;             // names from here on wait for their record
   std::vector<std::string> allowed_;  // rules the next record may break
+  SourcePlace allow_place_;
   bool full_ = false;
   std::vector<char32_t> chars_;
   // Each name's index into out_.names; the keys are views into out_.names.

@@ -46,6 +46,7 @@ struct SourceRecord {
   std::vector<uint32_t> columns;    // per byte: the 1-based source column it came from
   std::vector<RecordNameUse> uses;  // in the order they stand
   std::vector<std::string> allowed;  // rule ids a "# lint-allow" line before it names
+  SourcePlace allow_place;           // of the last such line
 };
 
 // A "#" line that holds a script command: likely a record taken for a comment.
