@@ -45,12 +45,17 @@ QRect PlaceBeside(const QRect& form, const QRect& screen, const QSize& wanted) {
   const int above_room = form.top() - screen.top() - kGap;
   const int h = std::min(wanted.height(), screen.height());
   const int w = std::min(wanted.width(), screen.width());
-  const int top = std::clamp(form.top(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1));
-  const int left = std::clamp(form.left(), screen.left(), std::max(screen.left(), screen.right() - w + 1));
+  const int top =
+      std::clamp(form.top(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1));
+  const int left =
+      std::clamp(form.left(), screen.left(), std::max(screen.left(), screen.right() - w + 1));
   if (right_room >= wanted.width()) return QRect(form.right() + 1 + kGap, top, wanted.width(), h);
-  if (left_room >= wanted.width()) return QRect(form.left() - kGap - wanted.width(), top, wanted.width(), h);
-  if (below_room >= wanted.height()) return QRect(left, form.bottom() + 1 + kGap, w, wanted.height());
-  if (above_room >= wanted.height()) return QRect(left, form.top() - kGap - wanted.height(), w, wanted.height());
+  if (left_room >= wanted.width())
+    return QRect(form.left() - kGap - wanted.width(), top, wanted.width(), h);
+  if (below_room >= wanted.height())
+    return QRect(left, form.bottom() + 1 + kGap, w, wanted.height());
+  if (above_room >= wanted.height())
+    return QRect(left, form.top() - kGap - wanted.height(), w, wanted.height());
   // Nowhere whole: the widest side, narrowed to it.
   const int side = std::max({right_room, left_room, below_room, above_room});
   if (side <= 0) return QRect(screen.right() - w + 1, screen.bottom() - h + 1, w, h);

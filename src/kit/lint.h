@@ -38,8 +38,8 @@ struct Finding {
 // lead on to them, or one missing file that many records name.
 struct FindingGroup {
   std::string rule;
-  std::vector<int> records;  // every record it stands for, ascending
-  int cause = 0;             // the record that explains them, 0 when none does
+  std::vector<int> records;   // every record it stands for, ascending
+  int cause = 0;              // the record that explains them, 0 when none does
   std::string cause_message;  // that record's first error, "" when it has none
 };
 

@@ -51,8 +51,8 @@ nlohmann::json SarifLocation(const ReportItem& item) {
   }
   nlohmann::json location = {{"physicalLocation", std::move(physical)}};
   if (item.record > 0) {
-    location["logicalLocations"] = {{{"name", "record " + std::to_string(item.record)},
-                                     {"kind", "record"}}};
+    location["logicalLocations"] = {
+        {{"name", "record " + std::to_string(item.record)}, {"kind", "record"}}};
   }
   return location;
 }
@@ -114,13 +114,12 @@ const char* GithubCommand(Severity severity) {
 void WriteSarif(const std::vector<ReportItem>& items, std::ostream& out) {
   nlohmann::json results = nlohmann::json::array();
   for (const ReportItem& item : items) results.push_back(SarifResult(item));
-  nlohmann::json driver = {{"name", kToolName},
-                           {"informationUri", "docs/authoring.md"},
-                           {"rules", SarifRules(items)}};
-  nlohmann::json log = {{"$schema", kSarifSchema},
-                        {"version", "2.1.0"},
-                        {"runs", {{{"tool", {{"driver", std::move(driver)}}},
-                                   {"results", std::move(results)}}}}};
+  nlohmann::json driver = {
+      {"name", kToolName}, {"informationUri", "docs/authoring.md"}, {"rules", SarifRules(items)}};
+  nlohmann::json log = {
+      {"$schema", kSarifSchema},
+      {"version", "2.1.0"},
+      {"runs", {{{"tool", {{"driver", std::move(driver)}}}, {"results", std::move(results)}}}}};
   out << log.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 

@@ -98,8 +98,8 @@ void GroupRepeats(LintResult& result) {
     records.erase(std::unique(records.begin(), records.end()), records.end());
     if (records.size() < kGroupFrom) continue;
     Finding& head = result.findings[at.front()];
-    head.message += " (the same in " + WithCommas(records.size()) + " records: " +
-                    Some(records) + ")";
+    head.message +=
+        " (the same in " + WithCommas(records.size()) + " records: " + Some(records) + ")";
     head.group = static_cast<int>(result.groups.size());
     result.groups.push_back(FindingGroup{head.rule, std::move(records), 0, ""});
     for (size_t k = 1; k < at.size(); ++k) folded[at[k]] = true;

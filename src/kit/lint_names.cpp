@@ -72,10 +72,10 @@ void UnknownAllows(const ParsedSource& source, std::vector<Finding>& out) {
   for (size_t i = 0; i < source.records.size(); ++i) {
     for (const std::string& rule : source.records[i].allowed) {
       if (KnownRule(rule)) continue;
-      out.push_back({Severity::kWarning, static_cast<int>(i) + 1, 1,
-                     "# lint-allow names no rule \"" + rule +
-                         "\" (the rules are in docs/authoring.md)",
-                     "bad-allow", source.records[i].allow_place});
+      out.push_back(
+          {Severity::kWarning, static_cast<int>(i) + 1, 1,
+           "# lint-allow names no rule \"" + rule + "\" (the rules are in docs/authoring.md)",
+           "bad-allow", source.records[i].allow_place});
     }
   }
 }

@@ -176,12 +176,8 @@ void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out) {
                         {"message", e.message},
                         {"rule", e.rule}});
   }
-  nlohmann::json doc = {{"file", in.file},
-                        {"source", true},
-                        {"errors", in.source.errors.size()},
-                        {"warnings", 0},
-                        {"hints", 0},
-                        {"findings", std::move(findings)}};
+  nlohmann::json doc = {{"file", in.file}, {"source", true}, {"errors", in.source.errors.size()},
+                        {"warnings", 0},   {"hints", 0},     {"findings", std::move(findings)}};
   out << Dump(doc) << '\n';
 }
 

@@ -50,7 +50,8 @@ class Components {
       }
       int done = v;
       frames_.pop_back();
-      if (!frames_.empty()) low_[frames_.back().first] = std::min(low_[frames_.back().first], low_[done]);
+      if (!frames_.empty())
+        low_[frames_.back().first] = std::min(low_[frames_.back().first], low_[done]);
       if (low_[done] == index_[done]) Close(done);
     }
   }
@@ -120,9 +121,8 @@ void CheckStuckLoops(const std::vector<RecordFlow>& flows, const std::vector<boo
     std::string which = records.size() == 1 ? "record " + Listed(records) + " shows its page"
                                             : "records " + Listed(records) + " show their pages";
     out.push_back({Severity::kWarning, records.front(), 1,
-                   which +
-                       " over and over: no end, no choice and no jump leads out, so the reader "
-                       "can never leave (jump on, offer a choice or end with \\E)",
+                   which + " over and over: no end, no choice and no jump leads out, so the reader "
+                           "can never leave (jump on, offer a choice or end with \\E)",
                    "stuck-loop"});
   }
 }

@@ -471,8 +471,7 @@ class Walker {
     if (facts.yields_zero_by_store) {
       Warn(s, i + 2,
            "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
- " and is never true: its first branch never runs (" + CompareHint(cond, facts) +
-               ")",
+               " and is never true: its first branch never runs (" + CompareHint(cond, facts) + ")",
            "condition-stores");
     } else if (facts.result && facts.and_target.empty()) {
       Warn(s, i + 2,
@@ -517,7 +516,7 @@ class Walker {
   }
 
   size_t Choice(const Span& s, size_t i, const std::string& label) {
-    Exit();  // the reader chooses
+    Exit();                     // the reader chooses
     const size_t from = i + 2;  // the block after the "?"
     choice::EntryList list = choice::ScanEntries(TextView(s.t).substr(std::min(from, s.t.size())));
     std::vector<Entry> entries;

@@ -146,8 +146,9 @@ class LineParser {
     if (name == U"end") return Bytes(kEndMarkerText, index), true;
     if (name[0] == U'x') return RawBytes(name.substr(1), index);
     if (name[0] == U'@') return NameReference(name.substr(1), index);
-    Error(index, "unknown escape {" + EncodeUtf8(name) +
-                     "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH} {@name}",
+    Error(index,
+          "unknown escape {" + EncodeUtf8(name) +
+              "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH} {@name}",
           "source-escape");
     return false;
   }
@@ -163,8 +164,7 @@ class LineParser {
       return false;
     }
     if (index < 2 || chars_[index - 1] != U'#' || chars_[index - 2] != U'\\') {
-      Error(index,
-            "a record name stands for a jump's number: write \\#{@" + EncodeUtf8(name) + "}",
+      Error(index, "a record name stands for a jump's number: write \\#{@" + EncodeUtf8(name) + "}",
             "source-escape");
       return false;
     }
@@ -401,8 +401,9 @@ class SourceParser {
       return 0;
     }
     if (n < next) {
-      Error(number, "record " + std::to_string(n) + " comes too late: the next record is " +
-                        std::to_string(next),
+      Error(number,
+            "record " + std::to_string(n) + " comes too late: the next record is " +
+                std::to_string(next),
             "source-directive");
       return 0;
     }

@@ -34,8 +34,8 @@ TEST(LiveFindingsPlace, GoesWhereItCoversNothingOfTheForm) {
        QRect(300, 588, 440, 260)},
       {"at the bottom and wide: above", QRect(300, 600, 1400, 470), screen, wanted,
        QRect(300, 332, 440, 260)},
-      {"room for part of it: the widest side, narrowed", QRect(100, 50, 1500, 1000), screen,
-       wanted, QRect(1608, 50, 312, 260)},
+      {"room for part of it: the widest side, narrowed", QRect(100, 50, 1500, 1000), screen, wanted,
+       QRect(1608, 50, 312, 260)},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,7 +28,8 @@ TEST(LintFormats, PackErrorsCarryRuleRecordAndColumn) {
   TempDir dir;
   dir.Write("story.src", "一頁目\\P\\#2\n二頁目 {x\n");
   int status = 0;
-  nlohmann::json doc = nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kJson, status));
+  nlohmann::json doc =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kJson, status));
   EXPECT_EQ(status, 1);
   ASSERT_EQ(doc["findings"].size(), 1u);
   const nlohmann::json& f = doc["findings"][0];
@@ -46,7 +47,8 @@ TEST(LintFormats, GroupsAreInTheJson) {
   TempDir dir;
   dir.Write("story.src", "\\E\na\\E\nb\\E\nc\\E\n");
   int status = 0;
-  nlohmann::json doc = nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kJson, status));
+  nlohmann::json doc =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kJson, status));
   ASSERT_EQ(doc["findings"].size(), 1u);
   const nlohmann::json& group = doc["findings"][0]["group"];
   EXPECT_EQ(group["records"], (std::vector<int>{2, 3, 4}));
@@ -58,7 +60,8 @@ TEST(LintFormats, SarifPlacesSourceLinesAndRecords) {
   TempDir dir;
   dir.Write("story.src", "\\#2\n\\z\\E\n");
   int status = 0;
-  nlohmann::json log = nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kSarif, status));
+  nlohmann::json log =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kSarif, status));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(log["version"], "2.1.0");
   EXPECT_EQ(log["$schema"], "https://json.schemastore.org/sarif-2.1.0.json");
@@ -93,7 +96,8 @@ TEST(LintFormats, GithubAnnotationsEscapeWhatTheirSyntaxUses) {
             "::warning file=" + file +
                 ",line=2,col=1,title=unknown-command::\\z is not a command: the player shows a "
                 "backslash and drops \"z\"\n"
-                "::warning file=" + file +
+                "::warning file=" +
+                file +
                 ",line=3,col=1,title=unreachable-record::record 3 is never reached from record "
                 "1\n");
   dir.Write("msg.txt", JoinRecords({"\\#2", "\\z\\E"}));

@@ -86,9 +86,11 @@ struct GroupCase {
 
 TEST_F(SourceLint, GroupsOnlyWhatHasOneCause) {
   const std::vector<GroupCase> cases = {
-      {"two unreachable records stay two", "\\E\na\\E\nb\\E\n",
+      {"two unreachable records stay two",
+       "\\E\na\\E\nb\\E\n",
        {"record 2 is never reached", "record 3 is never reached"}},
-      {"runs apart are grouped apart", "\\E\na\\E\nb\\E\nc\\E\n{}\nd\\E\ne\\E\nf\\E\n",
+      {"runs apart are grouped apart",
+       "\\E\na\\E\nb\\E\nc\\E\n{}\nd\\E\ne\\E\nf\\E\n",
        {"records 2-4 are unreachable (3), because record 1 before them does not lead on to them",
         "records 6-8 are unreachable (3), because no record reached from record 1 jumps into"}},
       {"one missing file named by many records is one finding",
@@ -121,18 +123,20 @@ struct CommentCase {
 
 TEST_F(SourceLint, CommentsAllowRulesAndACommandInOneIsTold) {
   const std::vector<CommentCase> cases = {
-      {"an allow before the record drops its finding", "# lint-allow unknown-command\n\\z\\E\n",
+      {"an allow before the record drops its finding",
+       "# lint-allow unknown-command\n\\z\\E\n",
        {}},
       {"two rules in one allow", "# lint-allow unknown-command, never-runs\n\\z\\E x\n", {}},
       {"an allow counts for the next record only",
        "# lint-allow unknown-command\n\\#2\n\\z\\E\n",
        {"unknown-command"}},
-      {"an allow of another rule keeps the finding", "# lint-allow never-runs\n\\z\\E\n",
+      {"an allow of another rule keeps the finding",
+       "# lint-allow never-runs\n\\z\\E\n",
        {"unknown-command"}},
-      {"an allow that names no rule", "# lint-allow unknown-comand\n\\z\\E\n",
+      {"an allow that names no rule",
+       "# lint-allow unknown-comand\n\\z\\E\n",
        {"unknown-command", "bad-allow"}},
-      {"a comment that holds a command", "\\#2\n# 二頁目\\P\\#3\n\\E\n",
-       {"command-in-comment"}, 2},
+      {"a comment that holds a command", "\\#2\n# 二頁目\\P\\#3\n\\E\n", {"command-in-comment"}, 2},
       {"a plain comment, a backslash before no command", "# 第二章 (\\ で区切る) \\q\n\\E\n", {}},
   };
   for (const CommentCase& c : cases) {
