@@ -51,8 +51,7 @@ nlohmann::json SarifLocation(const ReportItem& item) {
   }
   nlohmann::json location = {{"physicalLocation", std::move(physical)}};
   if (item.record > 0) {
-    location["logicalLocations"] = {
-        {{"name", "record " + std::to_string(item.record)}, {"kind", "record"}}};
+    location["logicalLocations"] = {{{"name", "record " + std::to_string(item.record)}}};
   }
   return location;
 }
@@ -114,8 +113,7 @@ const char* GithubCommand(Severity severity) {
 void WriteSarif(const std::vector<ReportItem>& items, std::ostream& out) {
   nlohmann::json results = nlohmann::json::array();
   for (const ReportItem& item : items) results.push_back(SarifResult(item));
-  nlohmann::json driver = {
-      {"name", kToolName}, {"informationUri", "docs/authoring.md"}, {"rules", SarifRules(items)}};
+  nlohmann::json driver = {{"name", kToolName}, {"rules", SarifRules(items)}};
   nlohmann::json log = {
       {"$schema", kSarifSchema},
       {"version", "2.1.0"},
