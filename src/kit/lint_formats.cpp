@@ -61,7 +61,7 @@ nlohmann::json SarifResult(const ReportItem& item) {
                            {"level", SarifLevel(item.severity)},
                            {"message", {{"text", item.message}}},
                            {"locations", {SarifLocation(item)}}};
-  if (item.group) result["properties"] = {{"records", item.group->records}};
+  if (!item.group.empty()) result["properties"] = {{"records", item.group}};
   return result;
 }
 

@@ -77,7 +77,7 @@ std::vector<ReportItem> ReportItems(const StoryInput& in, const LintResult& resu
   std::vector<ReportItem> items;
   for (const Finding& f : result.findings) {
     ReportItem item{f.severity, f.rule, f.message, in.file, 0, f.column, f.record};
-    if (f.group >= 0) item.group = &result.groups.at(f.group);
+    if (f.group >= 0) item.group = result.groups.at(f.group).records;
     if (f.record == 0) {
       item.column = 0;
     } else if (in.from_source) {

@@ -26,7 +26,7 @@ struct ReportItem {
   int line = 0;      // in the source, 0 for a record file
   int column = 0;    // in the source line, or in the record's text; 0 for the whole file
   int record = 0;    // 0: the whole file (or a source line before any record)
-  const FindingGroup* group = nullptr;  // the records a grouped finding stands for
+  std::vector<int> group;  // the records a grouped finding stands for, else empty
 };
 
 // The story's findings (in result's order), or a source's errors when it did not pack.

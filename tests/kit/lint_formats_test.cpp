@@ -54,6 +54,9 @@ TEST(LintFormats, GroupsAreInTheJson) {
   EXPECT_EQ(group["records"], (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(group["count"], 3);
   EXPECT_EQ(group["cause"], 1);
+  nlohmann::json log =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kSarif, status));
+  EXPECT_EQ(log["runs"][0]["results"][0]["properties"]["records"], (std::vector<int>{2, 3, 4}));
 }
 
 TEST(LintFormats, SarifPlacesSourceLinesAndRecords) {
