@@ -76,7 +76,7 @@ bool ParseReportFormat(const std::string& name, ReportFormat& format) {
 std::vector<ReportItem> ReportItems(const StoryInput& in, const LintResult& result) {
   std::vector<ReportItem> items;
   for (const Finding& f : result.findings) {
-    ReportItem item{f.severity, f.rule, f.message, in.file, 0, f.column, f.record};
+    ReportItem item{f.severity, f.rule, f.message, in.file, 0, f.column, f.record, {}};
     if (f.group >= 0) item.group = result.groups.at(f.group).records;
     if (f.record == 0) {
       item.column = 0;
@@ -95,7 +95,7 @@ std::vector<ReportItem> SourceErrorItems(const StoryInput& in) {
   std::vector<ReportItem> items;
   for (const SourceError& e : in.source.errors) {
     items.push_back({Severity::kError, e.rule, e.message, in.source.files.at(e.file), e.line,
-                     e.column, e.record});
+                     e.column, e.record, {}});
   }
   return items;
 }
