@@ -88,7 +88,7 @@ void LintSourceNames(const ParsedSource& source, LintResult& result);
 void LintSourceComments(const ParsedSource& source, LintResult& result);
 
 // Folds runs of unreachable records into one finding each, with its cause,
-// and the same finding in many records into one. Keeps the findings in
+// and the same media finding in many records into one. Keeps the findings in
 // record order, and counts again.
 void GroupFindings(LintResult& result);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One cause, one finding: a run of records that nothing reaches is told once,
-// with the record before it, instead of once a record; and the very same
-// finding in many records (one missing file that each names) is told once.
+// with the record before it, instead of once a record; and one media file
+// that many records name and that is missing or wrong is told once.
 
 #include <algorithm>
 #include <map>
@@ -14,6 +14,7 @@ namespace tsuzuri::kit {
 namespace {
 
 constexpr char kUnreachableRule[] = "unreachable-record";
+constexpr char kMediaRule[] = "media-file";
 // Shorter runs read as well one by one.
 constexpr size_t kGroupFrom = 3;
 
@@ -83,13 +84,17 @@ void Settle(LintResult& result) {
   CountFindings(result);
 }
 
-// The same rule, severity and words in kGroupFrom records or more: one finding.
+// A file named in many records is one file to add or rename: the same media
+// finding in kGroupFrom records or more is one finding. Other rules' findings
+// that read alike are each record's own fault and stay apart.
 void GroupRepeats(LintResult& result) {
   using Key = std::tuple<std::string, Severity, std::string>;
   std::map<Key, std::vector<size_t>> same;
   for (size_t i = 0; i < result.findings.size(); ++i) {
     const Finding& f = result.findings[i];
-    if (f.group < 0 && f.record > 0) same[{f.rule, f.severity, f.message}].push_back(i);
+    if (f.group < 0 && f.record > 0 && f.rule == kMediaRule) {
+      same[{f.rule, f.severity, f.message}].push_back(i);
+    }
   }
   std::vector<bool> folded(result.findings.size(), false);
   for (const auto& [key, at] : same) {

@@ -96,6 +96,9 @@ TEST_F(SourceLint, GroupsOnlyWhatHasOneCause) {
       {"one missing file named by many records is one finding",
        "\\/gone.bmp/\\P\\#2\n\\/gone.bmp/\\P\\#3\n\\/gone.bmp/\\P\\#4\n\\/gone.bmp/\\E\n",
        {"picture file \"gone.bmp\" does not exist"}},
+      {"the same fault of three records is three faults",
+       "\\[1=AB]\\#2\n\\!AB?1,a,\\#3,\n\\!AB?1,b,\\#4,\n\\!AB?1,c,\\E,\n",
+       {"the text ends", "the text ends", "the text ends"}},
   };
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.name);
