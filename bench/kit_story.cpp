@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The author kit on a story of 32,000 records: lint, pack and unpack, in
-// memory and through files; and pack of 32,767 records with names.
+// memory and through files; pack of 32,767 records with names; and lint of
+// 5,000 records with one bad jump, with the lines it prints.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "kit/file_io.h"
 #include "kit/graph_dot.h"
 #include "kit/lint.h"
+#include "kit/lint_report.h"
 #include "kit/pack.h"
 #include "kit/record_image.h"
 #include "kit/source_format.h"
@@ -191,5 +194,41 @@ void BM_PackEveryRecord(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PackEveryRecord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// lint of a 5,000-record source in which record 4,000 jumps past the end:
+// every record after it is unreachable. The output's lines are counted.
+void BM_LintOneBadJump(benchmark::State& state) {
+  constexpr int kTotal = 5000;
+  constexpr int kBad = 4000;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-bad-jump";
+  std::filesystem::create_directories(dir);
+  // The music every record plays is there: the bad jump is the one fault.
+  std::ofstream(dir / "bgm.mid") << std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+  {
+    std::ofstream file(dir / "story.src");
+    file << "# benchmark story, one bad jump\n";
+    for (int n = 1; n <= kTotal; ++n) {
+      std::string line = SourceLine(n, kTotal);
+      if (n == kBad) {
+        const std::string good = "\\#" + std::to_string(kBad + 1) + ")";
+        for (size_t at = line.find(good); at != std::string::npos; at = line.find(good, at))
+          line.replace(at, good.size(), "\\#4" + std::to_string(kBad + 1) + ")");
+      }
+      file << line << '\n';
+    }
+  }
+  size_t lines = 0;
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    kit::LintPath((dir / "story.src").string(), "", false, kit::RuleSettings{}, out, err);
+    std::string report = out.str() + err.str();
+    lines = static_cast<size_t>(std::count(report.begin(), report.end(), '\n'));
+  }
+  state.counters["records"] = kTotal;
+  state.counters["lines"] = static_cast<double>(lines);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LintOneBadJump)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@ struct LintArgs {
   std::string path;
   std::string source;
   bool json = false;
+  std::string format = "text";
   bool werror = false;
   std::vector<std::string> rules;
 };
@@ -34,7 +35,11 @@ void AddLintCommand(CLI::App& app, int& status) {
   cmd->add_option("--source", args->source,
                   "Check this story source instead of msg.txt and report its lines")
       ->type_name("FILE");
-  cmd->add_flag("--json", args->json, "Write the findings as one JSON document");
+  cmd->add_flag("--json", args->json, "Write the findings as one JSON document (--format json)");
+  cmd->add_option("--format", args->format,
+                  "text, json, sarif (SARIF 2.1.0) or github (a CI workflow's annotations)")
+      ->check(CLI::IsMember({"text", "json", "sarif", "github"}).description(""))
+      ->type_name("FORMAT");
   cmd->add_flag("--werror", args->werror, "Count every warning as an error (exit 1)");
   cmd->add_option("-W", args->rules,
                   "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
@@ -52,8 +57,11 @@ void AddLintCommand(CLI::App& app, int& status) {
         return;
       }
     }
+    kit::ReportFormat format = kit::ReportFormat::kText;
+    kit::ParseReportFormat(args->format, format);
+    if (args->json) format = kit::ReportFormat::kJson;
     NamedErrorLines err(std::cerr, "tsuzuri-cli lint");
-    status = kit::LintPath(args->path, args->source, args->json, settings, std::cout, err.Stream());
+    status = kit::LintPath(args->path, args->source, format, settings, std::cout, err.Stream());
   });
 }
 

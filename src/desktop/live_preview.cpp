@@ -3,19 +3,21 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
+#include "desktop/live_findings.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_host.h"
 #include "desktop/qt_text.h"
 #include "kit/lint.h"
 #include "kit/lint_report.h"
 #include "kit/playable.h"
+#include "kit/source_files.h"
+#include "kit/story_input.h"
 
 namespace tsuzuri::desktop {
 
@@ -24,6 +26,22 @@ namespace {
 constexpr int kSettleMs = 25;  // a save is taken once it has stood this long unchanged
 constexpr int kRetryMs = 50;   // the reader is in a run, a box or the choice window
 constexpr char kProgram[] = "tsuzuri";
+
+// The size and time of one file, "" when it cannot be read.
+std::string FileStamp(const std::string& path) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error) return "";
+  auto time = std::filesystem::last_write_time(path, error);
+  if (error) return "";
+  return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+}
+
+std::string Lines(const std::vector<kit::ReportItem>& items) {
+  std::string text;
+  for (const kit::ReportItem& item : items) text += FindingLine(item).toStdString() + "\n";
+  return text;
+}
 
 }  // namespace
 
@@ -81,14 +99,23 @@ bool LivePreview::Open(const std::string& source, shell::StartOptions start, std
   host_.SetPlayer(player_.get());
   host_.SetBeforePageButton([this] { Reload(); });
   Watch();
+  if (!items_.empty()) ShowFindings(false);
   return true;
 }
 
-std::unique_ptr<store::RecordSource> LivePreview::Build(std::string& findings) const {
-  std::ostringstream out, err;
-  int status = kit::LintPath(source_, "", false, kit::RuleSettings{}, out, err);
-  if (status != 0) {
-    findings = out.str() + err.str();
+std::unique_ptr<store::RecordSource> LivePreview::Build(std::string& findings) {
+  std::ostringstream err;
+  kit::StoryInput in;
+  items_.clear();
+  if (!kit::LoadStoryInput(source_, "", in, err)) {
+    items_ = kit::SourceErrorItems(in);
+    findings = Lines(items_) + err.str();
+    return nullptr;
+  }
+  kit::LintResult result = kit::LintStoryInput(in);
+  items_ = kit::ReportItems(in, result);
+  if (result.errors > 0) {
+    findings = Lines(items_);
     return nullptr;
   }
   std::unique_ptr<store::RecordSource> records = kit::OpenPlayable(source_, kProgram, err);
@@ -97,10 +124,14 @@ std::unique_ptr<store::RecordSource> LivePreview::Build(std::string& findings) c
 }
 
 void LivePreview::Watch() {
-  if (!watcher_.files().contains(ToQString(FromUtf8(source_))))
-    watcher_.addPath(ToQString(FromUtf8(source_)));
-  QString folder = QFileInfo(ToQString(FromUtf8(source_))).absolutePath();
-  if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
+  std::vector<std::string> files = kit::IncludedFiles(source_);
+  files.insert(files.begin(), source_);
+  for (const std::string& file : files) {
+    QString path = QFileInfo(ToQString(FromUtf8(file))).absoluteFilePath();
+    if (!watcher_.files().contains(path)) watcher_.addPath(path);
+    QString folder = QFileInfo(path).absolutePath();
+    if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
+  }
 }
 
 bool LivePreview::ReaderBetweenRuns() const {
@@ -108,11 +139,10 @@ bool LivePreview::ReaderBetweenRuns() const {
 }
 
 std::string LivePreview::Stamp() const {
-  std::error_code error;
-  auto size = std::filesystem::file_size(source_, error);
-  auto time = std::filesystem::last_write_time(source_, error);
-  if (error) return "";
-  return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+  std::string stamp = FileStamp(source_);
+  if (stamp.empty()) return "";
+  for (const std::string& chapter : kit::IncludedFiles(source_)) stamp += ";" + FileStamp(chapter);
+  return stamp;
 }
 
 void LivePreview::Reload() {
@@ -126,10 +156,14 @@ void LivePreview::Reload() {
   stamp_ = Stamp();
   std::unique_ptr<store::RecordSource> records = Build(findings_);
   if (!records) {
-    ShowFindings();
+    ShowFindings(true);
     return;
   }
-  if (box_) box_->close();
+  if (items_.empty()) {
+    if (list_) list_->hide();
+  } else {
+    ShowFindings(false);
+  }
   auto player = std::make_unique<shell::Player>(player_host_, *records, WhereItStands(*player_));
   log_.Follow(*player);
   host_.SetPlayer(player.get());
@@ -139,19 +173,10 @@ void LivePreview::Reload() {
   host_.Run([](shell::Player& fresh) { fresh.OnMainLoad(); });
 }
 
-void LivePreview::ShowFindings() {
-  std::cerr << findings_;
-  if (!box_) {
-    box_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("tsuzuri"), QString(),
-                           QMessageBox::Ok, host_.Form1());
-    box_->setAttribute(Qt::WA_DeleteOnClose);
-    box_->setModal(false);
-    box_->setObjectName(QStringLiteral("LiveFindings"));
-  }
-  box_->setText(QStringLiteral("保存されたストーリーにエラーがあります。前のストーリーのまま続けます。"));
-  box_->setDetailedText(QString::fromStdString(findings_));
-  box_->setInformativeText(QString::fromStdString(findings_).left(2000));
-  box_->show();
+void LivePreview::ShowFindings(bool kept_old) {
+  std::cerr << (kept_old ? findings_ : Lines(items_));
+  if (!list_) list_ = new LiveFindings(host_.Form1());
+  list_->Show(kept_old, items_);
 }
 
 }  // namespace tsuzuri::desktop

@@ -4,7 +4,8 @@
 // edits. Each save is packed again in memory (never written); a source that
 // packs and lints without errors replaces the story, restarting at the record
 // the reader is on with the variables as they stand. One with errors keeps
-// the last good story and shows the findings in a box that waits for no one.
+// the last good story. Findings, warnings too, are listed in a window beside
+// the form that waits for no one. A save of an included chapter counts too.
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -13,16 +14,17 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "kit/lint_report.h"
 #include "script/event_log.h"
-
-class QMessageBox;
 
 namespace tsuzuri::desktop {
 
 class QtHost;
+class LiveFindings;
 
 class LivePreview : public QObject {
  public:
@@ -43,14 +45,18 @@ class LivePreview : public QObject {
   void Reload();
   // What the last reload said when it kept the old story; "" after a good one.
   const std::string& LastFindings() const { return findings_; }
+  // What the last build found, errors or warnings, as the list shows them.
+  const std::vector<kit::ReportItem>& Items() const { return items_; }
 
  private:
-  // The packed story, or nullptr with the findings in findings.
-  std::unique_ptr<store::RecordSource> Build(std::string& findings) const;
+  // The packed story, or nullptr with the findings in findings; items_ are
+  // every finding of the build.
+  std::unique_ptr<store::RecordSource> Build(std::string& findings);
   void Watch();
-  void ShowFindings();
+  void ShowFindings(bool kept_old);
   bool ReaderBetweenRuns() const;
-  // The source's size and modification time, to tell a save from a touch of the folder.
+  // The size and modification time of the source and of every chapter it
+  // includes, to tell a save from a touch of the folder.
   std::string Stamp() const;
 
   QtHost& host_;
@@ -64,7 +70,8 @@ class LivePreview : public QObject {
   std::string findings_;
   std::string stamp_;     // of the source last built
   std::string settling_;  // of the source when the settle timer started
-  QPointer<QMessageBox> box_;
+  std::vector<kit::ReportItem> items_;
+  QPointer<LiveFindings> list_;
 };
 
 // Start options that put a new player where player stands: its record and

@@ -30,6 +30,17 @@ struct Finding {
   // Where in the source, for a finding of a line that is not record text
   // (a record's name); otherwise the place follows from record and column.
   std::optional<SourcePlace> place = std::nullopt;
+  int group = -1;  // index into LintResult::groups when it stands for many, else -1
+};
+
+// Findings of one rule that follow from one cause, shown as one finding: a
+// run of records nothing reaches because the record before them does not
+// lead on to them, or one missing file that many records name.
+struct FindingGroup {
+  std::string rule;
+  std::vector<int> records;   // every record it stands for, ascending
+  int cause = 0;              // the record that explains them, 0 when none does
+  std::string cause_message;  // that record's first error, "" when it has none
 };
 
 struct Edge {
@@ -58,6 +69,7 @@ struct LintResult {
   std::vector<Edge> edges;
   std::vector<bool> reached;       // record n at index n - 1
   std::vector<RecordFacts> facts;  // record n at index n - 1
+  std::vector<FindingGroup> groups;
   int errors = 0;
   int warnings = 0;
   int hints = 0;
@@ -69,6 +81,16 @@ LintResult LintStory(const Story& story, MediaChecker& media);
 // in a source that names records, a jump by number (a hint). Added to result
 // in record order, and counted.
 void LintSourceNames(const ParsedSource& source, LintResult& result);
+
+// Findings a source's comments say: a "#" line that holds a command (a
+// warning), a "# lint-allow" that names no rule (a warning); then drops each
+// finding whose record allows its rule. Counted again.
+void LintSourceComments(const ParsedSource& source, LintResult& result);
+
+// Folds runs of unreachable records into one finding each, with its cause,
+// and the same media finding in many records into one. Keeps the findings in
+// record order, and counts again.
+void GroupFindings(LintResult& result);
 
 // How the author tunes the findings: --werror and -W RULE=error, -W no-RULE.
 struct RuleSettings {

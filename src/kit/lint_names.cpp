@@ -54,7 +54,53 @@ void NumericJumps(const ParsedSource& source, std::vector<Finding>& out) {
   }
 }
 
+void CommentedCommands(const ParsedSource& source, std::vector<Finding>& out) {
+  for (const CommentedCommand& c : source.commented) {
+    out.push_back({Severity::kWarning, c.record, 1,
+                   "this \"#\" line holds a script command, yet it is a comment: the player "
+                   "never sees it. If it is a record, write {}# at its start",
+                   "command-in-comment", c.place});
+  }
+}
+
+bool KnownRule(const std::string& id) {
+  const auto& all = Rules();
+  return std::any_of(all.begin(), all.end(), [&](const RuleInfo& r) { return id == r.id; });
+}
+
+void UnknownAllows(const ParsedSource& source, std::vector<Finding>& out) {
+  for (size_t i = 0; i < source.records.size(); ++i) {
+    for (const std::string& rule : source.records[i].allowed) {
+      if (KnownRule(rule)) continue;
+      out.push_back(
+          {Severity::kWarning, static_cast<int>(i) + 1, 1,
+           "# lint-allow names no rule \"" + rule + "\" (the rules are in docs/authoring.md)",
+           "bad-allow", source.records[i].allow_place});
+    }
+  }
+}
+
+bool Allowed(const ParsedSource& source, const Finding& f) {
+  if (f.record < 1 || static_cast<size_t>(f.record) > source.records.size()) return false;
+  const std::vector<std::string>& allowed = source.records[f.record - 1].allowed;
+  return std::find(allowed.begin(), allowed.end(), f.rule) != allowed.end();
+}
+
+void SortByRecord(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.record != b.record ? a.record < b.record : a.column < b.column;
+  });
+}
+
 }  // namespace
+
+void LintSourceComments(const ParsedSource& source, LintResult& result) {
+  std::erase_if(result.findings, [&](const Finding& f) { return Allowed(source, f); });
+  CommentedCommands(source, result.findings);
+  UnknownAllows(source, result.findings);
+  SortByRecord(result.findings);
+  CountFindings(result);
+}
 
 void LintSourceNames(const ParsedSource& source, LintResult& result) {
   std::vector<Finding> found;
@@ -62,10 +108,7 @@ void LintSourceNames(const ParsedSource& source, LintResult& result) {
   if (!source.names.empty()) NumericJumps(source, found);
   if (found.empty()) return;
   result.findings.insert(result.findings.end(), found.begin(), found.end());
-  std::stable_sort(result.findings.begin(), result.findings.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.record != b.record ? a.record < b.record : a.column < b.column;
-                   });
+  SortByRecord(result.findings);
   CountFindings(result);
 }
 

@@ -35,15 +35,70 @@ std::string Summary(const LintResult& result) {
   return line;
 }
 
-// The story's findings: its records', and a source's own.
-LintResult LintInput(const StoryInput& in) {
-  FolderMediaChecker media(in.media_dir);
-  LintResult result = LintStory(in.story, media);
-  if (in.from_source) LintSourceNames(in.source, result);
-  return result;
+nlohmann::json GroupJson(const FindingGroup& g) {
+  return {{"records", g.records},
+          {"count", g.records.size()},
+          {"cause", g.cause},
+          {"cause_message", g.cause_message}};
+}
+
+std::string Dump(const nlohmann::json& doc) {
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
+
+LintResult LintStoryInput(const StoryInput& in) {
+  FolderMediaChecker media(in.media_dir);
+  LintResult result = LintStory(in.story, media);
+  if (in.from_source) {
+    LintSourceNames(in.source, result);
+    LintSourceComments(in.source, result);
+  }
+  GroupFindings(result);
+  return result;
+}
+
+bool ParseReportFormat(const std::string& name, ReportFormat& format) {
+  static const std::pair<const char*, ReportFormat> kNames[] = {{"text", ReportFormat::kText},
+                                                                {"json", ReportFormat::kJson},
+                                                                {"sarif", ReportFormat::kSarif},
+                                                                {"github", ReportFormat::kGithub}};
+  for (const auto& [n, f] : kNames) {
+    if (name == n) {
+      format = f;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<ReportItem> ReportItems(const StoryInput& in, const LintResult& result) {
+  std::vector<ReportItem> items;
+  for (const Finding& f : result.findings) {
+    ReportItem item{f.severity, f.rule, f.message, in.file, 0, f.column, f.record, {}};
+    if (f.group >= 0) item.group = result.groups.at(f.group).records;
+    if (f.record == 0) {
+      item.column = 0;
+    } else if (in.from_source) {
+      SourcePlace place = PlaceOf(in, f);
+      item.file = in.SourceFile(place);
+      item.line = place.line;
+      item.column = place.column;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::vector<ReportItem> SourceErrorItems(const StoryInput& in) {
+  std::vector<ReportItem> items;
+  for (const SourceError& e : in.source.errors) {
+    items.push_back({Severity::kError, e.rule, e.message, in.source.files.at(e.file), e.line,
+                     e.column, e.record, {}});
+  }
+  return items;
+}
 
 void WriteFindings(const StoryInput& in, const LintResult& result, std::ostream& out) {
   for (const Finding& f : result.findings) {
@@ -76,7 +131,7 @@ bool LoadAndLint(const std::string& path, const std::string& source_path, StoryI
     return false;
   }
   WarnIfStale(in, err);
-  lint = LintInput(in);
+  lint = LintStoryInput(in);
   // A map and the figures show what is wrong; advice stays with lint.
   std::erase_if(lint.findings, [](const Finding& f) { return f.severity == Severity::kHint; });
   CountFindings(lint);
@@ -91,6 +146,7 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
                         {"column", f.column},
                         {"message", f.message},
                         {"rule", f.rule}};
+    if (f.group >= 0) j["group"] = GroupJson(result.groups.at(f.group));
     if (in.from_source) {
       SourcePlace place = PlaceOf(in, f);
       j["source_file"] = in.SourceFile(place);
@@ -105,50 +161,73 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
                         {"warnings", result.warnings},
                         {"hints", result.hints},
                         {"findings", std::move(findings)}};
-  out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out << Dump(doc) << '\n';
 }
 
 void WriteSourceErrorsJson(const StoryInput& in, std::ostream& out) {
   nlohmann::json findings = nlohmann::json::array();
   for (const SourceError& e : in.source.errors) {
-    nlohmann::json j = {{"severity", "error"},
-                        {"record", 0},
+    findings.push_back({{"severity", "error"},
+                        {"record", e.record},
+                        {"column", e.column},
                         {"source_file", in.source.files.at(e.file)},
                         {"line", e.line},
                         {"source_column", e.column},
-                        {"message", e.message}};
-    if (!e.rule.empty()) j["rule"] = e.rule;
-    findings.push_back(std::move(j));
+                        {"message", e.message},
+                        {"rule", e.rule}});
   }
-  nlohmann::json doc = {{"file", in.file},
-                        {"source", true},
-                        {"errors", in.source.errors.size()},
-                        {"warnings", 0},
-                        {"findings", std::move(findings)}};
-  out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  nlohmann::json doc = {{"file", in.file}, {"source", true}, {"errors", in.source.errors.size()},
+                        {"warnings", 0},   {"hints", 0},     {"findings", std::move(findings)}};
+  out << Dump(doc) << '\n';
 }
 
-int LintPath(const std::string& path, const std::string& source_path, bool json,
+namespace {
+
+// A source that does not pack, in the format asked for.
+void WriteSourceErrorReport(const StoryInput& in, ReportFormat format, std::ostream& out) {
+  switch (format) {
+    case ReportFormat::kJson:
+      return WriteSourceErrorsJson(in, out);
+    case ReportFormat::kSarif:
+      return WriteSarif(SourceErrorItems(in), out);
+    case ReportFormat::kGithub:
+      return WriteGithubAnnotations(SourceErrorItems(in), out);
+    case ReportFormat::kText:
+      in.WriteSourceErrors(out);
+      out << Plural(static_cast<int>(in.source.errors.size()), "error") << ", 0 warnings\n";
+      return;
+  }
+}
+
+void WriteReport(const StoryInput& in, const LintResult& result, ReportFormat format,
+                 std::ostream& out) {
+  switch (format) {
+    case ReportFormat::kJson:
+      return WriteFindingsJson(in, result, out);
+    case ReportFormat::kSarif:
+      return WriteSarif(ReportItems(in, result), out);
+    case ReportFormat::kGithub:
+      return WriteGithubAnnotations(ReportItems(in, result), out);
+    case ReportFormat::kText:
+      return WriteFindings(in, result, out);
+  }
+}
+
+}  // namespace
+
+int LintPath(const std::string& path, const std::string& source_path, ReportFormat format,
              const RuleSettings& settings, std::ostream& out, std::ostream& err) {
   StoryInput in;
   if (!LoadStoryInput(path, source_path, in, err)) {
-    if (json && !in.source.errors.empty()) {
-      WriteSourceErrorsJson(in, out);
-    } else {
-      in.WriteSourceErrors(out);
-    }
+    if (!in.source.errors.empty()) WriteSourceErrorReport(in, format, out);
     return 1;
   }
-  LintResult result = LintInput(in);
+  LintResult result = LintStoryInput(in);
   if (std::optional<Finding> stale = StaleFinding(in)) {
     result.findings.insert(result.findings.begin(), *stale);
   }
   ApplyRules(settings, result);
-  if (json) {
-    WriteFindingsJson(in, result, out);
-  } else {
-    WriteFindings(in, result, out);
-  }
+  WriteReport(in, result, format, out);
   return result.errors > 0 ? 1 : 0;
 }
 

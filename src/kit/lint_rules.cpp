@@ -13,6 +13,7 @@ const std::vector<RuleInfo>& Rules() {
       {"unreachable-record", "a record nothing reaches from record 1"},
       {"story-stops", "a text that ends without a jump, a choice or \\E"},
       {"runaway-loop", "records that jump round for ever without a page break"},
+      {"stuck-loop", "records that show pages but have no way to an end, a choice or out"},
       {"trailing-backslash", "a backslash that ends a text"},
       {"unknown-command", "a backslash before a letter that is no command"},
       {"full-width-command", "a full-width character where a command character belongs"},
@@ -46,6 +47,16 @@ const std::vector<RuleInfo>& Rules() {
       {"duplicate-name", "a record name given twice"},
       {"unused-name", "a record name that no jump uses"},
       {"numeric-jump", "a jump by number in a source that names records"},
+      {"command-in-comment", "a \"#\" comment line that holds a script command"},
+      {"bad-allow", "a \"# lint-allow\" line that names no rule"},
+      {"source-encoding", "a source line that is not valid UTF-8"},
+      {"not-cp932", "a character the story's code page (CP932) cannot store"},
+      {"source-escape", "a \"{\" escape that is unknown or badly written"},
+      {"source-directive", "an \"@\" line that is no record number, name or include"},
+      {"source-include", "an \"@include\" that cannot be read"},
+      {"name-without-record", "a record name with no record after it"},
+      {"too-many-records", "a source of more than 32767 records"},
+      {"record-too-long", "a record of more than 254 bytes"},
   };
   return rules;
 }

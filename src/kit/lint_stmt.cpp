@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/lint_stmt.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -52,6 +53,9 @@ std::string DoubleOperatorHint(TextView t, size_t i) {
   if (pair == ">=" && number) return no + "write " + left + ">" + std::to_string(n - 1);
   if (pair == "==" && number) return no + "write " + left + "?" + digits;
   if (pair == "!=" && number) return no + "write " + left + "!" + digits;
+  if (pair == "<>" || pair == "><") {
+    return no + "\"not equal\" is ! alone: write " + left + "!" + (number ? digits : "5");
+  }
   if (pair == "=-" && number) {
     return "a number after an operator is never negative; to store -" + digits + ", write -" +
            digits + "=" + left;
@@ -282,7 +286,56 @@ class Simulator {
   }
 };
 
+// A variable name of one or two ASCII letters.
+bool IsVariable(std::u16string_view t) {
+  if (t.empty() || t.size() > 2) return false;
+  return std::all_of(t.begin(), t.end(), [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+  });
+}
+
+bool IsNumber(std::u16string_view t) {
+  if (!t.empty() && t[0] == u'-') t.remove_prefix(1);
+  return !t.empty() && t.size() < 10 &&
+         std::all_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// t split at its only operator among ops: left, operator, right.
+bool SplitAt(TextView t, std::u16string_view ops, std::u16string_view& left, char16_t& op,
+             std::u16string_view& right) {
+  while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+  size_t at = t.find_first_of(ops, 1);
+  if (at == TextView::npos || t.find_first_of(ops, at + 1) != TextView::npos) return false;
+  left = t.substr(0, at);
+  op = t[at];
+  right = t.substr(at + 1);
+  return true;
+}
+
 }  // namespace
+
+std::string StoringForm(TextView stmt) {
+  std::u16string_view var, number;
+  char16_t op = 0;
+  if (!SplitAt(stmt, u"+-*", var, op, number) || !IsVariable(var) || !IsNumber(number)) return "";
+  if (number[0] == u'-') return "";
+  std::string name = ToUtf8(Text(var));
+  for (char& c : name) c = static_cast<char>(c & ~0x20);
+  std::string n = ToUtf8(Text(number));
+  // The first operand may be negative, so taking away is adding its negative.
+  if (op == u'-') return "-" + n + "+" + name;
+  return n + static_cast<char>(op) + name;
+}
+
+std::string ComparingForm(TextView cond) {
+  std::u16string_view number, var;
+  char16_t op = 0;
+  if (!SplitAt(cond, u"<>?!", number, op, var) || !IsNumber(number) || !IsVariable(var)) return "";
+  char16_t mirrored = op == u'<' ? u'>' : op == u'>' ? u'<' : op;
+  std::string name = ToUtf8(Text(var));
+  for (char& c : name) c = static_cast<char>(c & ~0x20);
+  return name + static_cast<char>(mirrored) + ToUtf8(Text(number));
+}
 
 StmtFacts CheckStatement(TextView stmt) {
   Simulator sim;

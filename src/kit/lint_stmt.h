@@ -42,4 +42,12 @@ struct StmtFacts {
 // stmt as the player passes it: the text with its closing space.
 StmtFacts CheckStatement(TextView stmt);
 
+// For a calculation "AB+1" that stores nothing, the one that does what it
+// seems to mean ("1+AB"); "" when the statement is not of that shape.
+std::string StoringForm(TextView stmt);
+
+// For a condition "3>ST", which stores into ST, the comparison it seems to
+// mean ("ST<3"); "" when the condition is not of that shape.
+std::string ComparingForm(TextView cond);
+
 }  // namespace tsuzuri::kit

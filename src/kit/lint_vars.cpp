@@ -22,6 +22,15 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+// "NM" for "MN": two neighbours swapped, the commonest slip of a two-letter name.
+bool Swapped(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+         a.substr(i + 2) == b.substr(i + 2);
+}
+
 std::vector<std::string> Names(const std::map<std::string, std::vector<Site>>& uses) {
   std::vector<std::string> names;
   for (const auto& [name, sites] : uses) names.push_back(name);
@@ -33,7 +42,7 @@ std::vector<std::string> Names(const std::map<std::string, std::vector<Site>>& u
 std::string NearestName(const std::string& name, const std::vector<std::string>& names) {
   std::string best;
   for (const std::string& candidate : names) {
-    if (candidate != name && EditDistance(name, candidate) == 1) {
+    if (candidate != name && (EditDistance(name, candidate) == 1 || Swapped(name, candidate))) {
       best = candidate;
       break;
     }
@@ -46,8 +55,13 @@ void CheckVariables(const VarUses& uses, std::vector<Finding>& out) {
   for (const auto& [name, sites] : uses.reads) {
     if (uses.writes.count(name)) continue;
     std::string message = name + " is read but never set anywhere, so it is always 0";
+    auto fix = uses.unstored.find(name);
     std::string near = NearestName(name, written);
-    if (!near.empty()) message += ": did you mean " + near + "?";
+    if (fix != uses.unstored.end()) {
+      message += ": its calculation stores nothing; to change " + name + ", write " + fix->second;
+    } else if (!near.empty()) {
+      message += ": did you mean " + near + "?";
+    }
     const Site& first = sites.front();
     out.push_back({Severity::kWarning, first.record, first.column, message, "unset-variable"});
   }

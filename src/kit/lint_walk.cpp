@@ -77,6 +77,7 @@ class Walker {
     std::vector<Finding> whole;
     CheckVariables(uses_, whole);
     CheckLoops(flows_, out_.reached, whole);
+    CheckStuckLoops(flows_, out_.reached, whole);
     for (Finding& f : whole) Report(f.severity, f.record, f.column, f.message, f.rule);
     Finish();
   }
@@ -157,13 +158,18 @@ class Walker {
     s.pos.resize(rec.text.size());
     for (size_t i = 0; i < s.pos.size(); ++i) s.pos[i] = static_cast<int>(i) + 1;
     if (rec.text.empty()) {
-      Flow().leaves = true;
+      Exit();
       return;
     }
     Walk(s, "");
   }
 
   RecordFlow& Flow() { return flows_[record_ - 1]; }
+  // The run ends, offers a choice or stops here.
+  void Exit() {
+    Flow().leaves = true;
+    Flow().exits = true;
+  }
 
   void AddEdge(int to, const std::string& label) {
     Edge edge{record_, to, label};
@@ -180,7 +186,7 @@ class Walker {
       if (next == kStop) return;
       i = next;
     }
-    Flow().leaves = true;
+    Exit();
     if (!follow_) return;
     // The run stops with nothing parked for the page button but what an
     // earlier page break left, so the reader is stuck or sees text again.
@@ -192,7 +198,7 @@ class Walker {
 
   // A stop that the walk cannot follow: the run waits, ends or fails here.
   size_t Leave() {
-    Flow().leaves = true;
+    Exit();
     return kStop;
   }
 
@@ -238,6 +244,7 @@ class Walker {
       case CommandKind::kPageBreak:
       case CommandKind::kTrace:
         Flow().leaves = true;  // the reader is asked before the run goes on
+        Flow().pages = true;
         return i + 1;
       default:
         return i + 1;  // a command of the page alone
@@ -358,10 +365,14 @@ class Walker {
       return Leave();
     }
     if (!facts.stores) {
+      std::string fix = StoringForm(stmt);
+      if (!fix.empty() && !facts.uses.empty()) uses_.unstored[facts.uses.front().name] = fix;
       Warn(s, i + 2,
            "calculation \"" + Shown(stmt) +
-               "\" stores nothing: its second operand is a number, so it has no effect (to "
-               "store, end with the variable: 5=AB)",
+               "\" stores nothing: its second operand is a number, so it has no effect (" +
+               (fix.empty() ? std::string("to store, end with the variable: 5=AB")
+                            : "to store into the variable, end with it: " + fix) +
+               ")",
            "stores-nothing");
     }
     return close;
@@ -389,11 +400,11 @@ class Walker {
     if (n > std::numeric_limits<int16_t>::max() || n < std::numeric_limits<int16_t>::min()) {
       Error(s, i, "jump to " + shown + ": record numbers past 32767 overflow and stop the player",
             "bad-jump");
-      Flow().leaves = true;
+      Exit();
     } else if (n < 1) {
       Error(s, i, "jump to record " + shown + ": records start at 1, the player stops",
             "bad-jump");
-      Flow().leaves = true;
+      Exit();
     } else if (n > story_.Count()) {
       Error(s, i,
             "jump to record " + shown + ", past the last record (" +
@@ -401,7 +412,7 @@ class Walker {
                 "): it runs the empty text and the reader is stuck on this page",
             "jump-past-end");
       AddEdge(static_cast<int>(n), label);
-      Flow().leaves = true;
+      Exit();
     } else {
       Target(s, i, static_cast<int>(n));
       AddEdge(static_cast<int>(n), label);
@@ -436,8 +447,14 @@ class Walker {
       std::string message =
           what + " \"" + Shown(cond) + "\" always stops the player: " + Failure(facts);
       Error(s, at, message, "statement-fails");
-      Flow().leaves = true;
+      Exit();
     }
+  }
+
+  static std::string CompareHint(const Text& cond, const StmtFacts& facts) {
+    std::string swapped = ComparingForm(cond);
+    if (!swapped.empty()) return "the variable comes first in a comparison: write " + swapped;
+    return "compare with a number, as in " + facts.first_target + "?1";
   }
 
   size_t Conditional(const Span& s, size_t i, const std::string& label) {
@@ -454,9 +471,7 @@ class Walker {
     if (facts.yields_zero_by_store) {
       Warn(s, i + 2,
            "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
-               " and is never true: its first branch never runs (compare with a "
-               "number, as in " +
-               facts.first_target + "?1)",
+               " and is never true: its first branch never runs (" + CompareHint(cond, facts) + ")",
            "condition-stores");
     } else if (facts.result && facts.and_target.empty()) {
       Warn(s, i + 2,
@@ -501,7 +516,7 @@ class Walker {
   }
 
   size_t Choice(const Span& s, size_t i, const std::string& label) {
-    Flow().leaves = true;  // the reader chooses
+    Exit();                     // the reader chooses
     const size_t from = i + 2;  // the block after the "?"
     choice::EntryList list = choice::ScanEntries(TextView(s.t).substr(std::min(from, s.t.size())));
     std::vector<Entry> entries;
@@ -556,7 +571,8 @@ class Walker {
       Condition(s, e.cond_at, e.cond, "condition of " + entry, facts);
       std::string why;
       if (facts.yields_zero_by_store) {
-        why = "stores into " + facts.first_target + " and is never true";
+        why = "stores into " + facts.first_target + " and is never true (" +
+              CompareHint(e.cond, facts) + ")";
       } else if (facts.result && *facts.result != -1) {
         why = "is always false";
       } else if (facts.result) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/runner/commands.h"
 #include "kit/cp932_chars.h"
 #include "kit/utf8.h"
 
@@ -17,6 +18,7 @@ constexpr std::string_view kEndMarkerText = "--- This End Of REC. --- By Q-VORN!
 constexpr std::u32string_view kIncludeWord = U"include";
 // Deep enough for chapters in parts; a cycle is caught before this.
 constexpr int kMaxIncludeDepth = 16;
+constexpr std::u32string_view kAllowWord = U"lint-allow";
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -42,6 +44,11 @@ std::string CodePointName(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
   return buf;
+}
+
+// Emoji and the other pictographs, which no Japanese code page holds.
+bool IsPictograph(char32_t c) {
+  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || c == 0xFE0F;
 }
 
 int HexValue(char32_t c) {
@@ -79,9 +86,11 @@ class LineParser {
   }
 
  private:
-  void Error(size_t index, std::string message, std::string rule = "") {
+  // The line's record is the one pushed once the line is parsed.
+  void Error(size_t index, std::string message, std::string rule) {
     out_.errors.push_back({where_.line, static_cast<int>(index) + 1, std::move(message),
-                           where_.file, std::move(rule)});
+                           where_.file, std::move(rule),
+                           static_cast<int>(out_.records.size()) + 1});
   }
 
   void Bytes(std::string_view bytes, size_t index) {
@@ -102,10 +111,12 @@ class LineParser {
       // A Japanese keyboard and font show the backslash as a yen sign.
       if (c == U'\u00A5') {
         message += "; for the script's backslash write \\ (a Japanese font shows it as ¥)";
+      } else if (IsPictograph(c)) {
+        message += "; CP932 has no emoji: write a mark it has, such as ★ or ♪, or leave it out";
       } else {
         message += "; write the bytes as {x..} if you mean them";
       }
-      Error(index, std::move(message));
+      Error(index, std::move(message), "not-cp932");
       return false;
     }
     Bytes(bytes, index);
@@ -122,7 +133,7 @@ class LineParser {
     size_t close = index + 1;
     while (close < chars_.size() && chars_[close] != U'}') ++close;
     if (close >= chars_.size()) {
-      Error(index, "\"{\" without its closing \"}\"; write {{ for a \"{\"");
+      Error(index, "\"{\" without its closing \"}\"; write {{ for a \"{\"", "source-escape");
       return false;
     }
     std::u32string_view name(chars_.data() + index + 1, close - index - 1);
@@ -135,8 +146,10 @@ class LineParser {
     if (name == U"end") return Bytes(kEndMarkerText, index), true;
     if (name[0] == U'x') return RawBytes(name.substr(1), index);
     if (name[0] == U'@') return NameReference(name.substr(1), index);
-    Error(index, "unknown escape {" + EncodeUtf8(name) +
-                     "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH} {@name}");
+    Error(index,
+          "unknown escape {" + EncodeUtf8(name) +
+              "}; the escapes are {{ {} {cr} {lf} {tab} {sp} {end} {xHH} {@name}",
+          "source-escape");
     return false;
   }
 
@@ -146,12 +159,13 @@ class LineParser {
       Error(index,
             "a record name is letters, digits, \"_\", \"-\" or \".\" and does not start "
             "with a digit: {@" +
-                EncodeUtf8(name) + "}");
+                EncodeUtf8(name) + "}",
+            "source-escape");
       return false;
     }
     if (index < 2 || chars_[index - 1] != U'#' || chars_[index - 2] != U'\\') {
-      Error(index,
-            "a record name stands for a jump's number: write \\#{@" + EncodeUtf8(name) + "}");
+      Error(index, "a record name stands for a jump's number: write \\#{@" + EncodeUtf8(name) + "}",
+            "source-escape");
       return false;
     }
     SourcePlace place{where_.file, where_.line, static_cast<int>(index) + 1};
@@ -166,7 +180,8 @@ class LineParser {
       if (c == U' ') continue;
       int v = HexValue(c);
       if (v < 0) {
-        Error(index, "a raw-byte escape {x..} holds hexadecimal digits and spaces only");
+        Error(index, "a raw-byte escape {x..} holds hexadecimal digits and spaces only",
+              "source-escape");
         return false;
       }
       if (high < 0) {
@@ -177,7 +192,8 @@ class LineParser {
       }
     }
     if (high >= 0 || bytes.empty()) {
-      Error(index, "a raw-byte escape {x..} needs two hexadecimal digits per byte");
+      Error(index, "a raw-byte escape {x..} needs two hexadecimal digits per byte",
+            "source-escape");
       return false;
     }
     Bytes(bytes, index);
@@ -215,20 +231,24 @@ class SourceParser {
   // Puts each name's record number in place, then checks every record's length.
   void Finish() {
     for (size_t i = pending_; i < out_.names.size(); ++i) {
-      Error(out_.names[i].place, "@" + out_.names[i].name +
-                                     " names no record: a name stands on the line before its "
-                                     "record");
+      Error(out_.names[i].place,
+            "@" + out_.names[i].name +
+                " names no record: a name stands on the line before its record",
+            "name-without-record", 0);
     }
     IndexNames();
     for (size_t i = 0; i < out_.records.size(); ++i) {
-      Resolve(out_.records[i]);
+      Resolve(out_.records[i], static_cast<int>(i) + 1);
       CheckLength(out_.records[i], static_cast<int>(i) + 1);
     }
   }
 
  private:
-  void Error(SourcePlace at, std::string message, std::string rule = "") {
-    out_.errors.push_back({at.line, at.column, std::move(message), at.file, std::move(rule)});
+  // record -1: the record the next line of records gives.
+  void Error(SourcePlace at, std::string message, std::string rule, int record = -1) {
+    if (record < 0) record = static_cast<int>(out_.records.size()) + 1;
+    out_.errors.push_back(
+        {at.line, at.column, std::move(message), at.file, std::move(rule), record});
   }
 
   void Line(SourcePlace at, std::string_view raw, int depth) {
@@ -236,23 +256,59 @@ class SourceParser {
     std::vector<char32_t>& chars = chars_;
     size_t bad = 0;
     if (!DecodeUtf8(raw, chars, bad)) {
-      Error({at.file, at.line, static_cast<int>(bad) + 1}, "not valid UTF-8");
+      Error({at.file, at.line, static_cast<int>(bad) + 1}, "not valid UTF-8", "source-encoding");
       return;
     }
     while (!chars.empty() && IsBlank(chars.back())) chars.pop_back();
-    if (chars.empty() || chars[0] == U'#') return;
+    if (chars.empty()) return;
+    if (chars[0] == U'#') return Comment(at, chars);
     if (chars[0] == U'@') return Directive(at, chars, depth);
     if (out_.records.size() >= static_cast<size_t>(kMaxRecords)) {
-      Error(at, "more than 32767 records");
+      Error(at, "more than 32767 records", "too-many-records");
       full_ = true;
       return;
     }
     SourceRecord rec;
     LineParser(chars, at, out_).Parse(rec);
+    rec.allowed = std::move(allowed_);
+    rec.allow_place = allow_place_;
+    allowed_.clear();
     out_.records.push_back(std::move(rec));
     for (; pending_ < out_.names.size(); ++pending_) {
       out_.names[pending_].record = static_cast<int>(out_.records.size());
     }
+  }
+
+  // A comment: "# lint-allow RULE ..." is kept for the next record, and a
+  // script command in it is noted, for a record taken for a comment shifts
+  // every record after it.
+  void Comment(SourcePlace at, const std::vector<char32_t>& chars) {
+    std::u32string_view rest(chars.data() + 1, chars.size() - 1);
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.starts_with(kAllowWord)) {
+      allow_place_ = at;
+      return Allow(rest.substr(kAllowWord.size()));
+    }
+    for (size_t i = 1; i + 1 < chars.size(); ++i) {
+      if (chars[i] != U'\\' || chars[i + 1] > 0x7F) continue;
+      if (!runner::FindCommand(static_cast<char16_t>(chars[i + 1]))) continue;
+      int record = static_cast<int>(out_.records.size()) + 1;
+      out_.commented.push_back({{at.file, at.line, static_cast<int>(i) + 1}, record});
+      return;
+    }
+  }
+
+  void Allow(std::u32string_view rules) {
+    std::string rule;
+    for (char32_t c : rules) {
+      if (IsBlank(c) || c == U',') {
+        if (!rule.empty()) allowed_.push_back(std::move(rule));
+        rule.clear();
+      } else {
+        rule += EncodeUtf8(c);
+      }
+    }
+    if (!rule.empty()) allowed_.push_back(std::move(rule));
   }
 
   // "@N", "@name" or "@include FILE".
@@ -284,7 +340,7 @@ class SourceParser {
       Error(again.place,
             "the name " + again.name + " is given twice; it was first given at " +
                 out_.Where(place.file, place.line, place.column),
-            "duplicate-name");
+            "duplicate-name", again.record);
     }
   }
 
@@ -293,25 +349,29 @@ class SourceParser {
     if (rest.size() >= 2 && rest.front() == U'"' && rest.back() == U'"')
       rest = rest.substr(1, rest.size() - 2);
     SourcePlace word{at.file, at.line, 2};
-    if (rest.empty()) return Error(word, "@include takes the file to read: @include chapter2.src");
+    if (rest.empty()) {
+      return Error(word, "@include takes the file to read: @include chapter2.src",
+                   "source-include");
+    }
     if (!read_include_) {
       return Error(word,
                    "@include reads a file beside the source; this source was not read "
-                   "from a file");
+                   "from a file",
+                   "source-include");
     }
     if (depth >= kMaxIncludeDepth) {
-      return Error(word, "includes nest more than " + std::to_string(kMaxIncludeDepth) + " deep");
+      return Error(word, "includes nest more than " + std::to_string(kMaxIncludeDepth) + " deep",
+                   "source-include");
     }
     IncludedFile file;
     std::string reason;
     if (!read_include_->Read(out_.files[at.file], EncodeUtf8(rest), file, reason)) {
-      return Error(word, "cannot include " + EncodeUtf8(rest) + ": " + reason);
+      return Error(word, "cannot include " + EncodeUtf8(rest) + ": " + reason, "source-include");
     }
     for (const std::string& key : keys_) {
       if (key == file.key)
-        return Error(word, file.shown +
-                               " is already being read: an include "
-                               "cycle");
+        return Error(word, file.shown + " is already being read: an include cycle",
+                     "source-include");
     }
     out_.files.push_back(file.shown);
     keys_.push_back(file.key);
@@ -326,7 +386,8 @@ class SourceParser {
       if (!IsDigit(chars[i]) || digits.size() > 6) {
         Error({at.file, at.line, static_cast<int>(i) + 1},
               "\"@\" takes a record number alone, a record name or include FILE; write {}@ for a "
-              "record that begins with \"@\"");
+              "record that begins with \"@\"",
+              "source-directive");
         return 0;
       }
       digits += static_cast<char>(chars[i]);
@@ -336,12 +397,14 @@ class SourceParser {
     SourcePlace number{at.file, at.line, 2};
     int next = static_cast<int>(out_.records.size()) + 1;
     if (digits.empty() || n < 1 || n > kMaxRecords) {
-      Error(number, "a record number runs from 1 to 32767");
+      Error(number, "a record number runs from 1 to 32767", "source-directive");
       return 0;
     }
     if (n < next) {
-      Error(number, "record " + std::to_string(n) + " comes too late: the next record is " +
-                        std::to_string(next));
+      Error(number,
+            "record " + std::to_string(n) + " comes too late: the next record is " +
+                std::to_string(next),
+            "source-directive");
       return 0;
     }
     return n;
@@ -354,7 +417,7 @@ class SourceParser {
 
   // Puts the digits of each name in its place; uses stand in order, so each
   // moves the ones after it by its own digits.
-  void Resolve(SourceRecord& rec) {
+  void Resolve(SourceRecord& rec, int record) {
     uint32_t shift = 0;
     for (RecordNameUse& use : rec.uses) {
       use.offset += shift;
@@ -363,7 +426,7 @@ class SourceParser {
         Error(
             use.place,
             "no record is named " + use.name + "; name one with a line @" + use.name + " before it",
-            "unknown-name");
+            "unknown-name", record);
         continue;
       }
       ++target->uses;
@@ -381,13 +444,16 @@ class SourceParser {
     if (rec.bytes.size() <= static_cast<size_t>(kMaxTextBytes)) return;
     Error({rec.file, rec.line, static_cast<int>(rec.columns[kMaxTextBytes])},
           "record " + std::to_string(record) + " is " + std::to_string(rec.bytes.size()) +
-              " bytes long; a record holds at most 254 (byte 255 comes from here)");
+              " bytes long; a record holds at most 254 (byte 255 comes from here)",
+          "record-too-long", record);
   }
 
   const IncludeReader* read_include_;
   ParsedSource& out_;
   std::vector<std::string> keys_;  // of the included files being read
   size_t pending_ = 0;             // names from here on wait for their record
+  std::vector<std::string> allowed_;  // rules the next record may break
+  SourcePlace allow_place_;
   bool full_ = false;
   std::vector<char32_t> chars_;
   // Each name's index into out_.names; the keys are views into out_.names.

@@ -7,7 +7,8 @@
 //   {} nothing (an empty record, or a line that would start with "#" or "@")
 //   {x81 5F} raw bytes, stored as written    {end} the end-marker text
 //   {@name} after "\#": the number of the record that carries that name
-// A line starting with "#" is a comment. A line "@N" makes the next line
+// A line starting with "#" is a comment; "# lint-allow RULE ..." before a
+// record turns those lint rules off for that record. A line "@N" makes the next line
 // record N (the records skipped are empty); "@name" gives the next record a
 // name; "@include FILE" reads FILE's lines in its place. Blank lines are
 // skipped, trailing blanks of a line are dropped, and a CR before the line
@@ -44,6 +45,14 @@ struct SourceRecord {
   std::string bytes;                // the record's text in CP932
   std::vector<uint32_t> columns;    // per byte: the 1-based source column it came from
   std::vector<RecordNameUse> uses;  // in the order they stand
+  std::vector<std::string> allowed;  // rule ids a "# lint-allow" line before it names
+  SourcePlace allow_place;           // of the last such line
+};
+
+// A "#" line that holds a script command: likely a record taken for a comment.
+struct CommentedCommand {
+  SourcePlace place;  // of the command's backslash
+  int record = 0;     // the record that follows the line
 };
 
 // "@name" before a record.
@@ -59,7 +68,8 @@ struct SourceError {
   int column = 0;  // 1-based, in characters
   std::string message;
   int file = 0;      // index into ParsedSource::files
-  std::string rule;  // a lint rule id where one fits, else ""
+  std::string rule;  // a lint rule id
+  int record = 0;    // the record the line gives or precedes, 0 when none
 };
 
 struct ParsedSource {
@@ -67,6 +77,7 @@ struct ParsedSource {
   std::vector<SourceRecord> records;  // record n at index n - 1
   std::vector<RecordName> names;      // in the order they are given
   std::vector<SourceError> errors;
+  std::vector<CommentedCommand> commented;  // in source order
 
   // "FILE:LINE:COLUMN", as every message names a place.
   std::string Where(int file, int line, int column) const;

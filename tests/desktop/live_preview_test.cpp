@@ -84,6 +84,43 @@ TEST_F(LivePreviewTest, ASavedSourceRestartsAtTheRecordAndABrokenOneIsKeptOut) {
   EXPECT_TRUE(err.contains("story.src:1:")) << err.toStdString();
 }
 
+TEST_F(LivePreviewTest, ASaveWithWarningsReloadsAndSaysThemWithTheirPlace) {
+  Save("一頁目\\P\\#2\n二頁目\\P\\#3\n三頁目\\P\\E\n");
+  Start();
+  ASSERT_EQ(Events(1).size(), 1);
+  Save("一頁目\\P\\#2\n警告の\\z二頁目\\P\\#3\n三頁目\\P\\E\n");
+  Act("next\n");
+  QStringList events = Events(3);
+  ASSERT_EQ(events.size(), 3) << out_;
+  EXPECT_TRUE(events[2].contains("\"record\":2")) << events[2];
+  EXPECT_TRUE(events[2].contains("二頁目")) << events[2];
+  player_.closeWriteChannel();
+  ASSERT_TRUE(player_.waitForFinished(10000));
+  QString err = QString::fromUtf8(player_.readAllStandardError());
+  EXPECT_TRUE(err.contains("story.src:2:4: warning: \\z is not a command")) << err.toStdString();
+  EXPECT_TRUE(err.contains("[unknown-command]")) << err.toStdString();
+}
+
+TEST_F(LivePreviewTest, ASavedChapterReloadsLikeTheSource) {
+  Save("一頁目\\P\\#2\n@include ch.src\n");
+  QFile chapter(QDir(dir_.path()).filePath("ch.src"));
+  ASSERT_TRUE(chapter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  chapter.write("二頁目\\P\\#3\n三頁目\\P\\E\n");
+  chapter.close();
+  Start();
+  ASSERT_EQ(Events(1).size(), 1);
+  ASSERT_TRUE(chapter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  chapter.write("章を改めた二頁目\\P\\#3\n三頁目\\P\\E\n");
+  chapter.close();
+  Act("next\n");
+  QStringList events = Events(3);
+  ASSERT_EQ(events.size(), 3) << out_;
+  EXPECT_EQ(events[1], events[0]);
+  EXPECT_TRUE(events[2].contains("\"record\":2,\"page\":\"一頁目章を改めた二頁目\"")) << events[2];
+  player_.closeWriteChannel();
+  ASSERT_TRUE(player_.waitForFinished(10000));
+}
+
 TEST(LivePreview, NeedsASource) {
   QTemporaryDir dir;
   QProcess player;

@@ -72,12 +72,14 @@ const NamesCase kCases[] = {
      {{"story.src", "x\\#{@ending}\n"}},
      1,
      {"S/story.src:1:4: error: no record is named ending; name one with a line @ending before "
-      "it [unknown-name]"}},
+      "it [unknown-name]",
+      "1 error, 0 warnings"}},
     {"a name given twice names both places",
      {{"story.src", "@a\n\\#{@a}\n@include ch2.src\n"}, {"ch2.src", "@a\n\\E\n"}},
      1,
      {"S/ch2.src:1:1: error: the name a is given twice; it was first given at S/story.src:1:1 "
-      "[duplicate-name]"}},
+      "[duplicate-name]",
+      "1 error, 0 warnings"}},
     {"names are shared across files, findings name the chapter's own line",
      {{"story.src", "\\#{@two}\n@include part/ch2.src\n\\E\n"},
       {"part/ch2.src", "# chapter two\n@two\n\\z\\#{@last}\n@include ch3.src\n"},

@@ -326,26 +326,35 @@ TEST(NearestName, OneEditAway) {
     std::string nearest;
   };
   const std::vector<Case> cases = {
-      {"NC", {"AB", "NK"}, "NK"},  {"N", {"NK"}, "NK"},       {"NKX", {"NK"}, "NK"},
-      {"QX", {"AB", "NK"}, ""},    {"NK", {"NK"}, ""},        {"KN", {"NK"}, ""},
+      {"NC", {"AB", "NK"}, "NK"}, {"N", {"NK"}, "NK"},  {"NKX", {"NK"}, "NK"},
+      {"QX", {"AB", "NK"}, ""},   {"NK", {"NK"}, ""},   {"KN", {"NK"}, "NK"},
+      {"NMX", {"MNX"}, "MNX"},    {"NKA", {"KAN"}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NearestName(c.name, c.names), c.nearest) << c.name;
 }
 
 TEST_F(LintRules, LoopRules) {
   std::vector<LintCase> cases = {
-      {"a record that jumps to itself", "\\#1\n", {{E, 1, 1, "records 1 -> 1 run for ever",
-                                                        "runaway-loop"}}},
+      {"a record that jumps to itself",
+       "\\#1\n",
+       {{E, 1, 1, "records 1 -> 1 run for ever", "runaway-loop"}}},
       {"a cycle of three records, reported once at its first",
        "\\#2\n\\#3\n\\[1+AB]\\#2\n",
        {{E, 2, 1, "records 2 -> 3 -> 2 run for ever", "runaway-loop"}}},
       {"both branches lead back",
        "\\!AB?1,\\#2,\\#1,\n\\#1\n",
        {{E, 1, 1, "records 1 -> 2 -> 1 run for ever", "runaway-loop"}}},
-      {"a counting loop whose condition leads out",
-       "\\[1+NK]\\!NK?10,\\#2,\\#1,\n\\E\n",
-       {}},
-      {"a page break on the way", "ok\\P\\#1\n", {}},
+      {"a counting loop whose condition leads out", "\\[1+NK]\\!NK?10,\\#2,\\#1,\n\\E\n", {}},
+      {"a page break on the way leaves the reader paging for ever",
+       "ok\\P\\#1\n",
+       {{W, 1, 1, "record 1 shows its page over and over", "stuck-loop"}}},
+      {"pages in a cycle of two with no way out",
+       "\\#3\nx\nb\\P\\#4\nc\\P\\#3\n",
+       {{W, 2, 1, "never reached"},
+        {W, 3, 1, "records 3, 4 show their pages over and over", "stuck-loop"}}},
+      {"a page loop with a branch that leads out", "ok\\P\\!AB?1,\\#1,\\E,\n", {}},
+      {"a page loop with a choice in it", "ok\\P\\?%again,%stop@(\\#1)@(\\E)@\n", {}},
+      {"a page loop that jumps out past it", "ok\\P\\!AB?1,\\#1,\\#2,\n\\E\n", {}},
       {"a choice on the way", "\\?%again,%stop@(\\#1)@(\\E)@\n", {}},
       {"a loop nothing reaches is no error",
        "\\E\n\\#2\n",

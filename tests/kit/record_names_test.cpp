@@ -82,13 +82,15 @@ TEST(RecordNames, PackRefusesWhatItCannotResolveSayingWhere) {
   std::vector<RefusalCase> cases = {
       {"an unknown name", "a\n\\#{@nowhere}\n", 2, 3, "unknown-name", "no record is named nowhere"},
       {"a name given twice", "@a\nx\n@a\ny\\#{@a}\n", 3, 1, "duplicate-name", "story.src:1:1"},
-      {"a name with no record after it", "x\\#{@a}\n@a\n", 2, 1, "", "names no record"},
-      {"a name that is not after a jump", "x{@a}\n@a\ny\n", 1, 2, "", "write \\#{@a}"},
-      {"a name with a blank", "\\#{@a b}\n", 1, 3, "", "record name is letters"},
-      {"a name starting with a digit", "\\#{@1a}\n", 1, 3, "", "does not start with a digit"},
-      {"an include without a file to read from", "@include two.src\n", 1, 2, "",
+      {"a name with no record after it", "x\\#{@a}\n@a\n", 2, 1, "name-without-record",
+       "names no record"},
+      {"a name that is not after a jump", "x{@a}\n@a\ny\n", 1, 2, "source-escape", "write \\#{@a}"},
+      {"a name with a blank", "\\#{@a b}\n", 1, 3, "source-escape", "record name is letters"},
+      {"a name starting with a digit", "\\#{@1a}\n", 1, 3, "source-escape",
+       "does not start with a digit"},
+      {"an include without a file to read from", "@include two.src\n", 1, 2, "source-include",
        "not read from a file"},
-      {"an include without a name", "@include\n", 1, 2, "", "takes the file to read"},
+      {"an include without a name", "@include\n", 1, 2, "source-include", "takes the file to read"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
