@@ -148,7 +148,7 @@ void LivePreview::ShowFindings() {
     box_->setModal(false);
     box_->setObjectName(QStringLiteral("LiveFindings"));
   }
-  box_->setText(QStringLiteral("保存されたストーリーにエラーがあります。前のストーリーのまま続けます。"));
+  box_->setText(tr("保存されたストーリーにエラーがあります。前のストーリーのまま続けます。"));
   box_->setDetailedText(QString::fromStdString(findings_));
   box_->setInformativeText(QString::fromStdString(findings_).left(2000));
   box_->show();

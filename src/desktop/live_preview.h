@@ -6,6 +6,7 @@
 // the reader is on with the variables as they stand. One with errors keeps
 // the last good story and shows the findings in a box that waits for no one.
 
+#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,8 @@ namespace tsuzuri::desktop {
 class QtHost;
 
 class LivePreview : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(LivePreview)
+
  public:
   // player_host is the host the players are given (the host itself, or the
   // logging host over it); log follows whichever player is current.
