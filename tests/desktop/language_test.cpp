@@ -78,6 +78,7 @@ const LanguageCase kCases[] = {
      "fr_FR.UTF-8",
      "",
      {kJapaneseMenu, kJapaneseHelp}},
+    {"PlainCIsJapanese", Layout::kBuildTree, "C", "", {kJapaneseMenu, kJapaneseHelp}},
     {"InstalledEnglish",
      Layout::kInstalled,
      "en_US.UTF-8",
