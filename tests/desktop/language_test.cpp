@@ -49,20 +49,29 @@ struct LanguageCase {
   Layout layout;
   const char* lang;
   const char* translation;         // the file loaded; empty: none
-  std::vector<const char*> shown;  // in the menu, the help box's title and its text
+  std::vector<const char*> shown;  // the probe's lines, or parts of them
 };
 
 const char kJapaneseMenu[] = "menu: バックログ\tPage Up / ホイール上|オート\tA|";
 const char kJapaneseHelp[] = "help: 操作一覧|次のページ\tSpace / Enter / クリック / ホイール下|";
 const char kEnglishMenu[] = "menu: Backlog\tPage Up / wheel up|Auto\tA|";
 const char kEnglishHelp[] = "help: Controls|Next page\tSpace / Enter / click / wheel down|";
+// The notes, the toolkit-free files' reasons among them.
+const char kEnglishSave[] = "save: Could not save (the story file cannot be examined)\n";
+const char kEnglishLoad[] = "load: This story has no save yet\n";
+const char kEnglishVolume[] = "volume: Volume 100%|Cannot save the settings (not a regular file)\n";
+const char kJapaneseSave[] = "save: セーブできませんでした（物語のファイルを調べられません）\n";
+const char kJapaneseLoad[] = "load: この物語のセーブはまだありません\n";
+const char kJapaneseVolume[] =
+    "volume: 音量 100%|設定を保存できません（通常のファイルではありません）\n";
 
 const LanguageCase kCases[] = {
     {"English",
      Layout::kBuildTree,
      "en_US.UTF-8",
      "tsuzuri_en.qm",
-     {kEnglishMenu, "|Quit\tCtrl+Q\n", kEnglishHelp, "|Controls\tF1|"}},
+     {kEnglishMenu, "|Quit\tCtrl+Q\n", kEnglishHelp, "|Controls\tF1|", kEnglishSave, kEnglishLoad,
+      kEnglishVolume}},
     {"BritishEnglish",
      Layout::kBuildTree,
      "en_GB.UTF-8",
@@ -72,7 +81,8 @@ const LanguageCase kCases[] = {
      Layout::kBuildTree,
      "ja_JP.UTF-8",
      "tsuzuri_ja.qm",
-     {kJapaneseMenu, "|終了\tCtrl+Q\n", kJapaneseHelp, "|操作一覧\tF1|"}},
+     {kJapaneseMenu, "|終了\tCtrl+Q\n", kJapaneseHelp, "|操作一覧\tF1|", kJapaneseSave,
+      kJapaneseLoad, kJapaneseVolume}},
     {"NoTranslationIsJapanese",
      Layout::kBuildTree,
      "fr_FR.UTF-8",
@@ -83,7 +93,7 @@ const LanguageCase kCases[] = {
      Layout::kInstalled,
      "en_US.UTF-8",
      "tsuzuri_en.qm",
-     {kEnglishMenu, kEnglishHelp}},
+     {kEnglishMenu, kEnglishHelp, kEnglishVolume}},
     {"InstalledJapanese",
      Layout::kInstalled,
      "ja_JP.UTF-8",

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // menu_probe: starts the player's windows on a one-page story in the
 // language the environment asks for, as the player does, and prints what
-// the reader meets: the right-click menu, the F1 help box, and a script
-// error's box. language_test.cpp runs it under each LANG.
+// the reader meets: the right-click menu, the notes of a failed save, a
+// missing save and settings that cannot be written, the F1 help box, and a
+// script error's box. language_test.cpp runs it under each LANG.
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_host.h"
+#include "desktop/reader_note.h"
 #include "desktop/translations.h"
 #include "support/fake_device.h"
 #include "support/memory_records.h"
@@ -51,6 +54,12 @@ void PrintMenu(desktop::MainWindow& form1) {
   for (QAction* action : menu->actions()) entries << action->text();
   Print("menu", entries.join('|'));
   menu->close();
+}
+
+// The note a comfort's key leaves on the page.
+void PrintNote(const char* what, desktop::MainWindow& form1, Qt::Key key) {
+  QTest::keyClick(&form1.NextPage(), key);
+  if (auto* note = form1.findChild<desktop::ReaderNote*>()) Print(what, note->text());
 }
 
 }  // namespace
@@ -84,6 +93,11 @@ int main(int argc, char** argv) {
   comfort_options.ctrl_held = [] { return false; };
   desktop::Comforts comforts(host, std::move(comfort_options));
   PrintMenu(*host.Form1());
+  // No story file to save, no save to load, and a folder where the settings go.
+  QDir(home.path()).mkpath(QStringLiteral("tsuzuri/tsuzuri.ini"));
+  PrintNote("save", *host.Form1(), Qt::Key_F5);
+  PrintNote("load", *host.Form1(), Qt::Key_F9);
+  PrintNote("volume", *host.Form1(), Qt::Key_Equal);
   ReadNextBox("help");
   QTest::keyClick(&host.Form1()->NextPage(), Qt::Key_F1);
   ReadNextBox("error");
