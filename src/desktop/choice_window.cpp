@@ -35,14 +35,14 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
       events_(events) {
   setObjectName("SelectForm");
   setWindowTitle("   ");
-  setAccessibleName(QString::fromUtf8("選択肢"));
+  setAccessibleName(tr("選択肢"));
   SetFrame(*this, Frame::kCaptionOnly);
   FixSizeInTwips(*this, kChoiceClient.width, kChoiceClient.height);
   move(ToPixels(kChoiceDesignPlace));
   Colour(this, QPalette::Window, kChoiceBack);
   setAutoFillBackground(true);
 
-  auto* label = new QLabel(QString::fromUtf8("選 択 肢"), this);
+  auto* label = new QLabel(tr("選 択 肢"), this);
   label->setObjectName("Label1");
   PlaceInTwips(*label, select_form::kLabel1);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -62,7 +62,7 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
   });
   QObject::connect(select_f_, &QComboBox::activated, this, [this] { edited_ = false; });
 
-  command1_ = new QPushButton(QString::fromUtf8("決定"), this);
+  command1_ = new QPushButton(tr("決定"), this);
   command1_->setObjectName("Command1");
   PlaceInTwips(*command1_, select_form::kCommand1);
   SetGothicBold(*command1_, 19.5);

@@ -4,6 +4,7 @@
 // keeps no choice state of its own: the items come from the player, and the
 // entry numbers and the block stay in the core.
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "desktop/window_events.h"
@@ -14,6 +15,8 @@ class QPushButton;
 namespace tsuzuri::desktop {
 
 class ChoiceWindow : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(ChoiceWindow)
+
  public:
   ChoiceWindow(QWidget* owner, WindowEvents& events);
 

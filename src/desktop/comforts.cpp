@@ -16,10 +16,10 @@
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
-#include "desktop/reader_note.h"
 #include "desktop/qt_host.h"
 #include "desktop/quick_save.h"
 #include "desktop/reader_menu.h"
+#include "desktop/reader_note.h"
 #include "desktop/screenshot.h"
 #include "desktop/skip_auto.h"
 
@@ -30,16 +30,12 @@ namespace {
 constexpr int kVolumeStep = 10;            // percent a key press
 constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
 // A note's text with a second line, when there is one.
 QString WithLine(const QString& first, const QString& second) {
   return second.isEmpty() ? first : first + '\n' + second;
 }
 
-bool CtrlHeld() {
-  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
+bool CtrlHeld() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
 
 }  // namespace
 
@@ -52,8 +48,7 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   history_->Shown(form1.Msg().Caption());
   note_ = new ReaderNote(form1);
   if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
-  turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held,
-                                      [this] { return BacklogOpen(); });
+  turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held, [this] { return BacklogOpen(); });
   turns_->SetDelay(settings_.auto_delay);
   saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
   host_.OnPageShown([this](const QString& caption, bool cleared) {
@@ -119,7 +114,7 @@ void Comforts::Skip() { turns_->StartSkip(); }
 
 void Comforts::ToggleAuto() {
   turns_->SetAuto(!turns_->Auto());
-  note_->Show(Utf8(turns_->Auto() ? "オート ON" : "オート OFF"));
+  note_->Show(turns_->Auto() ? tr("オート ON") : tr("オート OFF"));
 }
 
 void Comforts::QuickSaveNow() { note_->Show(saves_->Save(), 2 * ReaderNote::kShownMs); }
@@ -130,22 +125,23 @@ void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kSho
 void Comforts::Screenshot() {
   note_->hide();
   std::optional<QString> file = TakeScreenshot(*host_.Form1(), StoryName());
-  note_->Show(Utf8(file ? "スクリーンショットを保存しました" : "スクリーンショットを保存できません"));
+  note_->Show(file ? tr("スクリーンショットを保存しました")
+                   : tr("スクリーンショットを保存できません"));
 }
 
 void Comforts::ChangeVolume(int step) {
   settings_.volume = std::clamp(settings_.volume + step, 0, 100);
   settings_.muted = false;
-  note_->Show(WithLine(Utf8("音量 %1%").arg(settings_.volume), StoreSettings()));
+  note_->Show(WithLine(tr("音量 %1%").arg(settings_.volume), StoreSettings()));
 }
 
 void Comforts::ToggleMute() {
   settings_.muted = !settings_.muted;
-  note_->Show(WithLine(Utf8(settings_.muted ? "ミュート" : "ミュート解除"), StoreSettings()));
+  note_->Show(WithLine(settings_.muted ? tr("ミュート") : tr("ミュート解除"), StoreSettings()));
 }
 
 void Comforts::ShowHelp() {
-  QMessageBox box(QMessageBox::NoIcon, Utf8("操作一覧"), ReaderHelpText(Table()), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::NoIcon, tr("操作一覧"), ReaderHelpText(Table()), QMessageBox::Ok,
                   host_.Form1());
   box.setObjectName("ReaderHelp");
   box.setTextFormat(Qt::PlainText);
@@ -176,23 +172,23 @@ std::vector<Comfort> Comforts::Table() {
     return [this, k, m] { SendKey(k, m); };
   };
   return {
-      {"次のページ", "Space / Enter / クリック / ホイール下", nullptr},
-      {"バックログ", "Page Up / ホイール上", [this] { OpenBacklog(); }},
-      {"スキップ", "Ctrl（単独で押し続ける）", nullptr},
-      {"オート", "A", [this] { ToggleAuto(); }},
-      {"拡大", "Ctrl++", key(Qt::Key_Plus, Qt::ControlModifier)},
-      {"縮小", "Ctrl+-", key(Qt::Key_Minus, Qt::ControlModifier)},
-      {"等倍", "Ctrl+0", key(Qt::Key_0, Qt::ControlModifier)},
-      {"全画面", "F11 / Alt+Enter", key(Qt::Key_F11)},
-      {"クイックセーブ", "F5", [this] { QuickSaveNow(); }},
-      {"クイックロード", "F9", [this] { QuickLoadNow(); }},
-      {"スクリーンショット", "F12", [this] { Screenshot(); }},
-      {"音量を下げる", "-", [this] { ChangeVolume(-kVolumeStep); }},
-      {"音量を上げる", "+", [this] { ChangeVolume(kVolumeStep); }},
-      {"ミュート", "M", [this] { ToggleMute(); }},
-      {"設定", "", [this] { ShowSettings(); }},
-      {"操作一覧", "F1", [this] { ShowHelp(); }},
-      {"終了", "Ctrl+Q", key(Qt::Key_Q, Qt::ControlModifier)},
+      {tr("次のページ"), tr("Space / Enter / クリック / ホイール下"), nullptr},
+      {tr("バックログ"), tr("Page Up / ホイール上"), [this] { OpenBacklog(); }},
+      {tr("スキップ"), tr("Ctrl（単独で押し続ける）"), nullptr},
+      {tr("オート"), QStringLiteral("A"), [this] { ToggleAuto(); }},
+      {tr("拡大"), QStringLiteral("Ctrl++"), key(Qt::Key_Plus, Qt::ControlModifier)},
+      {tr("縮小"), QStringLiteral("Ctrl+-"), key(Qt::Key_Minus, Qt::ControlModifier)},
+      {tr("等倍"), QStringLiteral("Ctrl+0"), key(Qt::Key_0, Qt::ControlModifier)},
+      {tr("全画面"), QStringLiteral("F11 / Alt+Enter"), key(Qt::Key_F11)},
+      {tr("クイックセーブ"), QStringLiteral("F5"), [this] { QuickSaveNow(); }},
+      {tr("クイックロード"), QStringLiteral("F9"), [this] { QuickLoadNow(); }},
+      {tr("スクリーンショット"), QStringLiteral("F12"), [this] { Screenshot(); }},
+      {tr("音量を下げる"), QStringLiteral("-"), [this] { ChangeVolume(-kVolumeStep); }},
+      {tr("音量を上げる"), QStringLiteral("+"), [this] { ChangeVolume(kVolumeStep); }},
+      {tr("ミュート"), QStringLiteral("M"), [this] { ToggleMute(); }},
+      {tr("設定"), QString(), [this] { ShowSettings(); }},
+      {tr("操作一覧"), QStringLiteral("F1"), [this] { ShowHelp(); }},
+      {tr("終了"), QStringLiteral("Ctrl+Q"), key(Qt::Key_Q, Qt::ControlModifier)},
   };
 }
 
@@ -212,7 +208,7 @@ QString Comforts::StoreSettings() {
   std::optional<std::string> failed = settings_.Store();
   ApplyVolume();
   if (!failed) return {};
-  return Utf8("設定を保存できません（%1）").arg(QString::fromStdString(*failed));
+  return tr("設定を保存できません（%1）").arg(QString::fromStdString(*failed));
 }
 
 // --- input ---
@@ -248,16 +244,39 @@ bool Comforts::OnKey(QKeyEvent& key) {
   const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
   switch (key.key()) {
-    case Qt::Key_PageUp: OpenBacklog(); return true;
-    case Qt::Key_A: if (key.isAutoRepeat()) return true; ToggleAuto(); return true;
-    case Qt::Key_F5: QuickSaveNow(); return true;
-    case Qt::Key_F9: QuickLoadNow(); return true;
-    case Qt::Key_F12: Screenshot(); return true;
-    case Qt::Key_F1: ShowHelp(); return true;
-    case Qt::Key_Minus: case Qt::Key_Underscore: ChangeVolume(-kVolumeStep); return true;
-    case Qt::Key_Plus: case Qt::Key_Equal: ChangeVolume(kVolumeStep); return true;
-    case Qt::Key_M: if (key.isAutoRepeat()) return true; ToggleMute(); return true;
-    default: return false;
+    case Qt::Key_PageUp:
+      OpenBacklog();
+      return true;
+    case Qt::Key_A:
+      if (key.isAutoRepeat()) return true;
+      ToggleAuto();
+      return true;
+    case Qt::Key_F5:
+      QuickSaveNow();
+      return true;
+    case Qt::Key_F9:
+      QuickLoadNow();
+      return true;
+    case Qt::Key_F12:
+      Screenshot();
+      return true;
+    case Qt::Key_F1:
+      ShowHelp();
+      return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+      ChangeVolume(-kVolumeStep);
+      return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ChangeVolume(kVolumeStep);
+      return true;
+    case Qt::Key_M:
+      if (key.isAutoRepeat()) return true;
+      ToggleMute();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -309,7 +328,8 @@ bool Comforts::OnMouse(QWidget& widget, QMouseEvent& mouse) {
     return right || !(backlog_ == &widget || backlog_->isAncestorOf(&widget));
   }
   if (!right) return false;
-  if (mouse.type() == QEvent::MouseButtonPress && WaitsAtPage(host_)) ShowMenu(mouse.globalPosition().toPoint());
+  if (mouse.type() == QEvent::MouseButtonPress && WaitsAtPage(host_))
+    ShowMenu(mouse.globalPosition().toPoint());
   return true;
 }
 

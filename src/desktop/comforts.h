@@ -6,6 +6,7 @@
 // page button, so none changes what a story does. One event filter over the
 // application takes their keys and clicks before the windows see them.
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -32,8 +33,8 @@ class SkipAuto;
 struct Comfort;
 
 struct ComfortOptions {
-  std::string story_path;              // the story's msg.txt, absolute
-  const MusicWatch* music = nullptr;   // for saves: what the music device plays
+  std::string story_path;                 // the story's msg.txt, absolute
+  const MusicWatch* music = nullptr;      // for saves: what the music device plays
   std::function<void(float)> set_volume;  // 0 (mute) to 1
   std::function<void(double)> set_zoom;   // from the stored settings, at start
   bool zoom_given = false;                // --scale was given: it wins at start
@@ -41,6 +42,8 @@ struct ComfortOptions {
 };
 
 class Comforts : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(Comforts)
+
  public:
   // After host.Start(): Form1 exists.
   Comforts(QtHost& host, ComfortOptions options);

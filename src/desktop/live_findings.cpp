@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/live_findings.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -17,9 +18,11 @@ constexpr QSize kWanted(440, 260);
 
 QString HeadText(bool kept_old, size_t count) {
   if (kept_old) {
-    return QStringLiteral("保存されたストーリーにエラーがあります。前のストーリーのまま続けます。");
+    return QCoreApplication::translate(
+        "LivePreview", "保存されたストーリーにエラーがあります。前のストーリーのまま続けます。");
   }
-  return QStringLiteral("保存されたストーリーを読み込みました。警告が %1 件あります。")
+  return QCoreApplication::translate("LivePreview",
+                                     "保存されたストーリーを読み込みました。警告が %1 件あります。")
       .arg(static_cast<qulonglong>(count));
 }
 

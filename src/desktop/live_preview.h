@@ -7,6 +7,7 @@
 // the last good story. Findings, warnings too, are listed in a window beside
 // the form that waits for no one. A save of an included chapter counts too.
 
+#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,8 @@ class QtHost;
 class LiveFindings;
 
 class LivePreview : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(LivePreview)
+
  public:
   // player_host is the host the players are given (the host itself, or the
   // logging host over it); log follows whichever player is current.

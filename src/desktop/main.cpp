@@ -5,6 +5,7 @@
 // as tsuzuri-cli run does.
 
 #include <QApplication>
+#include <QLocale>
 #include <QMetaObject>
 #include <QtGlobal>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
+#include "desktop/translations.h"
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
@@ -117,6 +119,7 @@ int Play(const desktop::DesktopArgs& args) {
   char* qt_argv[] = {qt_name, nullptr};
   QApplication app(qt_argc, qt_argv);
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
+  desktop::InstallTranslations(app, QLocale::system());
   desktop::InstallFontSubstitutes();
   desktop::SetZoom(args.scale);
   desktop::UseGothicEverywhere();

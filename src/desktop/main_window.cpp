@@ -69,7 +69,7 @@ void MainWindow::BuildWindowedControls() {
   main_cg_ = Place<PictureBox>(this, "MainCG", form1::kMainCG);
   next_page_ = Place<QPushButton>(this, "NextPage", form1::kNextPage);
   next_page_->setText(QString::fromUtf8("▼"));
-  next_page_->setAccessibleName(QString::fromUtf8("次のページ"));
+  next_page_->setAccessibleName(tr("次のページ"));
   next_page_->setAutoDefault(false);
   QObject::connect(next_page_, &QPushButton::clicked, this,
                    [this] { events_.PageButtonClicked(); });

@@ -3,6 +3,7 @@
 // Form1: the scene picture, the gradient strips, the message frame with the
 // page and the page button.
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,8 @@ class PageLabel;
 class PictureBox;
 
 class MainWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
  public:
   explicit MainWindow(WindowEvents& events);
 

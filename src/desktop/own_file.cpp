@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/words.h"
+
 namespace tsuzuri::desktop {
 
 namespace {
@@ -111,28 +113,28 @@ void SyncFolder(const std::string& path) {
 const char* ErrnoText(int error) {
   switch (error) {
     case ENOSPC:
-      return "ディスクに空きがありません";
+      return TSUZURI_WORDS("OwnFile", "ディスクに空きがありません");
     case EDQUOT:
-      return "ディスクの割り当てを使い切りました";
+      return TSUZURI_WORDS("OwnFile", "ディスクの割り当てを使い切りました");
     case EACCES:
     case EPERM:
-      return "書き込みが許されていません";
+      return TSUZURI_WORDS("OwnFile", "書き込みが許されていません");
     case EROFS:
-      return "読み出し専用の場所です";
+      return TSUZURI_WORDS("OwnFile", "読み出し専用の場所です");
     case EIO:
-      return "ディスクの読み書きに失敗しました";
+      return TSUZURI_WORDS("OwnFile", "ディスクの読み書きに失敗しました");
     case ENOENT:
     case ENOTDIR:
-      return "保存先のフォルダがありません";
+      return TSUZURI_WORDS("OwnFile", "保存先のフォルダがありません");
     case EISDIR:
-      return "同じ名前のフォルダがあります";
+      return TSUZURI_WORDS("OwnFile", "同じ名前のフォルダがあります");
     case ENAMETOOLONG:
-      return "ファイル名が長すぎます";
+      return TSUZURI_WORDS("OwnFile", "ファイル名が長すぎます");
     case EMFILE:
     case ENFILE:
-      return "開いているファイルが多すぎます";
+      return TSUZURI_WORDS("OwnFile", "開いているファイルが多すぎます");
     case ENOMEM:
-      return "メモリが足りません";
+      return TSUZURI_WORDS("OwnFile", "メモリが足りません");
     default:
       return nullptr;
   }
@@ -202,20 +204,21 @@ std::string ProblemText(const FileStatus& status, size_t max_bytes) {
     case FileProblem::kNone:
       return "";
     case FileProblem::kMissing:
-      return "ファイルがありません";
+      return Words("OwnFile", "ファイルがありません");
     case FileProblem::kLink:
-      return "シンボリックリンクは開きません";
+      return Words("OwnFile", "シンボリックリンクは開きません");
     case FileProblem::kNotRegular:
-      return "通常のファイルではありません";
+      return Words("OwnFile", "通常のファイルではありません");
     case FileProblem::kTooLarge:
-      return "大きすぎます（上限 " + std::to_string(max_bytes) + " バイト）";
+      return WithValue(Words("OwnFile", "大きすぎます（上限 %1 バイト）"),
+                       std::to_string(max_bytes));
     case FileProblem::kNotKept:
-      return "書いた内容を読み返せませんでした";
+      return Words("OwnFile", "書いた内容を読み返せませんでした");
     case FileProblem::kSystem:
       break;
   }
-  if (const char* text = ErrnoText(status.error)) return text;
-  return std::string("システムのエラー：") + std::strerror(status.error);
+  if (const char* text = ErrnoText(status.error)) return Words("OwnFile", text);
+  return WithValue(Words("OwnFile", "システムのエラー：%1"), std::strerror(status.error));
 }
 
 }  // namespace tsuzuri::desktop

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/page_note.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -43,8 +44,11 @@ void ShowPageNote(QWidget* window, const QString& text, int shown_ms) {
 }
 
 QString SoundFontNote(const std::string& problem) {
-  return QString::fromStdString("No MIDI music: " + problem +
-                                ". Install timgm6mb-soundfont or start with --soundfont FILE.");
+  // Written in English, as the audio layer's problem inside it is.
+  return QCoreApplication::translate(
+             "PageNote",
+             "No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.")
+      .arg(QString::fromStdString(problem));
 }
 
 }  // namespace tsuzuri::desktop

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <filesystem>
 #include <variant>
@@ -28,10 +29,13 @@ uint64_t PathHash(const std::string& path) {
   return hash;
 }
 
-QString Note(const char* text) { return QString::fromUtf8(text); }
+QString Note(const char* text) { return QCoreApplication::translate("QuickSave", text); }
+
+std::string Why(const char* text) { return Note(text).toStdString(); }
 
 QString Note(const char* text, const std::string& why) {
-  return Note(text) + QStringLiteral("（%1）").arg(QString::fromStdString(why));
+  return Note(text) +
+         QCoreApplication::translate("QuickSave", "（%1）").arg(QString::fromStdString(why));
 }
 
 // The story's records as the player reads them, or nothing when the file cannot be read.
@@ -73,7 +77,9 @@ QuickSave::QuickSave(QtHost& host, const MusicWatch* music, std::string story_pa
 QString QuickSave::Save() {
   if (!WaitsAtPage(host_)) return Note(kNotNowNote);
   std::optional<StoryIdentity> story = IdentifyStory(story_path_);
-  if (!story) return Note(kCannotWriteNote, "物語のファイルを調べられません");
+  if (!story)
+    return Note(kCannotWriteNote,
+                Why(QT_TRANSLATE_NOOP("QuickSave", "物語のファイルを調べられません")));
   SaveData save;
   save.story = *story;
   save.core = host_.Player()->TakeSnapshot();
@@ -84,7 +90,8 @@ QString QuickSave::Save() {
   }
   const QString file = File();
   if (!QDir().mkpath(QFileInfo(file).path())) {
-    return Note(kCannotWriteNote, "保存先のフォルダを作れません");
+    return Note(kCannotWriteNote,
+                Why(QT_TRANSLATE_NOOP("QuickSave", "保存先のフォルダを作れません")));
   }
   const FileStatus written =
       WriteOwnFile(file.toStdString(), WriteSave(save), kMaxSaveBytes, *calls_);

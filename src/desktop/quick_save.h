@@ -11,6 +11,7 @@
 // a device.
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <string>
 
@@ -23,17 +24,23 @@ class MusicWatch;
 class QtHost;
 
 // What the reader is told, in a note on the page; the ones that end in
-// "（...）" are followed by the reason.
-inline constexpr char kSavedNote[] = "クイックセーブしました";
-inline constexpr char kLoadedNote[] = "クイックロードしました";
-inline constexpr char kNotNowNote[] = "ページの途中ではセーブ・ロードできません";
-inline constexpr char kNoSaveNote[] = "この物語のセーブはまだありません";
-inline constexpr char kDamagedNote[] = "セーブファイルが壊れています";
-inline constexpr char kUnreadableNote[] = "セーブファイルを読めません";
-inline constexpr char kForeignNote[] = "別の物語のセーブです";
-inline constexpr char kChangedNote[] = "物語のファイルが変わったため、このセーブは使えません";
-inline constexpr char kImpossibleNote[] = "この物語ではありえない状態のセーブです";
-inline constexpr char kCannotWriteNote[] = "セーブできませんでした";
+// "（...）" are followed by the reason. Translated when shown.
+inline constexpr char kSavedNote[] = QT_TRANSLATE_NOOP("QuickSave", "クイックセーブしました");
+inline constexpr char kLoadedNote[] = QT_TRANSLATE_NOOP("QuickSave", "クイックロードしました");
+inline constexpr char kNotNowNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "ページの途中ではセーブ・ロードできません");
+inline constexpr char kNoSaveNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "この物語のセーブはまだありません");
+inline constexpr char kDamagedNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "セーブファイルが壊れています");
+inline constexpr char kUnreadableNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "セーブファイルを読めません");
+inline constexpr char kForeignNote[] = QT_TRANSLATE_NOOP("QuickSave", "別の物語のセーブです");
+inline constexpr char kChangedNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "物語のファイルが変わったため、このセーブは使えません");
+inline constexpr char kImpossibleNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "この物語ではありえない状態のセーブです");
+inline constexpr char kCannotWriteNote[] = QT_TRANSLATE_NOOP("QuickSave", "セーブできませんでした");
 
 // $XDG_DATA_HOME/tsuzuri/saves, or ~/.local/share/tsuzuri/saves.
 QString SavesFolder();

@@ -11,7 +11,7 @@ QMenu* BuildReaderMenu(QWidget* parent, const std::vector<Comfort>& comforts) {
   for (const Comfort& comfort : comforts) {
     if (!comfort.run) continue;
     // After the tab Qt shows the keys right-aligned, as a shortcut column.
-    QAction* action = menu->addAction(QString::fromUtf8(comfort.label) + '\t' + comfort.keys);
+    QAction* action = menu->addAction(comfort.label + '\t' + comfort.keys);
     QObject::connect(action, &QAction::triggered, menu, comfort.run);
   }
   return menu;
@@ -20,7 +20,7 @@ QMenu* BuildReaderMenu(QWidget* parent, const std::vector<Comfort>& comforts) {
 QString ReaderHelpText(const std::vector<Comfort>& comforts) {
   QString text;
   for (const Comfort& comfort : comforts) {
-    text += QStringLiteral("%1\t%2\n").arg(QString::fromUtf8(comfort.label), comfort.keys);
+    text += QStringLiteral("%1\t%2\n").arg(comfort.label, comfort.keys);
   }
   return text.trimmed();
 }

@@ -13,8 +13,8 @@ class QWidget;
 namespace tsuzuri::desktop {
 
 struct Comfort {
-  const char* label;  // UTF-8
-  const char* keys;
+  QString label;  // in the reader's language
+  QString keys;
   std::function<void()> run;  // empty: shown in the help box only
 };
 

@@ -118,7 +118,7 @@ std::optional<std::string> ReaderSettings::Store() const {
 
 SettingsDialog::SettingsDialog(QWidget* parent, ReaderSettings& settings) : QDialog(parent) {
   setObjectName("Settings");
-  setWindowTitle(QString::fromUtf8("設定"));
+  setWindowTitle(tr("設定"));
   auto* form = new QFormLayout(this);
   auto* zoom = new QDoubleSpinBox(this);
   zoom->setObjectName("zoom");
@@ -144,11 +144,11 @@ SettingsDialog::SettingsDialog(QWidget* parent, ReaderSettings& settings) : QDia
   auto* muted = new QCheckBox(this);
   muted->setObjectName("muted");
   muted->setChecked(settings.muted);
-  form->addRow(QString::fromUtf8("拡大率"), zoom);
-  form->addRow(QString::fromUtf8("オート: 待ち時間"), base);
-  form->addRow(QString::fromUtf8("オート: 1文字ごと"), per_char);
-  form->addRow(QString::fromUtf8("音量"), volume);
-  form->addRow(QString::fromUtf8("ミュート"), muted);
+  form->addRow(tr("拡大率"), zoom);
+  form->addRow(tr("オート: 待ち時間"), base);
+  form->addRow(tr("オート: 1文字ごと"), per_char);
+  form->addRow(tr("音量"), volume);
+  form->addRow(tr("ミュート"), muted);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

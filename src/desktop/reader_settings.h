@@ -6,6 +6,7 @@
 // of the reader's own files (own_file.h): a regular file of bounded size,
 // never through a symlink, replaced whole and only once written.
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <cstddef>
 #include <optional>
@@ -42,6 +43,8 @@ ReaderSettings ParseSettings(std::string_view text);
 // The settings box: zoom, auto delay, volume, mute. Accepting it gives the
 // edited settings.
 class SettingsDialog : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(SettingsDialog)
+
  public:
   SettingsDialog(QWidget* parent, ReaderSettings& settings);
 };

@@ -3,6 +3,7 @@
 
 #include "core/media/channel.h"
 #include "core/store/codepage.h"
+#include "desktop/words.h"
 #include "kit/record_image.h"
 
 namespace tsuzuri::desktop {
@@ -51,10 +52,12 @@ int16_t PendingRecord(const SaveData& save, const StoryTexts& story) {
 }
 
 std::optional<std::string> CheckNames(const SaveData& save, const StoryTexts& story) {
-  if (!StoryName(story, save.picture)) return "画像の名前が物語のどこにもありません";
-  if (save.music && !StoryName(story, *save.music)) return "音楽の名前が物語のどこにもありません";
+  if (!StoryName(story, save.picture))
+    return Words("SaveCheck", "画像の名前が物語のどこにもありません");
+  if (save.music && !StoryName(story, *save.music))
+    return Words("SaveCheck", "音楽の名前が物語のどこにもありません");
   if (!StoryName(story, save.core.CurMidi) || !StoryName(story, save.core.CurWave)) {
-    return "音のチャンネルの名前が物語のどこにもありません";
+    return Words("SaveCheck", "音のチャンネルの名前が物語のどこにもありません");
   }
   return std::nullopt;
 }
@@ -81,10 +84,11 @@ bool CutFrom(TextView whole, TextView part) {
 std::optional<std::string> CheckSave(SaveData& save, const StoryTexts& story) {
   const int16_t saved = save.core.record;
   if (saved < 0 || static_cast<size_t>(saved) > story.size() || (saved == 0 && story.empty())) {
-    return "レコード " + std::to_string(saved) + " はこの物語にありません";
+    return WithValue(Words("SaveCheck", "レコード %1 はこの物語にありません"),
+                     std::to_string(saved));
   }
   const int16_t from = PendingRecord(save, story);
-  if (from == 0) return "続きのテキストが物語のどのレコードにもありません";
+  if (from == 0) return Words("SaveCheck", "続きのテキストが物語のどのレコードにもありません");
   if (std::optional<std::string> why = CheckNames(save, story)) return why;
   save.core.record = from;
   return std::nullopt;

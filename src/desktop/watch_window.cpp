@@ -29,7 +29,7 @@ WatchWindow::WatchWindow(WindowEvents& events)
       events_(events) {
   setObjectName("DebugForm");
   setWindowTitle(QString());
-  setAccessibleName(QString::fromUtf8("デバッグ"));
+  setAccessibleName(tr("デバッグ"));
   SetFrame(*this, Frame::kBorderOnly);
   FixSizeInTwips(*this, kWatchClient.width, kWatchClient.height);
   setAttribute(Qt::WA_ShowWithoutActivating);

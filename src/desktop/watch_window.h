@@ -3,6 +3,7 @@
 // DebugForm: seven probes of a label, a value box and a name box, and the
 // one-second timer Timer1.
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <array>
 
@@ -15,6 +16,8 @@ class QTimer;
 namespace tsuzuri::desktop {
 
 class WatchWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(WatchWindow)
+
  public:
   explicit WatchWindow(WindowEvents& events);
 

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="ja">
+<context>
+    <name>ChoiceWindow</name>
+    <message>
+        <source>選択肢</source>
+        <translation>選択肢</translation>
+    </message>
+    <message>
+        <source>選 択 肢</source>
+        <translation>選 択 肢</translation>
+    </message>
+    <message>
+        <source>決定</source>
+        <translation>決定</translation>
+    </message>
+</context>
+<context>
+    <name>Comforts</name>
+    <message>
+        <source>オート ON</source>
+        <translation>オート ON</translation>
+    </message>
+    <message>
+        <source>オート OFF</source>
+        <translation>オート OFF</translation>
+    </message>
+    <message>
+        <source>スクリーンショットを保存しました</source>
+        <translation>スクリーンショットを保存しました</translation>
+    </message>
+    <message>
+        <source>スクリーンショットを保存できません</source>
+        <translation>スクリーンショットを保存できません</translation>
+    </message>
+    <message>
+        <source>音量 %1%</source>
+        <translation>音量 %1%</translation>
+    </message>
+    <message>
+        <source>ミュート</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>ミュート解除</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>操作一覧</source>
+        <translation>操作一覧</translation>
+    </message>
+    <message>
+        <source>次のページ</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <source>Space / Enter / クリック / ホイール下</source>
+        <translation>Space / Enter / クリック / ホイール下</translation>
+    </message>
+    <message>
+        <source>バックログ</source>
+        <translation>バックログ</translation>
+    </message>
+    <message>
+        <source>Page Up / ホイール上</source>
+        <translation>Page Up / ホイール上</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Ctrl（単独で押し続ける）</source>
+        <translation>Ctrl（単独で押し続ける）</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>オート</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>等倍</source>
+        <translation>等倍</translation>
+    </message>
+    <message>
+        <source>全画面</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>クイックセーブ</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <source>クイックロード</source>
+        <translation>クイックロード</translation>
+    </message>
+    <message>
+        <source>スクリーンショット</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>音量を下げる</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <source>音量を上げる</source>
+        <translation>音量を上げる</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>設定を保存できません（%1）</source>
+        <translation>設定を保存できません（%1）</translation>
+    </message>
+</context>
+<context>
+    <name>LivePreview</name>
+    <message>
+        <source>保存されたストーリーにエラーがあります。前のストーリーのまま続けます。</source>
+        <translation>保存されたストーリーにエラーがあります。前のストーリーのまま続けます。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>次のページ</source>
+        <translation>次のページ</translation>
+    </message>
+</context>
+<context>
+    <name>OwnFile</name>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>ディスクに空きがありません</translation>
+    </message>
+    <message>
+        <source>ディスクの割り当てを使い切りました</source>
+        <translation>ディスクの割り当てを使い切りました</translation>
+    </message>
+    <message>
+        <source>書き込みが許されていません</source>
+        <translation>書き込みが許されていません</translation>
+    </message>
+    <message>
+        <source>読み出し専用の場所です</source>
+        <translation>読み出し専用の場所です</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました</source>
+        <translation>ディスクの読み書きに失敗しました</translation>
+    </message>
+    <message>
+        <source>保存先のフォルダがありません</source>
+        <translation>保存先のフォルダがありません</translation>
+    </message>
+    <message>
+        <source>同じ名前のフォルダがあります</source>
+        <translation>同じ名前のフォルダがあります</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>ファイル名が長すぎます</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>メモリが足りません</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>ファイルがありません</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクは開きません</source>
+        <translation>シンボリックリンクは開きません</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>大きすぎます（上限 %1 バイト）</source>
+        <translation>大きすぎます（上限 %1 バイト）</translation>
+    </message>
+    <message>
+        <source>書いた内容を読み返せませんでした</source>
+        <translation>書いた内容を読み返せませんでした</translation>
+    </message>
+    <message>
+        <source>システムのエラー：%1</source>
+        <translation>システムのエラー：%1</translation>
+    </message>
+</context>
+<context>
+    <name>PageNote</name>
+    <message>
+        <source>No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.</source>
+        <translation>MIDI の音楽は鳴りません：%1。timgm6mb-soundfont を入れるか、--soundfont FILE を付けて起動してください。</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSave</name>
+    <message>
+        <source>物語のファイルを調べられません</source>
+        <translation>物語のファイルを調べられません</translation>
+    </message>
+    <message>
+        <source>保存先のフォルダを作れません</source>
+        <translation>保存先のフォルダを作れません</translation>
+    </message>
+    <message>
+        <source>クイックセーブしました</source>
+        <translation>クイックセーブしました</translation>
+    </message>
+    <message>
+        <source>クイックロードしました</source>
+        <translation>クイックロードしました</translation>
+    </message>
+    <message>
+        <source>ページの途中ではセーブ・ロードできません</source>
+        <translation>ページの途中ではセーブ・ロードできません</translation>
+    </message>
+    <message>
+        <source>この物語のセーブはまだありません</source>
+        <translation>この物語のセーブはまだありません</translation>
+    </message>
+    <message>
+        <source>セーブファイルが壊れています</source>
+        <translation>セーブファイルが壊れています</translation>
+    </message>
+    <message>
+        <source>セーブファイルを読めません</source>
+        <translation>セーブファイルを読めません</translation>
+    </message>
+    <message>
+        <source>別の物語のセーブです</source>
+        <translation>別の物語のセーブです</translation>
+    </message>
+    <message>
+        <source>物語のファイルが変わったため、このセーブは使えません</source>
+        <translation>物語のファイルが変わったため、このセーブは使えません</translation>
+    </message>
+    <message>
+        <source>この物語ではありえない状態のセーブです</source>
+        <translation>この物語ではありえない状態のセーブです</translation>
+    </message>
+    <message>
+        <source>セーブできませんでした</source>
+        <translation>セーブできませんでした</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation>（%1）</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCheck</name>
+    <message>
+        <source>画像の名前が物語のどこにもありません</source>
+        <translation>画像の名前が物語のどこにもありません</translation>
+    </message>
+    <message>
+        <source>音楽の名前が物語のどこにもありません</source>
+        <translation>音楽の名前が物語のどこにもありません</translation>
+    </message>
+    <message>
+        <source>音のチャンネルの名前が物語のどこにもありません</source>
+        <translation>音のチャンネルの名前が物語のどこにもありません</translation>
+    </message>
+    <message>
+        <source>レコード %1 はこの物語にありません</source>
+        <translation>レコード %1 はこの物語にありません</translation>
+    </message>
+    <message>
+        <source>続きのテキストが物語のどのレコードにもありません</source>
+        <translation>続きのテキストが物語のどのレコードにもありません</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>拡大率</source>
+        <translation>拡大率</translation>
+    </message>
+    <message>
+        <source>オート: 待ち時間</source>
+        <translation>オート: 待ち時間</translation>
+    </message>
+    <message>
+        <source>オート: 1文字ごと</source>
+        <translation>オート: 1文字ごと</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>ミュート</source>
+        <translation>ミュート</translation>
+    </message>
+</context>
+<context>
+    <name>WatchWindow</name>
+    <message>
+        <source>デバッグ</source>
+        <translation>デバッグ</translation>
+    </message>
+</context>
+</TS>
