@@ -133,6 +133,10 @@
         <source>保存されたストーリーにエラーがあります。前のストーリーのまま続けます。</source>
         <translation>The saved story has errors. The story goes on as it was.</translation>
     </message>
+    <message>
+        <source>保存されたストーリーを読み込みました。警告が %1 件あります。</source>
+        <translation>The saved story is read again. It has %1 warnings.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

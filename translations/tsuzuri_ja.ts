@@ -133,6 +133,10 @@
         <source>保存されたストーリーにエラーがあります。前のストーリーのまま続けます。</source>
         <translation>保存されたストーリーにエラーがあります。前のストーリーのまま続けます。</translation>
     </message>
+    <message>
+        <source>保存されたストーリーを読み込みました。警告が %1 件あります。</source>
+        <translation>保存されたストーリーを読み込みました。警告が %1 件あります。</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
