@@ -43,12 +43,14 @@ void Names(StoryView& view, const std::string& typed, Json& items) {
   }
 }
 
-void Variables(StoryView& view, const std::string& typed, Json& items) {
+// The variables in use, but for the one being typed at spot.
+void Variables(StoryView& view, const Spot& spot, const std::string& typed, Json& items) {
   std::set<std::string> seen;
   for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
     for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
       for (const Token& t : view.Scan(file, line).tokens) {
-        if (t.kind == TokenKind::kVariable && !t.name.empty()) seen.insert(t.name);
+        bool typing = file == spot.file && line == spot.line && t.start + t.length == spot.column;
+        if (t.kind == TokenKind::kVariable && !t.name.empty() && !typing) seen.insert(t.name);
       }
     }
   }
@@ -98,7 +100,7 @@ Json Completion(StoryView& view, const Json& params) {
       Names(view, before.open_word, items);
       break;
     case OpenPlace::kStatement:
-      Variables(view, before.open_word, items);
+      Variables(view, spot, before.open_word, items);
       break;
     case OpenPlace::kCommandLetter:
       Commands(items);
