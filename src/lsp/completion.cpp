@@ -48,7 +48,7 @@ void Variables(StoryView& view, const Spot& spot, const std::string& typed, Json
   std::set<std::string> seen;
   for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
     for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
-      for (const Token& t : view.Scan(file, line).tokens) {
+      for (const Token& t : view.ScanOnce(file, line).tokens) {
         bool typing = file == spot.file && line == spot.line && t.start + t.length == spot.column;
         if (t.kind == TokenKind::kVariable && !t.name.empty() && !typing) seen.insert(t.name);
       }

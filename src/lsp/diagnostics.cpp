@@ -49,23 +49,25 @@ std::string Lower(std::string s) {
 }
 
 // "{@Cave}" where only "@cave" is given: pack refuses it, this says which was meant.
-void NameCase(StoryView& view, int file, std::map<std::string, Json>& out) {
-  const auto& names = view.Input().source.names;
-  for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
-    for (const Token& t : view.Scan(file, line).tokens) {
-      if (t.kind != TokenKind::kNameUse || view.Input().source.Find(t.text) != nullptr) continue;
-      auto same = std::find_if(names.begin(), names.end(), [&](const kit::RecordName& n) {
-        return Lower(n.name) == Lower(t.text);
-      });
-      if (same == names.end()) continue;
-      Json d = {{"range", TokenRange(view, file, line, t)},
+void NameCase(StoryView& view, std::map<std::string, Json>& out) {
+  std::map<std::string, std::string> by_lower;
+  for (const kit::RecordName& n : view.Input().source.names) by_lower.try_emplace(Lower(n.name), n.name);
+  for (const kit::SourceRecord& rec : view.Input().source.records) {
+    for (const kit::RecordNameUse& use : rec.uses) {
+      if (view.FindName(use.name) != nullptr) continue;
+      auto same = by_lower.find(Lower(use.name));
+      if (same == by_lower.end() || use.place.line < 1) continue;
+      int line = use.place.line - 1;
+      int start = use.place.column - 1;
+      int end = start + 3 + CharsAt(use.name, 1 << 30);  // "{@" and "}" around the name
+      Json d = {{"range", RangeJson(view, use.place.file, line, start, end)},
                 {"severity", 2},
                 {"source", "tsuzuri"},
                 {"code", "name-case"},
-                {"message", "the record name \"" + t.text + "\" is given as \"" + same->name +
+                {"message", "the record name \"" + use.name + "\" is given as \"" + same->second +
                                 "\": names differ by letter case"},
-                {"data", {{"name", same->name}}}};
-      out[view.Files()[file].path].push_back(std::move(d));
+                {"data", {{"name", same->second}}}};
+      out[view.Files().at(use.place.file).path].push_back(std::move(d));
     }
   }
 }
@@ -88,8 +90,7 @@ std::map<std::string, Json> Diagnose(StoryView& view) {
     out[path_of(place.file)].push_back(
         Diagnostic(view, place, SeverityCode(f.severity), f.message, f.rule));
   }
-  for (int file = 0; file < static_cast<int>(view.Files().size()); ++file)
-    NameCase(view, file, out);
+  NameCase(view, out);
   return out;
 }
 

@@ -65,7 +65,7 @@ std::string VariableHover(StoryView& view, const std::string& name) {
   for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
     const StoryFile& f = view.Files()[file];
     for (int line = 0; line < static_cast<int>(f.lines.size()); ++line) {
-      for (const Token& t : view.Scan(file, line).tokens) {
+      for (const Token& t : view.ScanOnce(file, line).tokens) {
         if (t.kind != TokenKind::kVariable || t.name != name) continue;
         std::string& list = t.store ? sets : reads;
         int& shown = t.store ? shown_sets : shown_reads;
@@ -104,7 +104,7 @@ Json Hover(StoryView& view, const Json& params) {
   Json range = TokenRange(view, spot.file, spot.line, *t);
   switch (t->kind) {
     case TokenKind::kNameUse: {
-      const kit::RecordName* name = view.Input().source.Find(t->text);
+      const kit::RecordName* name = view.FindName(t->text);
       if (name == nullptr) return Markdown("no record is named " + t->text, range);
       return Markdown(JumpHover(view, name->record), range);
     }

@@ -17,7 +17,7 @@ int NumberOf(const std::string& digits) {
 // The record a token names: by name or by number; 0 when none.
 int TargetOf(StoryView& view, const Token& t) {
   if (t.kind == TokenKind::kNameUse || t.kind == TokenKind::kNameDef) {
-    const kit::RecordName* name = view.Input().source.Find(t.text);
+    const kit::RecordName* name = view.FindName(t.text);
     return name == nullptr ? 0 : name->record;
   }
   if (t.kind == TokenKind::kJumpNumber) return NumberOf(t.text);

@@ -34,7 +34,7 @@ Json EditAll(StoryView& view, const std::string& replacement, Match match) {
   for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
     Json edits = Json::array();
     for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
-      for (const Token& t : view.Scan(file, line).tokens) {
+      for (const Token& t : view.ScanOnce(file, line).tokens) {
         if (!match(t)) continue;
         bool use = t.kind == TokenKind::kNameUse;
         int start = use ? t.start + 2 : t.start;
@@ -63,7 +63,7 @@ Json Rename(StoryView& view, const Json& params, RequestError& error) {
       error = {kInvalidParams, "\"" + to + "\" is not a record name"};
       return nullptr;
     }
-    if (to != t->text && view.Input().source.Find(to) != nullptr) {
+    if (to != t->text && view.FindName(to) != nullptr) {
       error = {kRequestFailed, "a record is already named \"" + to + "\""};
       return nullptr;
     }

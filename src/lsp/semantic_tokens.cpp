@@ -51,7 +51,7 @@ Json SemanticTokens(StoryView& view, const Json& params) {
   int last_start = 0;
   for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
     std::string_view text = view.Files()[file].lines[line];
-    for (const Token& t : view.Scan(file, line).tokens) {
+    for (const Token& t : view.ScanOnce(file, line).tokens) {
       int start = Utf16Units(text, t.start);
       int length = Utf16Units(text, t.start + t.length) - start;
       if (length <= 0) continue;

@@ -85,10 +85,16 @@ void StoryView::Parse(const std::string& main, const Documents& docs,
     file.lines = SplitLines(file.text);
     file.scans.resize(file.lines.size());
   }
+  for (const kit::RecordName& name : in_.source.names) names_.try_emplace(name.name, &name);
   for (size_t i = 0; i < in_.source.records.size(); ++i) {
     const kit::SourceRecord& rec = in_.source.records[i];
     if (rec.line > 0) records_by_line_[{rec.file, rec.line - 1}] = static_cast<int>(i) + 1;
   }
+}
+
+const kit::RecordName* StoryView::FindName(std::string_view name) const {
+  auto it = names_.find(name);
+  return it == names_.end() ? nullptr : it->second;
 }
 
 int StoryView::FileOf(const std::string& path) const {
@@ -103,6 +109,12 @@ const LineScan& StoryView::Scan(int file, int line) {
   LineScan& scan = f.scans.at(line);
   if (scan.tokens.empty() && !f.lines[line].empty()) scan = ScanLine(f.lines[line]);
   return scan;
+}
+
+LineScan StoryView::ScanOnce(int file, int line) const {
+  const StoryFile& f = files_.at(file);
+  const LineScan& kept = f.scans.at(line);
+  return kept.tokens.empty() ? ScanLine(f.lines[line]) : kept;
 }
 
 int StoryView::RecordOn(int file, int line) const {

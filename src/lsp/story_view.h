@@ -5,6 +5,8 @@
 // and each file's lines cut into tokens.
 
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -40,12 +42,18 @@ class StoryView {
   const kit::LintResult& Lint() const { return lint_; }
   std::vector<StoryFile>& Files() { return files_; }
   int FileOf(const std::string& path) const;  // -1 when not part of the story
+  // A line's tokens, kept for the next request about the same line.
   const LineScan& Scan(int file, int line);
+  // The same, not kept: for walks over every line, which would keep the whole story's tokens.
+  LineScan ScanOnce(int file, int line) const;
   // The record on a line, 0 when the line holds none.
   int RecordOn(int file, int line) const;
   // Where record n stands; file -1 when it has no line.
   LinePlace RecordPlace(int record) const;
   const std::string& MediaDir() const { return in_.media_dir; }
+  // The first record given name, nullptr when none is (by an index: the names
+  // are looked up once per jump of the story).
+  const kit::RecordName* FindName(std::string_view name) const;
 
  private:
   void Parse(const std::string& main, const Documents& docs, const std::string& media_dir);
@@ -54,6 +62,7 @@ class StoryView {
   kit::LintResult lint_;
   std::vector<StoryFile> files_;  // index as ParsedSource::files
   std::map<std::pair<int, int>, int> records_by_line_;
+  std::unordered_map<std::string_view, const kit::RecordName*> names_;
 };
 
 }  // namespace tsuzuri::lsp

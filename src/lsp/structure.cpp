@@ -17,8 +17,8 @@ int Chars(StoryView& view, int file, int line) {
 }
 
 // The choice blocks of a line, each named by its captions.
-void Choices(StoryView& view, int file, int line, Json& out) {
-  const auto& tokens = view.Scan(file, line).tokens;
+void Choices(StoryView& view, int file, int line, const LineScan& scan, Json& out) {
+  const auto& tokens = scan.tokens;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::kCommand || tokens[i].letter != '?') continue;
     std::string captions;
@@ -43,10 +43,10 @@ Json DocumentSymbols(StoryView& view, const Json& params) {
   if (file < 0) return out;
   int named = -1;  // the index of the record symbol the next line may belong to
   for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
-    const LineScan& scan = view.Scan(file, line);
+    const LineScan scan = view.ScanOnce(file, line);
     if (!scan.tokens.empty() && scan.tokens[0].kind == TokenKind::kNameDef) {
       const Token& def = scan.tokens[0];
-      const kit::RecordName* name = view.Input().source.Find(def.text);
+      const kit::RecordName* name = view.FindName(def.text);
       int next = line + 1 < static_cast<int>(view.Files()[file].lines.size()) ? line + 1 : line;
       out.push_back({{"name", def.text},
                      {"detail", name ? "record " + std::to_string(name->record) : "record"},
@@ -59,7 +59,7 @@ Json DocumentSymbols(StoryView& view, const Json& params) {
       continue;
     }
     Json choices = Json::array();
-    Choices(view, file, line, choices);
+    Choices(view, file, line, scan, choices);
     bool under_name = named >= 0 && out[named]["range"]["end"]["line"] == line;
     for (Json& c : choices) (under_name ? out[named]["children"] : out).push_back(std::move(c));
     named = -1;
@@ -80,7 +80,7 @@ Json FoldingRanges(StoryView& view, const Json& params) {
     section = -1;
   };
   for (int line = 0; line < lines; ++line) {
-    const LineScan& scan = view.Scan(file, line);
+    const LineScan scan = view.ScanOnce(file, line);
     TokenKind first = scan.tokens.empty() ? TokenKind::kText : scan.tokens[0].kind;
     bool comment = !scan.tokens.empty() && first == TokenKind::kComment;
     if (!comment && comments >= 0) {
