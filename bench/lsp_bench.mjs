@@ -2,7 +2,8 @@
 // The language server through the same client as its CI test:
 //   - first diagnostics for a 5,000-record source, from didOpen;
 //   - diagnostics after a one-character edit in that source (median of RUNS);
-//   - the completion and hover answers (medians of 5 x RUNS each);
+//   - the completion and hover answers (medians of 5 x RUNS each), and the
+//     first hover on a variable after each edit (median of RUNS);
 //   - the server's peak resident memory (VmHWM) for a 32,767-record story,
 //     run under ulimit -v 1 GiB.
 // Usage: node bench/lsp_bench.mjs [build/src/cli/tsuzuri-cli]   (RUNS=9 by default)
@@ -52,6 +53,9 @@ async function fiveThousand(dir) {
   const first = await open(server, uri, text);
   const c = server.connection;
   const edits = [];
+  const firstHovers = [];
+  const line = 2 * 2500 - 1;  // the record line of r2500, 0-based
+  const position = { textDocument: { uri }, position: { line, character: 5 } };  // on AA
   const at = text.indexOf('第2500場面') + 1;
   for (let i = 0; i < runs; ++i) {
     const edited = text.slice(0, at) + String(i % 10) + text.slice(at + 1);
@@ -60,9 +64,9 @@ async function fiveThousand(dir) {
       textDocument: { uri, version: i + 2 }, contentChanges: [{ text: edited }] });
     const found = await server.nextDiagnostics(uri, since);
     edits.push(found.at - since);
+    // The first hover on a variable after an edit walks the whole story once.
+    firstHovers.push(await timed(() => c.sendRequest(lsp.HoverRequest.type, position)));
   }
-  const line = 2 * 2500 - 1;  // the record line of r2500, 0-based
-  const position = { textDocument: { uri }, position: { line, character: 5 } };  // on AA
   const completion = { textDocument: { uri }, position: { line, character: 4 } };  // after "\[1+"
   const hovers = [];
   const completions = [];
@@ -71,7 +75,8 @@ async function fiveThousand(dir) {
     completions.push(await timed(() => c.sendRequest(lsp.CompletionRequest.type, completion)));
   }
   await server.stop();
-  return { first, edit: median(edits), hover: median(hovers), completion: median(completions) };
+  return { first, edit: median(edits), hover: median(hovers), completion: median(completions),
+           firstHover: median(firstHovers) };
 }
 
 async function peakMemory(dir) {
@@ -96,6 +101,7 @@ try {
   console.log(`| diagnostics after a one-character edit | ≤ 100 ms | ${ms(small.edit)} |`);
   console.log(`| completion answer | ≤ 20 ms | ${ms(small.completion)} |`);
   console.log(`| hover answer | ≤ 20 ms | ${ms(small.hover)} |`);
+  console.log(`| hover on a variable, the first after an edit | ≤ 20 ms | ${ms(small.firstHover)} |`);
   console.log(`| server memory, 32,767-record story (VmHWM) | ≤ 100 MB | ${mb.toFixed(1)} MB |`);
 } finally {
   rmSync(dir, { recursive: true, force: true });

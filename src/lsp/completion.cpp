@@ -46,13 +46,10 @@ void Names(StoryView& view, const std::string& typed, Json& items) {
 // The variables in use, but for the one being typed at spot.
 void Variables(StoryView& view, const Spot& spot, const std::string& typed, Json& items) {
   std::set<std::string> seen;
-  for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
-    for (int line = 0; line < static_cast<int>(view.Files()[file].lines.size()); ++line) {
-      for (const Token& t : view.ScanOnce(file, line).tokens) {
-        bool typing = file == spot.file && line == spot.line && t.start + t.length == spot.column;
-        if (t.kind == TokenKind::kVariable && !t.name.empty() && !typing) seen.insert(t.name);
-      }
-    }
+  for (const VariableUse& use : view.Variables()) {
+    bool typing = use.file == spot.file && use.line == spot.line &&
+                  use.start + use.length == spot.column;
+    if (!use.name.empty() && !typing) seen.insert(use.name);
   }
   for (const std::string& name : seen) {
     if (Matches(name, typed)) items.push_back(Item(name, kKindVariable, "story variable"));

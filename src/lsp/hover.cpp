@@ -62,18 +62,13 @@ std::string VariableHover(StoryView& view, const std::string& name) {
   std::string reads;
   int shown_sets = 0;
   int shown_reads = 0;
-  for (int file = 0; file < static_cast<int>(view.Files().size()); ++file) {
-    const StoryFile& f = view.Files()[file];
-    for (int line = 0; line < static_cast<int>(f.lines.size()); ++line) {
-      for (const Token& t : view.ScanOnce(file, line).tokens) {
-        if (t.kind != TokenKind::kVariable || t.name != name) continue;
-        std::string& list = t.store ? sets : reads;
-        int& shown = t.store ? shown_sets : shown_reads;
-        if (++shown > 20) continue;
-        list += "\n- " + f.path + ":" + std::to_string(line + 1) + ":" +
-                std::to_string(t.start + 1);
-      }
-    }
+  for (const VariableUse& use : view.Variables()) {
+    if (use.name != name) continue;
+    std::string& list = use.store ? sets : reads;
+    int& shown = use.store ? shown_sets : shown_reads;
+    if (++shown > 20) continue;
+    list += "\n- " + view.Files()[use.file].path + ":" + std::to_string(use.line + 1) + ":" +
+            std::to_string(use.start + 1);
   }
   std::string text = "variable " + name;
   text += "\n\nset at:" + (sets.empty() ? std::string(" nowhere") : sets);

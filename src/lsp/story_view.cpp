@@ -117,6 +117,20 @@ LineScan StoryView::ScanOnce(int file, int line) const {
   return kept.tokens.empty() ? ScanLine(f.lines[line]) : kept;
 }
 
+const std::vector<VariableUse>& StoryView::Variables() {
+  if (variables_) return *variables_;
+  variables_.emplace();
+  for (int file = 0; file < static_cast<int>(files_.size()); ++file) {
+    for (int line = 0; line < static_cast<int>(files_[file].lines.size()); ++line) {
+      for (const Token& t : ScanOnce(file, line).tokens) {
+        if (t.kind == TokenKind::kVariable)
+          variables_->push_back({file, line, t.start, t.length, t.name, t.store});
+      }
+    }
+  }
+  return *variables_;
+}
+
 int StoryView::RecordOn(int file, int line) const {
   auto it = records_by_line_.find({file, line});
   return it == records_by_line_.end() ? 0 : it->second;

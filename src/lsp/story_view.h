@@ -5,6 +5,7 @@
 // and each file's lines cut into tokens.
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <string>
@@ -30,6 +31,16 @@ struct LinePlace {
   int line = 0;
 };
 
+// A variable where a calculation, condition or choice condition names it.
+struct VariableUse {
+  int file = 0;
+  int line = 0;   // 0-based
+  int start = 0;  // 0-based character
+  int length = 0;
+  std::string name;  // as the player reads it
+  bool store = false;
+};
+
 class StoryView {
  public:
   // Reads main (an absolute path) and its includes; docs stand in for open
@@ -50,6 +61,8 @@ class StoryView {
   int RecordOn(int file, int line) const;
   // Where record n stands; file -1 when it has no line.
   LinePlace RecordPlace(int record) const;
+  // Every variable of every file, in file and line order; made on first need.
+  const std::vector<VariableUse>& Variables();
   const std::string& MediaDir() const { return in_.media_dir; }
   // The first record given name, nullptr when none is (by an index: the names
   // are looked up once per jump of the story).
@@ -63,6 +76,7 @@ class StoryView {
   std::vector<StoryFile> files_;  // index as ParsedSource::files
   std::map<std::pair<int, int>, int> records_by_line_;
   std::unordered_map<std::string_view, const kit::RecordName*> names_;
+  std::optional<std::vector<VariableUse>> variables_;
 };
 
 }  // namespace tsuzuri::lsp
