@@ -42,7 +42,8 @@ Json NumericJumpFix(StoryView& view, int file, const Json& diagnostic) {
 Json NameCaseFix(StoryView& view, int file, const Json& diagnostic) {
   int line = 0;
   const Token* t = TokenOf(view, file, diagnostic, line);
-  if (t == nullptr || t->kind != TokenKind::kNameUse || !diagnostic.contains("data")) return nullptr;
+  if (t == nullptr || t->kind != TokenKind::kNameUse || !diagnostic.contains("data"))
+    return nullptr;
   std::string name = diagnostic["data"].value("name", "");
   if (name.empty()) return nullptr;
   return QuickFix("write the name as given: " + name, UriFromPath(view.Files()[file].path),
@@ -56,7 +57,8 @@ Json CodeActions(StoryView& view, const Json& params) {
   int file = view.FileOf(PathFromUri(params.at("textDocument").at("uri").get<std::string>()));
   if (file < 0) return out;
   for (const Json& d : params.at("context").value("diagnostics", Json::array())) {
-    std::string code = d.contains("code") && d["code"].is_string() ? d["code"].get<std::string>() : "";
+    std::string code =
+        d.contains("code") && d["code"].is_string() ? d["code"].get<std::string>() : "";
     Json fix = nullptr;
     if (code == "numeric-jump") fix = NumericJumpFix(view, file, d);
     if (code == "name-case") fix = NameCaseFix(view, file, d);

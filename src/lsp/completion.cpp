@@ -47,8 +47,8 @@ void Names(StoryView& view, const std::string& typed, Json& items) {
 void Variables(StoryView& view, const Spot& spot, const std::string& typed, Json& items) {
   std::set<std::string> seen;
   for (const VariableUse& use : view.Variables()) {
-    bool typing = use.file == spot.file && use.line == spot.line &&
-                  use.start + use.length == spot.column;
+    bool typing =
+        use.file == spot.file && use.line == spot.line && use.start + use.length == spot.column;
     if (!use.name.empty() && !typing) seen.insert(use.name);
   }
   for (const std::string& name : seen) {

@@ -51,7 +51,8 @@ std::string Lower(std::string s) {
 // "{@Cave}" where only "@cave" is given: pack refuses it, this says which was meant.
 void NameCase(StoryView& view, std::map<std::string, Json>& out) {
   std::map<std::string, std::string> by_lower;
-  for (const kit::RecordName& n : view.Input().source.names) by_lower.try_emplace(Lower(n.name), n.name);
+  for (const kit::RecordName& n : view.Input().source.names)
+    by_lower.try_emplace(Lower(n.name), n.name);
   for (const kit::SourceRecord& rec : view.Input().source.records) {
     for (const kit::RecordNameUse& use : rec.uses) {
       if (view.FindName(use.name) != nullptr) continue;
@@ -84,9 +85,9 @@ std::map<std::string, Json> Diagnose(StoryView& view) {
     out[path_of(e.file)].push_back(Diagnostic(view, place, 1, e.message, e.rule));
   }
   for (const kit::Finding& f : view.Lint().findings) {
-    kit::SourcePlace place =
-        f.record == 0 ? kit::SourcePlace{0, 1, 1}
-                      : (f.place ? *f.place : in.SourcePosition(f.record, f.column));
+    kit::SourcePlace place = f.record == 0
+                                 ? kit::SourcePlace{0, 1, 1}
+                                 : (f.place ? *f.place : in.SourcePosition(f.record, f.column));
     out[path_of(place.file)].push_back(
         Diagnostic(view, place, SeverityCode(f.severity), f.message, f.rule));
   }

@@ -26,7 +26,7 @@ inline constexpr int kRequestFailed = -32803;
 // Where a request points: a file of the story and a place in it.
 struct Spot {
   int file = 0;
-  int line = 0;  // 0-based
+  int line = 0;    // 0-based
   int column = 0;  // 0-based character
 };
 

@@ -28,8 +28,8 @@ enum class TokenKind {
 
 struct Token {
   TokenKind kind = TokenKind::kText;
-  int start = 0;   // 0-based character
-  int length = 0;  // characters
+  int start = 0;       // 0-based character
+  int length = 0;      // characters
   std::string text;    // as written; for kNameUse and kNameDef the bare name
   std::string name;    // a variable's name as the player reads it: two letters, upper case
   bool store = false;  // a variable stored into

@@ -78,9 +78,8 @@ Json Rename(StoryView& view, const Json& params, RequestError& error) {
       return nullptr;
     }
     std::string from = t->name;
-    return EditAll(view, to, [&](const Token& x) {
-      return x.kind == TokenKind::kVariable && x.name == from;
-    });
+    return EditAll(
+        view, to, [&](const Token& x) { return x.kind == TokenKind::kVariable && x.name == from; });
   }
   error = {kRequestFailed, "only a record name or a variable can be renamed"};
   return nullptr;

@@ -6,7 +6,7 @@ namespace tsuzuri::lsp {
 namespace {
 
 // The legend's order: a token's type is its index here.
-constexpr const char* kTypes[] = {"keyword", "variable", "label",  "operator",
+constexpr const char* kTypes[] = {"keyword", "variable", "label",   "operator",
                                   "number",  "string",   "comment", "macro"};
 
 int TypeOf(TokenKind kind) {

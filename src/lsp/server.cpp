@@ -84,8 +84,7 @@ void Server::Request(const Json& id, const std::string& method, const Json& para
     send_({{"jsonrpc", "2.0"},
            {"id", id},
            {"result",
-            {{"capabilities", Capabilities()},
-             {"serverInfo", {{"name", "tsuzuri-cli lsp"}}}}}});
+            {{"capabilities", Capabilities()}, {"serverInfo", {{"name", "tsuzuri-cli lsp"}}}}}});
     return;
   }
   if (!initialized_) return Error(id, kServerNotInitialized, "initialize comes first");

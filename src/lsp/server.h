@@ -56,12 +56,14 @@ class Server {
   Send send_;
   std::function<Clock::time_point()> now_;
   Documents docs_;
-  std::map<std::string, std::string> roots_;  // open file -> the story's main source
+  std::map<std::string, std::string> roots_;                 // open file -> the story's main source
   std::map<std::string, std::unique_ptr<StoryView>> views_;  // by main source
-  std::map<std::string, std::set<std::string>> published_;  // main source -> files given diagnostics
+  std::map<std::string, std::set<std::string>>
+      published_;                  // main source -> files given diagnostics
   std::set<std::string> pending_;  // main sources to lint
   std::optional<Clock::time_point> due_;
-  std::string media_dir_;  // initializationOptions.mediaDir: where media are, else each story's folder
+  std::string
+      media_dir_;  // initializationOptions.mediaDir: where media are, else each story's folder
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;

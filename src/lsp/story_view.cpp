@@ -50,8 +50,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-StoryView::StoryView(const std::string& main, const Documents& docs,
-                     const std::string& media_dir) {
+StoryView::StoryView(const std::string& main, const Documents& docs, const std::string& media_dir) {
   Parse(main, docs, media_dir);
   if (!Packs()) return;
   in_.story = kit::StoryFromSource(in_.source);

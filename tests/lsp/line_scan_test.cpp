@@ -11,8 +11,8 @@ namespace {
 
 // "kind:text" per token, so a case reads as the line is cut.
 std::string Cut(const LineScan& scan) {
-  static const char* kNames[] = {"comment", "directive", "def", "use", "cmd",  "jump",
-                                 "media",   "var",       "op",  "num", "esc",  "text"};
+  static const char* kNames[] = {"comment", "directive", "def", "use", "cmd", "jump",
+                                 "media",   "var",       "op",  "num", "esc", "text"};
   std::string out;
   for (const Token& t : scan.tokens) {
     if (!out.empty()) out += ' ';
@@ -75,16 +75,11 @@ struct OpenCase {
 
 TEST(LineScan, SaysWhatTheLineEndsIn) {
   const OpenCase cases[] = {
-      {"text \\", OpenPlace::kCommandLetter, ""},
-      {"\\#{@ca", OpenPlace::kRecordName, "ca"},
-      {"\\[AB+", OpenPlace::kStatement, ""},
-      {"\\[A", OpenPlace::kStatement, "A"},
-      {"\\!T", OpenPlace::kStatement, "T"},
-      {"\\/har", OpenPlace::kPicture, "har"},
-      {"\\MPth", OpenPlace::kMusic, "th"},
-      {"\\WP", OpenPlace::kSound, ""},
-      {"\\[AB+1] after", OpenPlace::kText, ""},
-      {"\\/a.bmp/", OpenPlace::kText, ""},
+      {"text \\", OpenPlace::kCommandLetter, ""}, {"\\#{@ca", OpenPlace::kRecordName, "ca"},
+      {"\\[AB+", OpenPlace::kStatement, ""},      {"\\[A", OpenPlace::kStatement, "A"},
+      {"\\!T", OpenPlace::kStatement, "T"},       {"\\/har", OpenPlace::kPicture, "har"},
+      {"\\MPth", OpenPlace::kMusic, "th"},        {"\\WP", OpenPlace::kSound, ""},
+      {"\\[AB+1] after", OpenPlace::kText, ""},   {"\\/a.bmp/", OpenPlace::kText, ""},
   };
   for (const OpenCase& c : cases) {
     LineScan scan = ScanLine(c.prefix);

@@ -28,8 +28,9 @@ struct PipeCase {
 
 TEST(LspCommand, EndsCleanlyWhateverTheClientSends) {
   const PipeCase cases[] = {
-      {"shutdown then exit", kInitialize + Frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") +
-                                 Frame(R"({"jsonrpc":"2.0","method":"exit"})"),
+      {"shutdown then exit",
+       kInitialize + Frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") +
+           Frame(R"({"jsonrpc":"2.0","method":"exit"})"),
        0, R"("id":2,"jsonrpc":"2.0","result":null)"},
       {"a pipe closed without shutdown", kInitialize, 1, "capabilities"},
       {"a pipe closed mid-message", kInitialize + "Content-Length: 50\r\n\r\n{\"json", 1,

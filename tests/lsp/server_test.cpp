@@ -61,8 +61,8 @@ class ServerTest : public ::testing::Test {
   }
   void Open(const std::string& name, const std::string& text) {
     Notify("textDocument/didOpen",
-           {{"textDocument", {{"uri", Uri(name)}, {"languageId", "tsuzuri"}, {"version", 1},
-                              {"text", text}}}});
+           {{"textDocument",
+             {{"uri", Uri(name)}, {"languageId", "tsuzuri"}, {"version", 1}, {"text", text}}}});
   }
   void Change(const std::string& name, const std::string& text) {
     Notify("textDocument/didChange", {{"textDocument", {{"uri", Uri(name)}, {"version", 2}}},
@@ -129,6 +129,34 @@ TEST_F(ServerTest, WaitsForTheLastOfQuickEdits) {
   EXPECT_FALSE(server_.Due().has_value());
 }
 
+TEST_F(ServerTest, ChecksAChapterOpenedAloneAsPartOfItsStory) {
+  std::string chapter = kCave;
+  chapter.replace(chapter.find("{@deep}"), 7, "{@village}");  // a name the main source gives
+  Open("ch/cave.src", chapter);
+  Settle();
+  Json diagnostics = Published("ch/cave.src");
+  ASSERT_FALSE(diagnostics.is_null());
+  EXPECT_TRUE(WithCode(diagnostics, "unknown-name").is_null()) << diagnostics.dump();
+  Json loc = Result("textDocument/definition", At("ch/cave.src", 1, 12));
+  ASSERT_TRUE(loc.is_object());
+  EXPECT_EQ(loc["uri"], Uri("story.src"));
+}
+
+TEST_F(ServerTest, KeepsIncludesInTheStoryFolderEvenForOpenFiles) {
+  // The story lives in a folder of its own; the "outside" file is the test's, beside it.
+  std::filesystem::create_directories(dir_.Root() / "story");
+  dir_.Write("story/main.src", "@include ../outside.src\n\\E\n");
+  dir_.Write("outside.src", "secret\n");
+  Open("outside.src", "secret\n");
+  Open("story/main.src", "@include ../outside.src\n\\E\n");
+  Settle();
+  Json diagnostics = Published("story/main.src");
+  ASSERT_FALSE(diagnostics.empty());
+  EXPECT_NE(diagnostics[0]["message"].get<std::string>().find("outside the story's folder"),
+            std::string::npos)
+      << diagnostics.dump();
+}
+
 struct DefinitionCase {
   const char* file;
   int line;
@@ -139,11 +167,11 @@ struct DefinitionCase {
 
 TEST_F(ServerTest, GoesFromAJumpToItsRecordByNameOrNumber) {
   const DefinitionCase cases[] = {
-      {"story.src", 1, 28, "ch/cave.src", 1},  // {@cave} in a choice body
-      {"story.src", 4, 15, "ch/cave.src", 1},  // \#2 in a conditional's branch
-      {"story.src", 4, 21, "ch/cave.src", 1},  // {@cave} in the other branch
+      {"story.src", 1, 28, "ch/cave.src", 1},    // {@cave} in a choice body
+      {"story.src", 4, 15, "ch/cave.src", 1},    // \#2 in a conditional's branch
+      {"story.src", 4, 21, "ch/cave.src", 1},    // {@cave} in the other branch
       {"ch/cave.src", 1, 12, "ch/cave.src", 3},  // {@deep} in the chapter
-      {"story.src", 1, 42, "story.src", 4},    // {@village}
+      {"story.src", 1, 42, "story.src", 4},      // {@village}
   };
   for (const DefinitionCase& c : cases) {
     Json loc = Result("textDocument/definition", At(c.file, c.line, c.character));
@@ -175,9 +203,8 @@ TEST_F(ServerTest, HoversOnJumpsVariablesAndCommands) {
   const HoverCase cases[] = {
       {"ch/cave.src", 1, 12, "奥に光が見えた。"},  // the target's first page
       {"story.src", 4, 15, "洞窟は暗い。"},        // by number
-      {"story.src", 1, 4, "set at:\n- " },         // TR
-      {"story.src", 4, 8, "read at:\n- "},
-      {"story.src", 1, 12, "page break"},  // \P
+      {"story.src", 1, 4, "set at:\n- "},          // TR
+      {"story.src", 4, 8, "read at:\n- "},        {"story.src", 1, 12, "page break"},  // \P
       {"ch/cave.src", 3, 9, "end the program"},
   };
   for (const HoverCase& c : cases) {
@@ -274,12 +301,11 @@ struct RefusedRename {
 
 TEST_F(ServerTest, RefusesARenameThatWouldBreakTheStory) {
   const RefusedRename cases[] = {
-      {1, 28, "1cave", -32602},    // a name does not start with a digit
-      {1, 28, "include", -32602},  // the include line's word
-      {1, 28, "a b", -32602},
-      {1, 28, "deep", -32803},  // already a record's name
-      {1, 4, "ABC", -32602},    // a variable is one or two letters
-      {1, 9, "x", -32803},      // text
+      {1, 28, "1cave", -32602},                             // a name does not start with a digit
+      {1, 28, "include", -32602},                           // the include line's word
+      {1, 28, "a b", -32602},     {1, 28, "deep", -32803},  // already a record's name
+      {1, 4, "ABC", -32602},                                // a variable is one or two letters
+      {1, 9, "x", -32803},                                  // text
   };
   for (const RefusedRename& c : cases) {
     Json params = At("story.src", c.line, c.character);
@@ -304,9 +330,9 @@ TEST_F(ServerTest, ListsNamedRecordsAndChoiceBlocksAndFoldsThem) {
 }
 
 TEST_F(ServerTest, GivesSemanticTokensByTheLegend) {
-  Json legend =
-      Request("initialize", Json::object())["result"]["capabilities"]["semanticTokensProvider"]
-             ["legend"]["tokenTypes"];
+  Json legend = Request(
+      "initialize",
+      Json::object())["result"]["capabilities"]["semanticTokensProvider"]["legend"]["tokenTypes"];
   Json data =
       Result("textDocument/semanticTokens/full", {{"textDocument", Doc("ch/cave.src")}})["data"];
   ASSERT_EQ(data.size() % 5, 0u);
