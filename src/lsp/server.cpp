@@ -78,7 +78,9 @@ void Server::Receive(std::string_view body) {
 void Server::Request(const Json& id, const std::string& method, const Json& params) {
   if (method == "initialize") {
     initialized_ = true;
-    const Json options = params.value("initializationOptions", Json::object());
+    const Json options = params.is_object() && params.contains("initializationOptions")
+                             ? params["initializationOptions"]
+                             : Json::object();
     if (options.is_object() && options.contains("mediaDir") && options["mediaDir"].is_string())
       media_dir_ = options["mediaDir"].get<std::string>();
     send_({{"jsonrpc", "2.0"},
@@ -141,9 +143,15 @@ void Server::Notification(const std::string& method, const Json& params) {
       const Json& doc = params.at("textDocument");
       std::string path = PathFromUri(doc.at("uri").get<std::string>());
       if (path.empty()) return;
-      std::string text = method == "textDocument/didOpen"
-                             ? doc.at("text").get<std::string>()
-                             : params.at("contentChanges").back().at("text").get<std::string>();
+      std::string text;
+      if (method == "textDocument/didOpen") {
+        text = doc.at("text").get<std::string>();
+      } else {
+        // Changes come whole (full sync): the last one is the text.
+        const Json& changes = params.at("contentChanges");
+        if (!changes.is_array() || changes.empty()) return;
+        text = changes.back().at("text").get<std::string>();
+      }
       docs_.Set(path, std::move(text));
       Changed(path);
     } else if (method == "textDocument/didClose") {
@@ -152,7 +160,7 @@ void Server::Notification(const std::string& method, const Json& params) {
       Changed(path);
       roots_.erase(path);
     }
-  } catch (const Json::exception&) {
+  } catch (const std::exception&) {
     // A notification gets no answer: a malformed one is dropped.
   }
 }
@@ -203,7 +211,16 @@ void Server::PublishDue() {
   if (pending_.empty() || !due_ || now_() < *due_) return;
   std::set<std::string> roots = std::move(pending_);
   pending_.clear();
-  for (const std::string& root : roots) Publish(root);
+  for (const std::string& root : roots) {
+    try {
+      Publish(root);
+    } catch (const std::exception& e) {
+      // A story the server cannot read is no reason to stop serving the others.
+      send_({{"jsonrpc", "2.0"},
+             {"method", "window/logMessage"},
+             {"params", {{"type", 1}, {"message", root + ": " + e.what()}}}});
+    }
+  }
 }
 
 void Server::Publish(const std::string& root) {

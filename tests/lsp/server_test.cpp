@@ -427,6 +427,48 @@ TEST_F(ServerTest, AnswersBadInputWithTheProtocolsErrors) {
   EXPECT_TRUE(Result("textDocument/hover", At("elsewhere.src", 0, 0)).is_null());
 }
 
+TEST_F(ServerTest, AnswersEveryMethodWhateverItsParams) {
+  const char* const requests[] = {
+      "textDocument/definition",   "textDocument/references",
+      "textDocument/hover",        "textDocument/completion",
+      "textDocument/rename",       "textDocument/documentSymbol",
+      "textDocument/foldingRange", "textDocument/semanticTokens/full",
+      "textDocument/codeAction",   "initialize",
+  };
+  const char* const notifications[] = {"textDocument/didOpen", "textDocument/didChange",
+                                       "textDocument/didClose"};
+  Open("story.src", kMain);
+  const Json doc = Doc("story.src");
+  const Json params[] = {
+      nullptr,
+      5,
+      Json::object(),
+      {{"textDocument", 5}},
+      {{"textDocument", {{"uri", 5}}}},
+      {{"textDocument", doc}, {"position", {{"line", -1}, {"character", -5}}}},
+      {{"textDocument", doc}, {"position", {{"line", 999}, {"character", 0}}}},
+      {{"textDocument", doc}, {"position", {{"line", 1}, {"character", 9999}}}, {"newName", 5}},
+      {{"textDocument", doc}, {"context", 5}, {"contentChanges", Json::array()}},
+      Json::parse(R"({"context":{"diagnostics":[{"code":"numeric-jump","data":5}]},
+                      "contentChanges":[5]})"),
+      Json::parse(R"({"context":{"diagnostics":[{"code":"name-case","data":5,
+                      "range":{"start":{"line":99,"character":0}}}]}})"),
+  };
+  for (Json p : params) {
+    if (p.is_object() && !p.contains("textDocument")) p["textDocument"] = doc;
+    for (const char* method : requests) {
+      Json response = Request(method, p);
+      EXPECT_TRUE(response.contains("result") || response.contains("error"))
+          << method << " " << p.dump();
+    }
+    for (const char* method : notifications) Notify(method, p);
+    Settle();
+  }
+  // The story is still served afterwards.
+  Open("story.src", kMain);
+  EXPECT_TRUE(Result("textDocument/definition", At("story.src", 1, 28)).is_object());
+}
+
 TEST(ServerLifecycle, RefusesRequestsBeforeInitializeAndExitsWithTheRightStatus) {
   std::vector<Json> sent;
   Server server([&](const Json& m) { sent.push_back(m); }, [] { return Clock::time_point{}; });
