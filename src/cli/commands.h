@@ -21,5 +21,6 @@ void AddGraphCommand(CLI::App& app, int& status);   // cmd_graph.cpp
 void AddStatsCommand(CLI::App& app, int& status);   // cmd_stats.cpp
 void AddTestCommand(CLI::App& app, int& status);    // cmd_test.cpp
 void AddExportWebCommand(CLI::App& app, int& status);  // cmd_export_web.cpp
+void AddLspCommand(CLI::App& app, int& status);        // cmd_lsp.cpp
 
 }  // namespace tsuzuri::cli

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   AddGraphCommand(app, status);
   AddStatsCommand(app, status);
   AddExportWebCommand(app, status);
+  AddLspCommand(app, status);
   return CatchEscaped("tsuzuri-cli", [&] {
     try {
       app.parse(argc, argv);

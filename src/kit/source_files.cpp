@@ -16,42 +16,39 @@ bool Inside(const fs::path& folder, const fs::path& path) {
   return end == folder.end();
 }
 
-class FolderIncludes : public IncludeReader {
- public:
-  FolderIncludes(const std::string& main, const InputLimit& limit) : limit_(limit) {
-    fs::path folder = fs::path(main).parent_path();
-    std::error_code ec;
-    root_ = fs::weakly_canonical(fs::absolute(folder.empty() ? fs::path(".") : folder, ec), ec);
-  }
+}  // namespace
 
-  std::string Key(const std::string& shown) const override {
-    std::error_code ec;
-    return fs::weakly_canonical(fs::absolute(shown, ec), ec).string();
-  }
+FolderIncludes::FolderIncludes(const std::string& main, const InputLimit& limit) : limit_(limit) {
+  fs::path folder = fs::path(main).parent_path();
+  std::error_code ec;
+  root_ = fs::weakly_canonical(fs::absolute(folder.empty() ? fs::path(".") : folder, ec), ec);
+}
 
-  bool Read(const std::string& including, const std::string& named, IncludedFile& file,
-            std::string& reason) const override {
-    fs::path name(named);
-    if (name.is_absolute()) {
-      reason = "an included file is named from the including file's folder, not from /";
-      return false;
-    }
-    fs::path shown = (fs::path(including).parent_path() / name).lexically_normal();
-    std::error_code ec;
-    fs::path real = fs::weakly_canonical(fs::absolute(shown, ec), ec);
-    if (ec || !Inside(root_, real)) {
-      reason = "it lies outside the story's folder " + root_.string();
-      return false;
-    }
-    file.shown = shown.string();
-    file.key = real.string();
-    return ReadWholeFile(real.string(), InputKind::kSource, file.text, reason, limit_);
-  }
+std::string FolderIncludes::Key(const std::string& shown) const {
+  std::error_code ec;
+  return fs::weakly_canonical(fs::absolute(shown, ec), ec).string();
+}
 
- private:
-  fs::path root_;
-  InputLimit limit_;
-};
+bool FolderIncludes::Read(const std::string& including, const std::string& named,
+                          IncludedFile& file, std::string& reason) const {
+  fs::path name(named);
+  if (name.is_absolute()) {
+    reason = "an included file is named from the including file's folder, not from /";
+    return false;
+  }
+  fs::path shown = (fs::path(including).parent_path() / name).lexically_normal();
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(fs::absolute(shown, ec), ec);
+  if (ec || !Inside(root_, real)) {
+    reason = "it lies outside the story's folder " + root_.string();
+    return false;
+  }
+  file.shown = shown.string();
+  file.key = real.string();
+  return ReadWholeFile(real.string(), InputKind::kSource, file.text, reason, limit_);
+}
+
+namespace {
 
 // The file an "@include" line names, "" when the line is none; the same
 // reading of the line as the parser's, without parsing the rest.

@@ -5,6 +5,7 @@
 // it: a name that leads elsewhere (an absolute path, "..", a symlink out) is
 // refused, so packing a source never copies another file into a story.
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,19 @@
 #include "kit/source_format.h"
 
 namespace tsuzuri::kit {
+
+// Reads includes from disk, from the main source's folder and under it only.
+class FolderIncludes : public IncludeReader {
+ public:
+  FolderIncludes(const std::string& main, const InputLimit& limit);
+  std::string Key(const std::string& shown) const override;
+  bool Read(const std::string& including, const std::string& named, IncludedFile& file,
+            std::string& reason) const override;
+
+ private:
+  std::filesystem::path root_;
+  InputLimit limit_;
+};
 
 // Reads and parses the source at path and what it includes; false, with a
 // reason, when path itself cannot be read. Include failures are in out.errors.

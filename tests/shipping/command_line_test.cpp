@@ -82,10 +82,10 @@ struct BadLine {
 const BadLine kCliBadLines[] = {
     {"",
      "tsuzuri-cli: a command is required: run, test, play, eval, count, query, pack, "
-     "unpack, lint, graph, stats, export-web"},
+     "unpack, lint, graph, stats, export-web, lsp"},
     {"frob",
      "tsuzuri-cli: unknown command \"frob\"; the commands are run, test, play, eval, "
-     "count, query, pack, unpack, lint, graph, stats, export-web"},
+     "count, query, pack, unpack, lint, graph, stats, export-web, lsp"},
     {"--bogus", "tsuzuri-cli: unknown option --bogus"},
     {"eval --bogus", "tsuzuri-cli eval: unknown option --bogus"},
     {"run --bogus .", "tsuzuri-cli run: unknown option --bogus"},
