@@ -112,6 +112,9 @@ int Play(const desktop::DesktopArgs& args) {
     records = kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
     if (!records) return 1;
   }
+  // Named from here: the story folder becomes the working folder below.
+  const std::string story_path =
+      std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir).string();
   if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
 
   int qt_argc = 1;
@@ -154,6 +157,7 @@ int Play(const desktop::DesktopArgs& args) {
     reader.emplace(host, player_host, log, *actions, kProgram);
     reader->SetRunawaySeconds(args.runaway_seconds);
     reader->SetMaxOutput(args.max_output);
+    reader->SetRecordNames([story_path] { return kit::PlayableNames(story_path); });
     host.SetObserver(&*reader);
   }
   // Said on stderr by the audio layer; a reader who started from a menu sees it here.

@@ -8,6 +8,8 @@
 // dispatcher's rule, as in every scripted host.
 
 #include <QObject>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "desktop/qt_host.h"
@@ -27,6 +29,10 @@ class ScriptedPlayer : public QObject, public HostObserver, private script::Read
   // Seconds a run may go on without stopping before the next action is taken
   // inside it (see ActionDispatcher::PollRun).
   void SetRunawaySeconds(double seconds) { dispatcher_.SetRunawaySeconds(seconds); }
+  // The record names that expect record NAME looks up, loaded at its first use.
+  void SetRecordNames(std::function<std::map<std::string, int>()> load) {
+    dispatcher_.SetRecordNames(std::move(load));
+  }
   // At most bytes of events (0: no bound); past it the run stops with status 1.
   void SetMaxOutput(uint64_t bytes) {
     log_.BoundBytes(bytes, [this, bytes] { dispatcher_.OutputFull(bytes); });

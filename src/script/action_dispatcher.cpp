@@ -212,8 +212,7 @@ bool ActionDispatcher::PollRun() {
 void ActionDispatcher::ExpectFailed(int line, const std::string& what) const {
   std::cout.flush();
   std::cerr << program_ << ": actions line " << line << ": " << what << std::endl;
-  std::fflush(nullptr);
-  std::_Exit(kExpectFailedStatus);
+  End(kExpectFailedStatus);
 }
 
 void ActionDispatcher::OutputFull(uint64_t max_bytes) const {
@@ -221,17 +220,21 @@ void ActionDispatcher::OutputFull(uint64_t max_bytes) const {
   std::cerr << program_ << ": the events reached the output limit of " << max_bytes
             << " bytes, and the run was stopped (--max-output BYTES raises it; 0: no limit)"
             << std::endl;
-  std::fflush(nullptr);
-  std::_Exit(kOutputFullStatus);
+  End(kOutputFullStatus);
+}
+
+void ActionDispatcher::UsageError(const ActionError& error) const {
+  std::cout.flush();
+  std::cerr << program_ << ": actions " << error.what() << std::endl;
+  End(kUsageStatus);
 }
 
 // _Exit: an action may come inside a modal wait, where no window may be torn
 // down; the transcript so far is flushed first.
-void ActionDispatcher::UsageError(const ActionError& error) const {
-  std::cout.flush();
-  std::cerr << program_ << ": actions " << error.what() << std::endl;
+void ActionDispatcher::End(int status) const {
   std::fflush(nullptr);
-  std::_Exit(kUsageStatus);
+  if (end_) end_(status);
+  std::_Exit(status);
 }
 
 }  // namespace tsuzuri::script

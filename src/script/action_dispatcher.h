@@ -82,6 +82,9 @@ class ActionDispatcher {
   void SetRecordNames(std::function<std::map<std::string, int>()> load) {
     load_names_ = std::move(load);
   }
+  // Ends the program with the status of a usage error, a failed expectation or
+  // full output, once the message is written; without it the process _Exits.
+  void SetEnd(std::function<void(int status)> end) { end_ = std::move(end); }
   // Told the record and the entry number of every entry the actions choose.
   void OnChoose(std::function<void(int record, int entry)> note) { on_choose_ = std::move(note); }
 
@@ -125,6 +128,7 @@ class ActionDispatcher {
   void Pick(size_t index);
   void StartRepeat(const Action& action);
   void Check(const Action& action) const;
+  [[noreturn]] void End(int status) const;
   // The number of the record expect record NAME names; a usage error when none is.
   int NamedRecord(const Action& action) const;
 
@@ -142,6 +146,7 @@ class ActionDispatcher {
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
   std::function<void(int record, int entry)> on_choose_;
   std::function<std::map<std::string, int>()> load_names_;
+  std::function<void(int status)> end_;
   mutable std::optional<std::map<std::string, int>> record_names_;
 };
 

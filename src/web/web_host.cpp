@@ -37,11 +37,29 @@ WebHost::WebHost(script::EventLog& log)
 void WebHost::Run(shell::Player& player) {
   player_ = &player;
   scripted_ = PageScripted();
+  if (scripted_) StartScript();
   player.OnMainLoad();
   PageShowBackdrop();
   player.OnBackActivate();
   if (main_shown_) player.OnMainActivate();
-  for (;;) ApplyOnMain(NextInput());
+  for (;;) {
+    if (dispatcher_) {
+      dispatcher_->Step(script::Where::kMain);
+    } else {
+      ApplyOnMain(NextInput());
+    }
+  }
+}
+
+void WebHost::StartScript() {
+  std::string text;
+  while (std::optional<std::string> line = PageNextAction()) text += *line + '\n';
+  script_text_.str(std::move(text));
+  script_stream_.emplace(script_text_);
+  dispatcher_.emplace(*script_stream_, static_cast<script::ReaderHands&>(*this),
+                      static_cast<platform::Host&>(*this), kProgram);
+  dispatcher_->SetRunawaySeconds(kRunawaySeconds);
+  dispatcher_->SetEnd([](int status) { PageEnd(status); });
 }
 
 WebHost::Input WebHost::NextInput() {
@@ -164,17 +182,11 @@ void WebHost::UsageError(const ActionError& error) {
 }
 
 void WebHost::Poll() {
-  double running = SecondsSince(last_stop_);
-  if (scripted_) {
-    if (running < kRunawaySeconds) return;
-    Input input = NextInput();
-    if (input.action.kind != ActionKind::kClose) {
-      UsageError(ActionError(input.action.line,
-                             "the run never stops: only close applies while it goes on"));
-    }
-    player_->OnMainUnload();
+  if (dispatcher_) {
+    dispatcher_->PollRun();
     return;
   }
+  double running = SecondsSince(last_stop_);
   if (running < kYieldAfterSeconds || SecondsSince(last_yield_) < 0.1) return;
   last_yield_ = std::chrono::steady_clock::now();
   if (!main_shown_) ShowMain();
@@ -185,6 +197,7 @@ void WebHost::ShowPage(const Text& caption) { PageShowPage(ToUtf8(caption)); }
 
 void WebHost::Refresh(const Text& caption, const Text& pending) {
   last_stop_ = std::chrono::steady_clock::now();
+  if (dispatcher_) dispatcher_->Stopped();
   log_.Refresh(caption, pending);
   PageRefresh(ToUtf8(caption), ToUtf8(pending));
 }
@@ -238,7 +251,13 @@ void WebHost::ShowChoiceModal() {
   PageShowChoice(items, entries);
   choice_open_ = true;
   player_->OnChoiceActivate();
-  while (choice_open_) ApplyInChoice(NextInput());
+  while (choice_open_) {
+    if (dispatcher_) {
+      dispatcher_->Step(script::Where::kChoice);
+    } else {
+      ApplyInChoice(NextInput());
+    }
+  }
   Reactivate();
 }
 

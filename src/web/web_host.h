@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/platform/host.h"
 #include "core/platform/window_sizes.h"
 #include "core/shell/player.h"
+#include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "script/player_args.h"
@@ -31,7 +33,9 @@ inline constexpr double kRunawaySeconds = 10.0;
 // draw and to take the reader's close.
 inline constexpr double kYieldAfterSeconds = 1.5;
 
-class WebHost : public platform::Host {
+// An action file is played by the dispatcher every scripted player shares; the
+// page's own clicks and keys take the reader's way below.
+class WebHost : public platform::Host, private script::ReaderHands {
  public:
   explicit WebHost(script::EventLog& log);
 
@@ -89,6 +93,19 @@ class WebHost : public platform::Host {
   void Tick(bool logged);
   void Reactivate();
   [[noreturn]] void UsageError(const script::ActionError& error);
+  // The action file, read whole from the page, and its dispatcher.
+  void StartScript();
+
+  // ReaderHands, for an action file
+  void ClickNextPage() override { player_->OnPageButtonClick(); }
+  void CloseMain() override { player_->OnMainUnload(); }
+  void ChooseItem(int index) override { Decide(index); }
+  void DecideNothing() override { Decide(-1); }
+  void TypeName(int box, const Text& text) override { name_boxes_.at(box) = text; }
+  void TickWatch() override { Tick(true); }
+  bool WatchShown() const override { return watch_shown_; }
+  const std::vector<Text>& ChoiceEntries() const override { return player_->NoList(); }
+  const shell::Player& Story() const override { return *player_; }
 
   script::EventLog& log_;
   shell::Player* player_ = nullptr;
@@ -107,6 +124,9 @@ class WebHost : public platform::Host {
   std::array<Text, debug::kProbes> name_boxes_;
   std::array<Text, debug::kProbes> value_boxes_;
   int action_line_ = 0;
+  std::istringstream script_text_;
+  std::optional<script::ActionStream> script_stream_;
+  std::optional<script::ActionDispatcher> dispatcher_;
   std::chrono::steady_clock::time_point last_stop_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_yield_ = last_stop_;
 };

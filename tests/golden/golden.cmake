@@ -6,6 +6,8 @@
 #   tsuzuri_add_golden_tests(desktop_golden $<TARGET_FILE:tsuzuri> --no-audio --events -)
 # The test names are left in <prefix>_TESTS for set_tests_properties. With
 # TSUZURI_GOLDEN_FROM_SOURCE set ON the player gets a folder holding only story.src.
+# The stories named in TSUZURI_GOLDEN_EXCEPT are left out, for a player that
+# cannot play them (say why where it is set).
 
 set(TSUZURI_GOLDEN_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -16,6 +18,9 @@ function(tsuzuri_add_golden_tests prefix)
   foreach(expected ${expected_files})
     get_filename_component(case_dir ${expected} DIRECTORY)
     get_filename_component(case ${case_dir} NAME)
+    if(case IN_LIST TSUZURI_GOLDEN_EXCEPT)
+      continue()
+    endif()
     add_test(NAME ${prefix}.${case}
              COMMAND ${CMAKE_COMMAND} "-DPLAYER=${player}"
                      -DKIT=$<TARGET_FILE:tsuzuri-cli> -DCASE_DIR=${case_dir}

@@ -3,8 +3,10 @@
 #         -DCASE_DIR=<tests/golden/case> -DWORK_DIR=<scratch folder> -P run_golden.cmake
 # The case folder holds story.src (the kit's source format, packed into the
 # story folder's msg.txt by tsuzuri-cli pack), actions,
-# expected.jsonl, and optionally args (extra player options, one a line) and
-# files/ (copied into the story folder beside msg.txt). The player is called as
+# expected.jsonl, and optionally args (extra player options, one a line),
+# status (the exit status of a run that writes no exit line), message (a text
+# its standard error must hold) and files/ (copied into the story folder beside
+# msg.txt). The player is called as
 #   <command> [args...] --actions <case>/actions <story folder>
 # and must write exactly expected.jsonl on stdout and exit with the code of its
 # last line. With -DFROM_SOURCE=ON the story folder gets story.src itself
@@ -55,10 +57,23 @@ if(NOT actual STREQUAL expected)
   message(FATAL_ERROR "transcript differs from expected.jsonl:\n${diff}\nstderr:\n${err}")
 endif()
 
+# A run that an action stops (a failed expectation) writes no exit line: its
+# folder's file status holds the exit status instead.
 string(REGEX MATCH "\"ev\":\"exit\",(\"record\":[0-9]+,)?\"code\":([0-9]+)" exit_line "${expected}")
-if(NOT exit_line)
-  message(FATAL_ERROR "expected.jsonl has no exit line")
+if(exit_line)
+  set(expected_status ${CMAKE_MATCH_2})
+elseif(EXISTS "${CASE_DIR}/status")
+  file(STRINGS "${CASE_DIR}/status" expected_status LIMIT_COUNT 1)
+else()
+  message(FATAL_ERROR "expected.jsonl has no exit line, and the case has no status file")
 endif()
-if(NOT status STREQUAL CMAKE_MATCH_2)
-  message(FATAL_ERROR "exit status ${status}, expected ${CMAKE_MATCH_2}\nstderr:\n${err}")
+if(NOT status STREQUAL expected_status)
+  message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\nstderr:\n${err}")
+endif()
+if(EXISTS "${CASE_DIR}/message")
+  file(STRINGS "${CASE_DIR}/message" message LIMIT_COUNT 1)
+  string(FIND "${err}" "${message}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "standard error lacks \"${message}\":\n${err}")
+  endif()
 endif()
