@@ -67,8 +67,10 @@ StartScreen::StartScreen(const std::vector<std::string>& recent,
   auto* ask = new QPushButton(Tr("ほかの物語を開く…"), this);
   ask->setObjectName("OpenStoryButton");
   layout->addWidget(ask);
-  if (!recent.empty()) first_folder_ = FolderOf(recent.front());
-  else if (!installed.empty()) first_folder_ = FolderOf(installed.front());
+  if (!recent.empty())
+    first_folder_ = FolderOf(recent.front());
+  else if (!installed.empty())
+    first_folder_ = FolderOf(installed.front());
   for (QListWidget* list : {recent_, installed_}) {
     connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
       open_(item->data(kPathRole).toByteArray().toStdString());
@@ -76,8 +78,10 @@ StartScreen::StartScreen(const std::vector<std::string>& recent,
   }
   connect(ask, &QPushButton::clicked, this, [this] { AskAndOpen(); });
   QListWidget* first = recent_->count() > 0 ? recent_ : installed_;
-  if (first->count() > 0) first->setFocus(Qt::OtherFocusReason);
-  else ask->setFocus(Qt::OtherFocusReason);
+  if (first->count() > 0)
+    first->setFocus(Qt::OtherFocusReason);
+  else
+    ask->setFocus(Qt::OtherFocusReason);
   resize(640, 480);
 }
 

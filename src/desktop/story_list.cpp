@@ -69,7 +69,8 @@ bool LooksLikeStory(const std::string& path) {
 bool HoldsMsgTxt(const std::string& dir) {
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    if (script::IsMsgFileName(it->path().filename().string()) && RegularFile(it->path())) return true;
+    if (script::IsMsgFileName(it->path().filename().string()) && RegularFile(it->path()))
+      return true;
   }
   return false;
 }
@@ -78,7 +79,8 @@ bool HoldsStoryFiles(const std::string& dir) {
   std::error_code error;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     const fs::path& file = it->path();
-    const bool named = script::IsMsgFileName(file.filename().string()) || file.extension() == ".src";
+    const bool named =
+        script::IsMsgFileName(file.filename().string()) || file.extension() == ".src";
     if (named && RegularFile(file)) return true;
   }
   return false;

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/story_open.h"
 
+#include <linux/close_range.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
-#include <linux/close_range.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -107,10 +108,12 @@ bool StoryDrops::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
       auto& drop = static_cast<QDropEvent&>(*event);
-      std::optional<std::string> story = drop.mimeData() ? DroppedStory(*drop.mimeData()) : std::nullopt;
+      std::optional<std::string> story =
+          drop.mimeData() ? DroppedStory(*drop.mimeData()) : std::nullopt;
       if (!story) return false;
       drop.acceptProposedAction();
-      open_(*story);
+      // After the drop has been answered: the source is not kept waiting on a box or an exec.
+      QTimer::singleShot(0, this, [this, path = *story] { open_(path); });
       return true;
     }
     default:
@@ -120,7 +123,8 @@ bool StoryDrops::eventFilter(QObject* watched, QEvent* event) {
 
 std::string WhyNotPlayable(const std::string& path) {
   std::error_code error;
-  if (fs::is_directory(path, error) && !HoldsMsgTxt(path) && kit::FolderSource(path, error).empty()) {
+  if (fs::is_directory(path, error) && !HoldsMsgTxt(path) &&
+      kit::FolderSource(path, error).empty()) {
     // Played, it would stop at once on its missing msg.txt.
     return path + ": error: no msg.txt here, nor a story source (one *.src, or story.src)";
   }

@@ -41,7 +41,7 @@ std::string AskForStory(QWidget* parent, const std::string& folder);
 std::optional<std::string> DroppedStory(const QMimeData& data);
 
 // Takes drops on every window of the application, now and as each is shown,
-// and gives each story dropped to open.
+// and gives each story dropped to open, from the event loop once the drop is answered.
 class StoryDrops : public QObject {
  public:
   explicit StoryDrops(std::function<void(const std::string&)> open);
@@ -59,7 +59,8 @@ std::string WhyNotPlayable(const std::string& path);
 void ShowCannotOpen(QWidget* parent, const std::string& why);
 
 // The command line of the player started on path: the reader's own choices
-// (--no-audio, --soundfont, which main made absolute, --scale) carried over; the story's own options,
+// (--no-audio, --soundfont, which main made absolute, --scale) carried over; the story's own
+// options,
 // --live and the scripted-run ones, are not.
 std::vector<std::string> ReopenArgs(const DesktopArgs& args, const std::string& path);
 

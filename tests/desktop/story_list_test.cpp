@@ -32,9 +32,9 @@ TEST(StoryListTest, TakesFoldersMsgTxtInAnyCaseAndSourcesOnly) {
     bool taken;
   };
   const Case kCases[] = {
-      {"folder", true},      {"dir.src", true},       {"msg.txt", true},     {"MSG.TXT", true},
-      {"Msg.Txt", true},     {"story.src", true},     {"link.src", true},    {"notes.txt", false},
-      {"msg.txt.bak", false}, {"story.src~", false},  {"title.bmp", false},  {"missing.src", false},
+      {"folder", true},       {"dir.src", true},     {"msg.txt", true},    {"MSG.TXT", true},
+      {"Msg.Txt", true},      {"story.src", true},   {"link.src", true},   {"notes.txt", false},
+      {"msg.txt.bak", false}, {"story.src~", false}, {"title.bmp", false}, {"missing.src", false},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(LooksLikeStory(dir.Path(c.name)), c.taken) << c.name;
@@ -45,8 +45,8 @@ TEST(StoryListTest, InstalledStoriesAreTheShelvesFoldersThatHoldOneThenTheDemo) 
   TempDir root;
   const fs::path user = root.Root() / "user";
   const fs::path system = root.Root() / "system";
-  for (const fs::path& folder : {user / "b-story", user / "a-source", user / "empty", system / "c",
-                                 root.Root() / "demo"}) {
+  for (const fs::path& folder :
+       {user / "b-story", user / "a-source", user / "empty", system / "c", root.Root() / "demo"}) {
     fs::create_directories(folder);
   }
   tsuzuri::testing::WriteBytes(user / "b-story" / "MSG.TXT", "");
@@ -78,8 +78,8 @@ TEST(StoryListTest, RecentListPutsTheNewestFirstOnceAndKeepsTen) {
   EXPECT_EQ(recent.size(), kMaxRecentStories);
 
   // What one line of the settings file cannot hold is not kept.
-  for (const char* bad : {"", "relative/story", "/a\nb", "/a\rb", "/tab\tinside", "/ends with ",
-                          "/ends\t"}) {
+  for (const char* bad :
+       {"", "relative/story", "/a\nb", "/a\rb", "/tab\tinside", "/ends with ", "/ends\t"}) {
     EXPECT_EQ(WithRecent({"/kept"}, bad), std::vector<std::string>{"/kept"}) << bad;
   }
 }
@@ -119,7 +119,8 @@ TEST(StoryListTest, RememberingAStoryKeepsTheOtherSettingsAndNeverReplacesAnUnre
   EXPECT_EQ(read.recent, (std::vector<std::string>{"/stories/two", "/stories/one"}));
 
   fs::remove(file);
-  EXPECT_EQ(ReaderSettings::RememberStory("/stories/new"), std::nullopt) << "a missing file is made";
+  EXPECT_EQ(ReaderSettings::RememberStory("/stories/new"), std::nullopt)
+      << "a missing file is made";
   EXPECT_EQ(ReaderSettings::Load().recent, std::vector<std::string>{"/stories/new"});
 
   // A link the reader made is neither followed nor replaced by a play.
@@ -142,8 +143,8 @@ TEST(StoryListTest, OnlyRecentStoriesStillThereAreOffered) {
   TempDir dir;
   dir.Write("story.src", "");
   fs::create_directory(dir.Root() / "folder");
-  const std::vector<std::string> there =
-      StillThere({dir.Path("folder"), dir.Path("gone"), dir.Path("story.src"), dir.Path("gone.src")});
+  const std::vector<std::string> there = StillThere(
+      {dir.Path("folder"), dir.Path("gone"), dir.Path("story.src"), dir.Path("gone.src")});
   EXPECT_EQ(there, (std::vector<std::string>{dir.Path("folder"), dir.Path("story.src")}));
 }
 

@@ -19,10 +19,10 @@
 #include <optional>
 
 #include "core/store/record_file.h"
+#include "desktop/back_window.h"
 #include "desktop/comforts.h"
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
-#include "desktop/back_window.h"
 #include "desktop_fixture.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +78,7 @@ class StoryOpenTest : public DesktopTest {
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
+    QCoreApplication::processEvents();  // the story is opened once the drop is answered
     return enter.isAccepted() && drop.isAccepted();
   }
 

@@ -48,12 +48,9 @@ TEST(X11OpenDialog, TakesAStoryAndEntersAnyOtherFolder) {
     const char* entered;  // the folder the dialog shows after, when it stays
   };
   const Case kCases[] = {
-      {"upper", "upper", nullptr},
-      {"upper/MSG.TXT", "upper/MSG.TXT", nullptr},
-      {"sourced", "sourced", nullptr},
-      {"sourced/tale.src", "sourced/tale.src", nullptr},
-      {"plain", "", "plain"},
-      {"plain/notes.txt", "", ""},
+      {"upper", "upper", nullptr},     {"upper/MSG.TXT", "upper/MSG.TXT", nullptr},
+      {"sourced", "sourced", nullptr}, {"sourced/tale.src", "sourced/tale.src", nullptr},
+      {"plain", "", "plain"},          {"plain/notes.txt", "", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.typed);
@@ -112,12 +109,12 @@ TEST(X11StartScreen, EnterPlaysTheStoryChosenWhichIsThenTheFirstRecent) {
     ProcessResult result;
     std::atomic<bool> ended{false};
     std::thread player([&] {
-      result = RunProcess({TSUZURI_DESKTOP_BINARY, "--no-audio"},
-                          ProcessOptions{.cwd = home.Path("empty"),
-                                         .env = {"HOME=" + home.Path(),
-                                                 "XDG_CONFIG_HOME=" + home.Path("config"),
-                                                 "XDG_DATA_HOME=" + home.Path("data")},
-                                         .limit = std::chrono::seconds(40)});
+      result = RunProcess(
+          {TSUZURI_DESKTOP_BINARY, "--no-audio"},
+          ProcessOptions{.cwd = home.Path("empty"),
+                         .env = {"HOME=" + home.Path(), "XDG_CONFIG_HOME=" + home.Path("config"),
+                                 "XDG_DATA_HOME=" + home.Path("data")},
+                         .limit = std::chrono::seconds(40)});
       ended = true;
     });
     const uint32_t screen = WaitForWindow(x, "tsuzuri", ended);
