@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // tsuzuri: the desktop player. Plays the story in DIR (default: the current
-// folder) in its windows; with --actions it plays the reader's part from a file
-// on the same windows, and with --events it writes what happens as JSON Lines,
-// as tsuzuri-cli run does.
+// folder; a reader with no story there starts on the start screen) in its
+// windows; with --actions it plays the reader's part from a file on the same
+// windows, and with --events it writes what happens as JSON Lines, as
+// tsuzuri-cli run does.
 
 #include <QApplication>
 #include <QMetaObject>
