@@ -126,6 +126,10 @@
         <source>設定を保存できません（%1）</source>
         <translation>Cannot save the settings (%1)</translation>
     </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>Open a story</translation>
+    </message>
 </context>
 <context>
     <name>LivePreview</name>
@@ -329,6 +333,37 @@
     <message>
         <source>デバッグ</source>
         <translation>Debug</translation>
+    </message>
+</context>
+<context>
+    <name>tsuzuri</name>
+    <message>
+        <source>最近の物語</source>
+        <translation>Recent stories</translation>
+    </message>
+    <message>
+        <source>インストールされた物語</source>
+        <translation>Installed stories</translation>
+    </message>
+    <message>
+        <source>ほかの物語を開く…</source>
+        <translation>Open another story…</translation>
+    </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>Open a story</translation>
+    </message>
+    <message>
+        <source>物語 (msg.txt *.src)</source>
+        <translation>Stories (msg.txt *.src)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>物語を開けません</source>
+        <translation>Cannot open the story</translation>
     </message>
 </context>
 </TS>

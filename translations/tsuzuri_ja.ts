@@ -126,6 +126,10 @@
         <source>設定を保存できません（%1）</source>
         <translation>設定を保存できません（%1）</translation>
     </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>物語を開く</translation>
+    </message>
 </context>
 <context>
     <name>LivePreview</name>
@@ -329,6 +333,37 @@
     <message>
         <source>デバッグ</source>
         <translation>デバッグ</translation>
+    </message>
+</context>
+<context>
+    <name>tsuzuri</name>
+    <message>
+        <source>最近の物語</source>
+        <translation>最近の物語</translation>
+    </message>
+    <message>
+        <source>インストールされた物語</source>
+        <translation>インストールされた物語</translation>
+    </message>
+    <message>
+        <source>ほかの物語を開く…</source>
+        <translation>ほかの物語を開く…</translation>
+    </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>物語を開く</translation>
+    </message>
+    <message>
+        <source>物語 (msg.txt *.src)</source>
+        <translation>物語 (msg.txt *.src)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>物語を開けません</source>
+        <translation>物語を開けません</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,7 @@
 #include "desktop/reader_note.h"
 #include "desktop/screenshot.h"
 #include "desktop/skip_auto.h"
+#include "desktop/story_open.h"
 
 namespace tsuzuri::desktop {
 
@@ -159,6 +160,13 @@ void Comforts::ShowSettings() {
   if (zoomed && options_.set_zoom) options_.set_zoom(settings_.zoom);
 }
 
+void Comforts::OpenStory() {
+  if (!options_.open_story || !WaitsAtPage(host_)) return;
+  const std::string folder = std::filesystem::path(options_.story_path).parent_path().string();
+  const std::string chosen = AskForStory(host_.Form1(), folder);
+  if (!chosen.empty() && !host_.Ended()) options_.open_story(chosen);
+}
+
 void Comforts::ShowMenu(const QPoint& global) {
   QMenu* menu = BuildReaderMenu(host_.Form1(), Table());
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -171,7 +179,7 @@ std::vector<Comfort> Comforts::Table() {
   auto key = [this](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [this, k, m] { SendKey(k, m); };
   };
-  return {
+  std::vector<Comfort> table = {
       {tr("次のページ"), tr("Space / Enter / クリック / ホイール下"), nullptr},
       {tr("バックログ"), tr("Page Up / ホイール上"), [this] { OpenBacklog(); }},
       {tr("スキップ"), tr("Ctrl（単独で押し続ける）"), nullptr},
@@ -190,6 +198,11 @@ std::vector<Comfort> Comforts::Table() {
       {tr("操作一覧"), QStringLiteral("F1"), [this] { ShowHelp(); }},
       {tr("終了"), QStringLiteral("Ctrl+Q"), key(Qt::Key_Q, Qt::ControlModifier)},
   };
+  if (options_.open_story) {
+    table.insert(table.end() - 3,
+                 {tr("物語を開く"), QStringLiteral("Ctrl+O"), [this] { OpenStory(); }});
+  }
+  return table;
 }
 
 void Comforts::SendKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -242,6 +255,10 @@ bool Comforts::OnKey(QKeyEvent& key) {
   turns_->OtherInput();
   if (BacklogOpen()) return OnBacklogKey(key);
   const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_O && mods == Qt::ControlModifier && options_.open_story) {
+    if (!key.isAutoRepeat()) OpenStory();
+    return true;
+  }
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
   switch (key.key()) {
     case Qt::Key_PageUp:

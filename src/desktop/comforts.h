@@ -39,6 +39,8 @@ struct ComfortOptions {
   std::function<void(double)> set_zoom;   // from the stored settings, at start
   bool zoom_given = false;                // --scale was given: it wins at start
   std::function<bool()> ctrl_held;        // default: the keyboard's state
+  // Opens the story at an absolute path (Ctrl+O, the menu); none: no open.
+  std::function<void(const std::string&)> open_story;
 };
 
 class Comforts : public QObject {
@@ -63,6 +65,7 @@ class Comforts : public QObject {
   void ToggleMute();
   void ShowHelp();
   void ShowSettings();
+  void OpenStory();  // the open dialog, in the story's folder
   void ShowMenu(const QPoint& global);
 
   const PageHistory& History() const { return *history_; }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "desktop/story_list.h"
 #include "modules/module_path.h"
-#include "script/player_args.h"
 
 namespace tsuzuri::desktop {
 
@@ -13,29 +13,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A regular file named msg.txt in any case, as `tsuzuri DIR` would play.
-bool HoldsStory(const fs::path& dir) {
-  std::error_code error;
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    std::error_code type_error;
-    if (script::IsMsgFileName(it->path().filename().string()) && it->is_regular_file(type_error)) {
-      return true;
-    }
-  }
-  return false;
-}
+bool HoldsStory(const fs::path& dir) { return HoldsMsgTxt(dir.string()); }
 
 }  // namespace
 
-std::string DefaultStoryDir() {
-  if (HoldsStory(".")) return ".";
+bool StoryHere() { return HoldsStory("."); }
+
+std::string DemoDir() {
   const fs::path bin = modules::ExecutableDir();
-  if (bin.empty()) return ".";
+  if (bin.empty()) return "";
   for (const fs::path& demo : {bin.parent_path() / "share" / "tsuzuri" / "demo",
                                bin.parent_path().parent_path() / "examples" / "demo"}) {
     if (HoldsStory(demo)) return demo.string();
   }
-  return ".";
+  return "";
+}
+
+std::string DefaultStoryDir() {
+  if (StoryHere()) return ".";
+  const std::string demo = DemoDir();
+  return demo.empty() ? "." : demo;
 }
 
 }  // namespace tsuzuri::desktop

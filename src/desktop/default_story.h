@@ -7,6 +7,13 @@
 
 namespace tsuzuri::desktop {
 
+// True when the current folder holds msg.txt in any letter case.
+bool StoryHere();
+
+// The installed demo (<prefix>/share/tsuzuri/demo beside <prefix>/bin, or a
+// build tree's examples/demo), or empty when there is none.
+std::string DemoDir();
+
 // The installed demo (<prefix>/share/tsuzuri/demo beside <prefix>/bin, or a
 // build tree's examples/demo) when the current folder has no msg.txt (in any
 // letter case); else the current folder, ".".

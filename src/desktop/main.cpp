@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 // tsuzuri: the desktop player. Plays the story in DIR (default: the current
-// folder) in its windows; with --actions it plays the reader's part from a file
-// on the same windows, and with --events it writes what happens as JSON Lines,
-// as tsuzuri-cli run does.
+// folder; a reader with no story there starts on the start screen) in its
+// windows; with --actions it plays the reader's part from a file on the same
+// windows, and with --events it writes what happens as JSON Lines, as
+// tsuzuri-cli run does.
 
 #include <QApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "kit/playable.h"
 #include "core/shell/player.h"
@@ -32,6 +37,9 @@
 #include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
+#include "desktop/start_screen.h"
+#include "desktop/story_list.h"
+#include "desktop/story_open.h"
 #include "desktop/translations.h"
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
@@ -99,9 +107,10 @@ int Play(const desktop::DesktopArgs& args) {
   }
   Streams streams;
   if (!OpenStreams(args, streams)) return script::kUsageStatus;
-  modules::DeferredAudio sound(!args.no_audio, SoundFontPath(args.soundfont), kProgram);
+  modules::DeferredAudio sound(!args.no_audio, args.soundfont, kProgram);
   std::unique_ptr<store::RecordSource> records;
   std::string live_source;
+  const std::string story = desktop::AbsoluteStoryPath(args.player.dir);
   if (args.live) {
     if (std::filesystem::path(args.player.dir).extension() != ".src") {
       std::cerr << kProgram << ": --live needs a story source (a *.src file) as DIR\n";
@@ -127,7 +136,14 @@ int Play(const desktop::DesktopArgs& args) {
   desktop::SetZoom(args.scale);
   desktop::UseGothicEverywhere();
 
+  // The story the reader opens next, started once this one has ended.
+  std::vector<std::string> next_story;
   desktop::HostOptions options;
+  options.end = [&next_story](platform::ExitWhy, int code) {
+    std::fflush(nullptr);
+    if (!next_story.empty()) desktop::ExecPlayer(next_story);
+    std::_Exit(code);
+  };
   options.watch_timer_runs = streams.actions == nullptr;
   if (streams.actions) options.choice_guard_ms = 0;  // scripted input decides at once
   options.first_paint = [&sound] { sound.StartOpening(); };
@@ -169,8 +185,23 @@ int Play(const desktop::DesktopArgs& args) {
   host.Start();
   // The reader's comforts only for a reader: a scripted run gets none.
   std::optional<desktop::Comforts> comforts;
+  std::optional<desktop::StoryDrops> drops;
   if (!reader && !host.Ended()) {
+    // Before the comforts load the settings, so a change they store keeps it.
+    if (auto failed = desktop::ReaderSettings::RememberStory(story)) {
+      std::cerr << kProgram << ": the recent stories are not kept: " << *failed << '\n';
+    }
+    auto open_story = [&args, &host, &next_story](const std::string& path) {
+      if (const std::string why = desktop::WhyNotPlayable(path); !why.empty()) {
+        desktop::ShowCannotOpen(host.Form1(), why);
+        return;
+      }
+      next_story = desktop::ReopenArgs(args, path);
+      host.Quit();  // as Ctrl+Q, from any state; the end then starts the new story
+    };
+    drops.emplace(open_story);
     desktop::ComfortOptions comfort_options;
+    comfort_options.open_story = open_story;
     std::error_code no_folder;  // the saves then say they cannot be written
     comfort_options.story_path =
         (std::filesystem::current_path(no_folder) / "msg.txt").string();
@@ -181,6 +212,39 @@ int Play(const desktop::DesktopArgs& args) {
     comforts.emplace(host, std::move(comfort_options));
   }
   return app.exec();
+}
+
+// With no story named and none here, the reader chooses one; the player is
+// then started anew on it. Status 0 when the screen is closed instead.
+int ChooseStory(const desktop::DesktopArgs& args) {
+  if (!desktop::DisplayReachable()) {
+    std::cerr << desktop::kNoDisplayMessage << '\n';
+    return desktop::kNoDisplayStatus;
+  }
+  int qt_argc = 1;
+  char qt_name[] = "tsuzuri";
+  char* qt_argv[] = {qt_name, nullptr};
+  QApplication app(qt_argc, qt_argv);
+  desktop::InstallFontSubstitutes();
+  std::vector<std::string> next_story;
+  std::optional<desktop::StartScreen> screen;
+  auto open_story = [&](const std::string& path) {
+    if (const std::string why = desktop::WhyNotPlayable(path); !why.empty()) {
+      desktop::ShowCannotOpen(&*screen, why);
+      return;
+    }
+    next_story = desktop::ReopenArgs(args, path);
+    app.quit();
+  };
+  screen.emplace(desktop::StillThere(desktop::ReaderSettings::Load().recent),
+                 desktop::InstalledStories(desktop::StoryShelves(), desktop::DemoDir()), open_story);
+  desktop::StoryDrops drops(open_story);
+  screen->show();
+  app.exec();
+  if (next_story.empty()) return 0;
+  screen.reset();
+  desktop::ExecPlayer(next_story);
+  return 1;
 }
 
 }  // namespace
@@ -194,6 +258,11 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return script::ReportParseError(app, e, kProgram, std::cout, std::cerr);
+  }
+  args.soundfont = SoundFontPath(args.soundfont);
+  const bool scripted = !args.actions.empty() || !args.events.empty();
+  if (app.count("DIR") == 0 && !scripted && !args.live && !desktop::StoryHere()) {
+    return ChooseStory(args);
   }
   if (app.count("DIR") == 0) {
     args.player.dir = desktop::DefaultStoryDir();

@@ -11,8 +11,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "desktop/own_file.h"
+#include "desktop/story_list.h"
 
 namespace tsuzuri::desktop {
 
@@ -75,8 +77,21 @@ std::string SettingsFile() {
   return config + "/tsuzuri/tsuzuri.ini";
 }
 
+namespace {
+
+// The recent list from its numbered lines, in their order; repeats and bad paths dropped.
+std::vector<std::string> RecentList(const std::map<int, std::string>& numbered) {
+  std::vector<std::string> recent;
+  for (auto it = numbered.rbegin(); it != numbered.rend(); ++it) recent = WithRecent(recent, it->second);
+  if (recent.size() > kMaxRecentStories) recent.resize(kMaxRecentStories);
+  return recent;
+}
+
+}  // namespace
+
 ReaderSettings ParseSettings(std::string_view text) {
   ReaderSettings settings;
+  std::map<int, std::string> recent;
   std::string section;
   while (!text.empty()) {
     size_t end = std::min(text.find('\n'), text.size());
@@ -89,22 +104,54 @@ ReaderSettings ParseSettings(std::string_view text) {
     size_t equals = line.find('=');
     if (equals == std::string_view::npos || line.front() == ';' || line.front() == '#') continue;
     std::string key(Trimmed(line.substr(0, equals)));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    if (section == "recent") {
+      auto number = NumberValue<int>(key);
+      if (number && *number >= 1 && *number <= static_cast<int>(kMaxRecentStories))
+        recent[*number] = std::string(value);
+      continue;
+    }
     if (!section.empty() && section != "General") key = section + '/' + key;
-    Apply(settings, {key, Trimmed(line.substr(equals + 1))});
+    Apply(settings, {key, value});
   }
+  settings.recent = RecentList(recent);
   return settings;
 }
+
+namespace {
+
+std::string RecentText(const std::vector<std::string>& recent) {
+  std::string text;
+  for (size_t i = 0; i < recent.size() && i < kMaxRecentStories; ++i) {
+    text += std::to_string(i + 1) + '=' + recent[i] + '\n';
+  }
+  return text.empty() ? text : "\n[recent]\n" + text;
+}
+
+}  // namespace
 
 std::string SettingsText(const ReaderSettings& s) {
   return "[General]\nmuted=" + std::string(s.muted ? "true" : "false") +
          "\nvolume=" + std::to_string(s.volume) + "\nzoom=" + NumberText(s.zoom) +
          "\n\n[auto]\nbase_ms=" + std::to_string(s.auto_delay.base_ms) +
-         "\nper_char_ms=" + std::to_string(s.auto_delay.per_char_ms) + "\n";
+         "\nper_char_ms=" + std::to_string(s.auto_delay.per_char_ms) + "\n" + RecentText(s.recent);
 }
 
 ReaderSettings ReaderSettings::Load() {
   const FileRead read = ReadOwnFile(SettingsFile(), kMaxSettingsBytes);
   return read.status.Ok() ? ParseSettings(read.bytes) : ReaderSettings();
+}
+
+std::optional<std::string> ReaderSettings::RememberStory(const std::string& path) {
+  const FileRead read = ReadOwnFile(SettingsFile(), kMaxSettingsBytes);
+  if (!read.status.Ok() && read.status.problem != FileProblem::kMissing) {
+    return ProblemText(read.status, kMaxSettingsBytes);
+  }
+  ReaderSettings settings = read.status.Ok() ? ParseSettings(read.bytes) : ReaderSettings();
+  std::vector<std::string> recent = WithRecent(settings.recent, path);
+  if (recent == settings.recent) return std::nullopt;
+  settings.recent = std::move(recent);
+  return settings.Store();
 }
 
 std::optional<std::string> ReaderSettings::Store() const {

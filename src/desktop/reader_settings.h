@@ -2,7 +2,7 @@
 #pragma once
 // The reader's settings, kept between runs in the user's config folder
 // (tsuzuri/tsuzuri.ini, in the INI form Qt's settings use). Nothing is written
-// until the reader changes one. The file is read and written by the rules
+// until the reader changes one or opens a story (kept as a recent one). The file is read and written by the rules
 // of the reader's own files (own_file.h): a regular file of bounded size,
 // never through a symlink, replaced whole and only once written.
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/skip_auto.h"
 
@@ -25,12 +26,18 @@ struct ReaderSettings {
   AutoDelay auto_delay;
   int volume = 100;  // percent
   bool muted = false;
+  std::vector<std::string> recent;  // absolute paths of stories played, newest first
+
 
   // The defaults for a file that is missing or cannot be read, and for each
   // value missing from it; values out of range are brought into it.
   static ReaderSettings Load();
   // Nothing when written, else why not (in Japanese, for a note).
   std::optional<std::string> Store() const;
+  // Puts path first in the recent list and stores it; nothing is written
+  // when the file is there but cannot be read (a symlink, too large), so a
+  // play never replaces what the reader keeps. Nothing when stored.
+  static std::optional<std::string> RememberStory(const std::string& path);
   float Level() const { return muted ? 0.0f : static_cast<float>(volume) / 100.0f; }
 };
 

@@ -108,6 +108,13 @@ class XClient {
   }
 
  private:
+  // WM_NAME, or the UTF-8 _NET_WM_NAME for a title beyond Latin-1 (WM_NAME is then compound text).
+  bool Named(xcb_window_t window, const std::string& name) {
+    if (Property(window, XCB_ATOM_WM_NAME) == name) return true;
+    if (net_wm_name_ == XCB_ATOM_NONE) net_wm_name_ = Atom("_NET_WM_NAME");
+    return Property(window, net_wm_name_) == name;
+  }
+
   xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root; }
 
   xcb_atom_t Atom(const char* name) {
@@ -142,8 +149,8 @@ class XClient {
   void Walk(xcb_window_t window, const std::string& instance, const std::string& name,
             std::vector<uint32_t>& found) {
     const std::string wm_class = Property(window, XCB_ATOM_WM_CLASS);
-    if (wm_class.substr(0, wm_class.find('\0')) == instance &&
-        Property(window, XCB_ATOM_WM_NAME) == name && Viewable(window)) {
+    if (wm_class.substr(0, wm_class.find('\0')) == instance && Named(window, name) &&
+        Viewable(window)) {
       found.push_back(window);
     }
     xcb_query_tree_reply_t* tree =
@@ -177,6 +184,7 @@ class XClient {
   }
 
   xcb_connection_t* connection_;
+  xcb_atom_t net_wm_name_ = XCB_ATOM_NONE;
 };
 #else
 class XClient {
