@@ -91,7 +91,7 @@ std::vector<MapNode> MapNodes(const Story& story, const LintResult& shape,
   return out;
 }
 
-std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
   std::map<int, size_t> index;
   for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].record] = i;
   std::vector<std::vector<size_t>> next(nodes.size());
@@ -100,15 +100,13 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
     auto to = index.find(e.to);
     if (from != index.end() && to != index.end()) next[from->second].push_back(to->second);
   }
-  // Depth: the shortest way from record 1; the order a node was first met
-  // keeps children under their parents.
-  std::vector<int> depth(nodes.size(), -1);
-  std::vector<size_t> met(nodes.size(), nodes.size());
+  Ranks ranks{std::vector<int>(nodes.size(), -1), std::vector<size_t>(nodes.size(), nodes.size())};
+  std::vector<int>& depth = ranks.depth;
   std::deque<size_t> queue;
   size_t order = 0;
   if (index.count(1)) {
     depth[index[1]] = 0;
-    met[index[1]] = order++;
+    ranks.met[index[1]] = order++;
     queue.push_back(index[1]);
   }
   int deepest = 0;
@@ -119,13 +117,21 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
       if (depth[j] >= 0) continue;
       depth[j] = depth[i] + 1;
       deepest = std::max(deepest, depth[j]);
-      met[j] = order++;
+      ranks.met[j] = order++;
       queue.push_back(j);
     }
   }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (depth[i] < 0) depth[i] = deepest + 1;
+  for (int& d : depth) {
+    if (d < 0) d = deepest + 1;
   }
+  return ranks;
+}
+
+std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+  // The order a node was first met keeps children under their parents.
+  Ranks ranks = RankNodes(nodes, edges);
+  const std::vector<int>& depth = ranks.depth;
+  const std::vector<size_t>& met = ranks.met;
   std::vector<size_t> sorted(nodes.size());
   for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
@@ -188,23 +194,12 @@ void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
       auto to = index.find(e.to);
       if (to == index.end()) continue;
       const Placed& b = placed[to->second];
-      double bx = b.x + b.width / 2;
-      if (b.y > a.y) {
-        path = "M" + Num(ax) + "," + Num(ay) + " C" + Num(ax) + "," + Num(ay + 30) + " " +
-               Num(bx) + "," + Num(b.y - 30) + " " + Num(bx) + "," + Num(b.y);
-        lx = (ax + bx) / 2;
-        ly = (ay + b.y) / 2;
-      } else {
-        // Back to an earlier row (a loop): round the right-hand side.
-        double sx = a.x + a.width;
-        double sy = a.y + a.height / 2;
-        double tx = b.x + b.width;
-        double ty = b.y + b.height / 2;
-        path = "M" + Num(sx) + "," + Num(sy) + " C" + Num(sx + 50) + "," + Num(sy) + " " +
-               Num(tx + 50) + "," + Num(ty) + " " + Num(tx) + "," + Num(ty);
-        lx = std::max(sx, tx) + 12;
-        ly = (sy + ty) / 2;
-      }
+      Curve c = EdgeCurve(a, b, e.from == e.to);
+      path = "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
+             " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y);
+      Point mid = c.At(0.5);
+      lx = mid.x + 4;
+      ly = mid.y - 2;
     }
     out << "<g class=\"edge\"><title>" << Xml(std::to_string(e.from) + " → " +
                                               (e.to ? std::to_string(e.to) : std::string("END")) +
@@ -229,7 +224,8 @@ void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
     std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
                        : node.reached ? ""
                                       : " stroke-dasharray=\"6,3\"";
-    out << "<a href=\"#r" << node.record << "\"><g class=\"node " << node.Worst() << "\"><title>"
+    out << "<a href=\"#r" << node.record << "\"><g class=\"node " << node.Worst() << "\" id=\"n"
+        << node.record << "\"><title>"
         << Xml(NodeTitle(node)) << "</title><rect x=\"" << Num(p.x) << "\" y=\"" << Num(p.y)
         << "\" width=\"" << Num(p.width) << "\" height=\"" << Num(p.height)
         << "\" rx=\"4\" fill=\"" << fill << "\" stroke=\"#333\"" << dash << "/>";
@@ -250,6 +246,40 @@ void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
     out << "</g></a>\n";
   }
   out << "</svg>\n";
+}
+
+Point Curve::At(double t) const {
+  double u = 1 - t;
+  double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  return {a * from.x + b * c1.x + c * c2.x + d * to.x, a * from.y + b * c1.y + c * c2.y + d * to.y};
+}
+
+Curve EdgeCurve(const Placed& a, const Placed& b, bool self_loop) {
+  if (self_loop) {
+    // Within the box's own width, in the gap above it, where no box lies.
+    double left = a.x + a.width - 44;
+    double right = a.x + a.width - 10;
+    return {{left, a.y}, {left, a.y - 30}, {right, a.y - 30}, {right, a.y}};
+  }
+  double ax = a.x + a.width / 2;
+  double bx = b.x + b.width / 2;
+  if (b.y > a.y) {
+    double ay = a.y + a.height;
+    return {{ax, ay}, {ax, ay + 30}, {bx, b.y - 30}, {bx, b.y}};
+  }
+  if (b.y == a.y) {
+    // Along one row: over the tops, clear of the boxes between.
+    double sx = a.x + a.width * (b.x > a.x ? 0.7 : 0.3);
+    double tx = b.x + b.width * (b.x > a.x ? 0.3 : 0.7);
+    return {{sx, a.y}, {sx, a.y - 34}, {tx, b.y - 34}, {tx, b.y}};
+  }
+  // Back to an earlier row (a loop): up the gap right of the boxes, which a
+  // cubic with controls kGapX out bulges into by three quarters of that.
+  double sx = a.x + a.width;
+  double sy = a.y + a.height / 2;
+  double tx = b.x + b.width;
+  double ty = b.y + b.height / 2;
+  return {{sx, sy}, {sx + kGapX, sy}, {tx + kGapX, ty}, {tx, ty}};
 }
 
 std::vector<int> SourceLines(const StoryInput& in) {

@@ -1,29 +1,96 @@
 // SPDX-License-Identifier: MIT
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "kit/map_text.h"
 #include "kit/story_map.h"
+#include "kit/story_map_script.h"
 
 namespace tsuzuri::kit {
 
 namespace {
 
-constexpr char kStyle[] = R"(body{font-family:IPAGothic,sans-serif;margin:1em;color:#222}
-.map{overflow:auto;border:1px solid #ccc;max-height:80vh}
-.story-map a:hover rect{stroke-width:2}
-section{border-top:1px solid #ddd;padding:.4em 0}
-section:target{background:#eef4ff}
-.error{color:#8b1a1a}.warning{color:#7a5a00}
-.legend span{display:inline-block;padding:0 .5em;margin-right:.5em;border:1px solid #333}
-pre{white-space:pre-wrap;background:#f7f7f7;padding:.3em}
-ul{margin:.2em 0})";
+// Where the page's file:line links lead: the source file, relative to the
+// folder the page is written to when it lies there or below.
+class SourceLinks {
+ public:
+  SourceLinks(const StoryInput& in, const std::string& page_dir) : in_(in) {
+    std::error_code ec;
+    page_dir_ = std::filesystem::absolute(page_dir.empty() ? "." : page_dir, ec).lexically_normal();
+  }
 
-void WriteRecord(const StoryInput& in, const MapNode& node, const std::vector<Edge>& edges,
-                 std::ostream& out) {
-  out << "<section id=\"r" << node.record << "\"><h3>Record " << node.record;
+  // "FILE:LINE" (":COLUMN" with a column) linked to FILE; "" for a record file.
+  std::string Link(const SourcePlace& place, bool with_column) const {
+    if (!in_.from_source) return "";
+    const std::string& file = in_.SourceFile(place);
+    std::string text = file + ":" + std::to_string(place.line);
+    if (with_column) text += ":" + std::to_string(place.column);
+    return "<a class=\"src\" href=\"" + Xml(Href(file)) + "\">" + Xml(text) + "</a>";
+  }
+
+ private:
+  std::string Href(const std::string& file) const {
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::absolute(file, ec).lexically_normal();
+    std::string rel = target.lexically_relative(page_dir_).generic_string();
+    // A file beside or below the page by its relative name; any other by its absolute one.
+    bool beside = !rel.empty() && !rel.starts_with("..");
+    std::string out = beside ? "" : "file://";
+    if (!beside) rel = target.generic_string();
+    for (unsigned char c : rel) {
+      bool plain = std::isalnum(c) || c >= 0x80 || std::string_view("/-._~").find(c) != std::string_view::npos;
+      if (plain) {
+        out += static_cast<char>(c);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += hex;
+      }
+    }
+    return out;
+  }
+
+  const StoryInput& in_;
+  std::filesystem::path page_dir_;
+};
+
+// A finding's place in the source: its own, or its record's and column's.
+SourcePlace FindingPlace(const StoryInput& in, const Finding& f) {
+  return f.place ? *f.place : in.SourcePosition(f.record, f.column);
+}
+
+const std::string* NameOfRecord(const StoryInput& in, int record) {
+  if (!in.from_source) return nullptr;
+  const RecordName* name = in.source.NameOf(record);
+  return name ? &name->name : nullptr;
+}
+
+void WriteWays(const MapNode& node, const std::vector<Edge>& edges, std::ostream& out) {
+  std::ostringstream ways;
+  for (const Edge& e : edges) {
+    if (e.from != node.record) continue;
+    ways << "<li>" << (e.label.empty() ? "" : Xml(e.label) + " → ");
+    if (e.to == 0) {
+      ways << "END";
+    } else {
+      ways << "<a href=\"#r" << e.to << "\">record " << e.to << "</a>";
+    }
+    ways << "</li>";
+  }
+  if (!ways.str().empty()) out << "<ul>" << ways.str() << "</ul>\n";
+}
+
+void WriteRecord(const StoryInput& in, const SourceLinks& links, const MapNode& node,
+                 const std::vector<Edge>& edges, std::ostream& out) {
+  const std::string* name = NameOfRecord(in, node.record);
+  out << "<section id=\"r" << node.record << "\" data-record=\"" << node.record << "\"";
+  if (name) out << " data-name=\"" << Xml(*name) << "\"";
+  out << " data-words=\"" << Xml(node.words) << "\"><h3>Record " << node.record;
+  if (name) out << " @" << Xml(*name);
   if (node.source_line > 0) {
-    out << " <small>(" << Xml(in.SourceFile(in.SourcePosition(node.record, 1))) << " line "
-        << node.source_line << ")</small>";
+    out << " <small>(" << links.Link(in.SourcePosition(node.record, 1), false) << ")</small>";
   }
   if (node.missing) out << " <small>(empty)</small>";
   if (!node.reached && !node.missing) out << " <small>(never reached)</small>";
@@ -47,41 +114,66 @@ void WriteRecord(const StoryInput& in, const MapNode& node, const std::vector<Ed
     for (const std::string& m : node.facts->media) out << ' ' << Xml(m);
     out << "</p>\n";
   }
-  std::ostringstream ways;
-  for (const Edge& e : edges) {
-    if (e.from != node.record) continue;
-    ways << "<li>" << (e.label.empty() ? "" : Xml(e.label) + " → ");
-    if (e.to == 0) {
-      ways << "END";
-    } else {
-      ways << "<a href=\"#r" << e.to << "\">record " << e.to << "</a>";
-    }
-    ways << "</li>";
-  }
-  if (!ways.str().empty()) out << "<ul>" << ways.str() << "</ul>\n";
+  WriteWays(node, edges, out);
   if (!node.missing && static_cast<size_t>(node.record) <= in.story.records.size()) {
     out << "<pre>" << Xml(ToUtf8(in.story.records[node.record - 1].text)) << "</pre>\n";
   }
   out << "</section>\n";
 }
 
+// Every finding in lint's order, each linking to its record (the script
+// centres the map on it) and to its place in the source.
+void WriteFindings(const StoryInput& in, const SourceLinks& links, const LintResult& shape,
+                   std::ostream& out) {
+  if (shape.findings.empty()) return;
+  out << "<h2>Findings</h2>\n<ul id=\"findings\">\n";
+  for (const Finding& f : shape.findings) {
+    const char* level = SeverityName(f.severity);
+    out << "<li class=\"" << level << "\">";
+    if (f.record > 0) {
+      out << "<a href=\"#r" << f.record << "\" data-record=\"" << f.record << "\">record "
+          << f.record << "</a> ";
+    }
+    std::string where = links.Link(FindingPlace(in, f), true);
+    if (!where.empty()) out << where << ' ';
+    out << level << ": " << Xml(f.message) << " [" << Xml(f.rule) << "]</li>\n";
+  }
+  out << "</ul>\n";
+}
+
+void WriteTools(std::ostream& out) {
+  out << "<div class=\"tools\" id=\"tools\" hidden><input id=\"search\" type=\"search\" "
+         "placeholder=\"record, @name or text\" aria-label=\"Search by record, name or text\">"
+         "<button id=\"zoom-in\" title=\"Zoom in\">+</button>"
+         "<button id=\"zoom-out\" title=\"Zoom out\">−</button>"
+         "<button id=\"zoom-fit\" title=\"The whole map\">Fit</button>"
+         "<span id=\"zoom-level\"></span><span id=\"found\"></span><span id=\"focused\"></span>"
+         "</div>\n<ol id=\"hits\"></ol>\n";
+}
+
 }  // namespace
 
-void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out) {
+void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out,
+                  const std::string& page_dir) {
   std::vector<MapNode> nodes = MapNodes(in.story, shape, SourceLines(in));
+  SourceLinks links(in, page_dir);
   out << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">\n<title>Story map: "
-      << Xml(in.file) << "</title>\n<style>" << kStyle << "</style></head><body>\n";
-  out << "<h1>Story map: " << Xml(in.file) << "</h1>\n<p>" << in.story.Count() << " records, "
-      << shape.errors << " errors, " << shape.warnings << " warnings.</p>\n";
+      << Xml(in.file) << "</title>\n<style>" << StoryMapStyle() << "</style></head><body>\n";
+  out << "<h1>Story map: " << Xml(in.file) << "</h1>\n<p id=\"summary\">" << in.story.StoryRecords()
+      << " records, " << shape.errors << " errors, " << shape.warnings << " warnings.</p>\n";
   out << "<p class=\"legend\"><span style=\"background:#f6c6c6\">errors</span>"
          "<span style=\"background:#fbefb8\">warnings</span>"
          "<span style=\"border-style:dashed\">never reached</span>"
          "<span style=\"border-style:dotted;background:#eee\">empty</span>"
-         "Click a record for its findings and text.</p>\n<div class=\"map\">\n";
+         "Click a record for its findings and text; drag to pan, the wheel zooms.</p>\n";
+  WriteTools(out);
+  out << "<div class=\"map\" id=\"map\">\n";
   WriteSvg(nodes, shape.edges, out);
-  out << "</div>\n<h2>Records</h2>\n";
-  for (const MapNode& node : nodes) WriteRecord(in, node, shape.edges, out);
-  out << "</body></html>\n";
+  out << "</div>\n";
+  WriteFindings(in, links, shape, out);
+  out << "<h2>Records</h2>\n";
+  for (const MapNode& node : nodes) WriteRecord(in, links, node, shape.edges, out);
+  out << "<script>" << StoryMapScript() << "</script>\n</body></html>\n";
 }
 
 }  // namespace tsuzuri::kit

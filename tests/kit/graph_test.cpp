@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "kit/graph_dot.h"
+#include "kit/graph_layout.h"
 #include "kit/source_format.h"
 #include "kit/story_map.h"
 #include "support/run_process.h"
@@ -77,9 +78,10 @@ TEST(StoryMap, PageShowsFindingsVariablesMediaAndCaptions) {
   for (const std::string& part : {
            std::string("<!DOCTYPE html>"),
            std::string("<svg xmlns=\"http://www.w3.org/2000/svg\""),
-           std::string("<a href=\"#r1\"><g class=\"node error\">"),
-           std::string("<section id=\"r2\">"),
-           std::string("story.src line 2"),
+           std::string("<a href=\"#r1\"><g class=\"node error\" id=\"n1\">"),
+           std::string("<section id=\"r2\" data-record=\"2\""),
+           std::string("story.src\">" + dir.Path("story.src") + ":2</a>"),
+           std::string(dir.Path("story.src") + ":2:43</a> error: jump to record 9"),
            std::string("Sets: AA"),
            std::string("Uses: a.bmp"),
            std::string("(2) 小屋へ [AA?1] → <a href=\"#r9\">record 9</a>"),
@@ -89,9 +91,12 @@ TEST(StoryMap, PageShowsFindingsVariablesMediaAndCaptions) {
        }) {
     EXPECT_NE(html.find(part), std::string::npos) << part << "\nin\n" << html;
   }
-  // One self-contained page: nothing to fetch, nothing to run.
-  for (const char* outside : {"<script", "<link", "src=\"", "https:", "url(http"}) {
+  // One self-contained page: nothing to fetch; its one script is inline.
+  for (const char* outside : {"<link", "src=\"", "src=", "https:", "url(http", "fetch(", "import("}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+  for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) {
+    EXPECT_EQ(html.compare(at, 8, "<script>"), 0) << html.substr(at, 40);
   }
 }
 
@@ -124,18 +129,102 @@ TEST(StoryMap, LayoutKeepsRowsApartAndDeeperRecordsLower) {
   EXPECT_LT(placed[1].y, placed[3].y);
 }
 
-TEST(Graph, LargeStoriesSkipDot) {
-  testing::TempDir dir;
+// A story of n records where each branches three ways (dense) or leads on to
+// the next (a chain), as a source.
+std::string ChainSource(int n) {
   std::string source;
-  for (size_t i = 1; i <= kDotRecordLimit + 1; ++i) source += "\\P\\#" + std::to_string(i + 1) + "\n";
-  source += "\\E\n";
-  dir.Write("story.src", source);
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{dir.Path("map.svg"), ""}, out, err), 0)
-      << err.str();
-  EXPECT_NE(err.str().find("the kit's own layered layout"), std::string::npos) << err.str();
-  EXPECT_EQ(dir.Read("map.svg").rfind("<svg", 0), 0u);
+  for (int i = 1; i < n; ++i) source += "頁\\P\\#" + std::to_string(i + 1) + "\n";
+  return source + "\\E\n";
+}
+
+std::string DenseSource(int n) {
+  std::string source;
+  for (int i = 1; i <= n; ++i) {
+    source += "\\?%一,%二,%三@";
+    for (int k = 1; k <= 3; ++k) source += "(\\#" + std::to_string((i * 7 + k * 13) % n + 1) + ")@";
+    source += "\n";
+  }
+  return source;
+}
+
+GraphShape ShapeOf(const std::string& source) {
+  Story story = StoryFromSource(ParseSource(source));
+  NoMedia media;
+  LintResult shape = LintStory(story, media);
+  return MeasureShape(MapNodes(story, shape, {}), shape.edges);
+}
+
+TEST(Graph, LayoutIsChosenByEdgesAndShape) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<LayoutEngine> order;
+  } cases[] = {
+      {"a 450-record chain", ChainSource(450), {LayoutEngine::kDot, LayoutEngine::kKit}},
+      {"a 5,000-record chain", ChainSource(5000), {LayoutEngine::kDot, LayoutEngine::kKit}},
+      {"a 40-record dense story", DenseSource(40),
+       {LayoutEngine::kDot, LayoutEngine::kSfdp, LayoutEngine::kKit}},
+      {"a 300-record dense story", DenseSource(300), {LayoutEngine::kSfdp, LayoutEngine::kKit}},
+      {"a 2,000-record dense story", DenseSource(2000), {LayoutEngine::kSfdp, LayoutEngine::kKit}},
+      {"a 5,000-record dense story", DenseSource(5000), {LayoutEngine::kKit}},
+      {"a 9,000-record chain", ChainSource(9000), {LayoutEngine::kKit}},
+  };
+  for (const Case& c : cases) {
+    std::vector<LayoutEngine> order = LayoutOrder(ShapeOf(c.source));
+    std::string got;
+    for (LayoutEngine e : order) got += std::string(EngineName(e)) + "; ";
+    EXPECT_EQ(order, c.order) << c.what << ": " << got;
+  }
+}
+
+// A PATH of the test's own: Graphviz programs that are missing or hang.
+class FakeTools {
+ public:
+  FakeTools() {
+    const char* saved = std::getenv("PATH");
+    old_path_ = saved ? saved : "";
+    ::setenv("PATH", dir_.Path().c_str(), 1);
+  }
+  ~FakeTools() { ::setenv("PATH", old_path_.c_str(), 1); }
+  // A program that never finishes (reading nothing, so a large input blocks).
+  void Hanging(const std::string& name) {
+    dir_.Write(name, "#!/bin/sh\nPATH='" + old_path_ + "'\nexec sleep 600\n");
+    std::filesystem::permissions(dir_.Path(name), std::filesystem::perms::owner_all);
+  }
+
+ private:
+  testing::TempDir dir_;
+  std::string old_path_;
+};
+
+TEST(Graph, SvgFallsBackWhenGraphvizIsMissingOrTooSlow) {
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<std::string> hanging;
+    std::string said;
+  } cases[] = {
+      {"no Graphviz", ChainSource(5), {}, "dot is not installed"},
+      {"dot hangs", ChainSource(5), {"dot"}, "dot took longer than"},
+      // Far more DOT text than a pipe holds, to a program that reads none.
+      {"dot hangs unread", ChainSource(3000), {"dot"}, "dot took longer than"},
+      {"sfdp hangs", DenseSource(300), {"sfdp"}, "sfdp took longer than"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir story;
+    story.Write("story.src", c.source);
+    FakeTools tools;
+    for (const std::string& name : c.hanging) tools.Hanging(name);
+    GraphOutputs outputs{story.Path("map.svg"), ""};
+    outputs.layout_seconds = 0.2;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(GraphPath(story.Path(), "", outputs, out, err), 0) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find("the SVG uses the kit's own layered layout"), std::string::npos)
+        << c.what << ": " << err.str();
+    EXPECT_EQ(story.Read("map.svg").rfind("<svg", 0), 0u) << c.what;
+  }
 }
 
 TEST(Graph, FirstWordsSkipCommands) {
