@@ -273,12 +273,14 @@ Curve EdgeCurve(const Placed& a, const Placed& b, bool self_loop) {
     double tx = b.x + b.width * (b.x > a.x ? 0.3 : 0.7);
     return {{sx, a.y}, {sx, a.y - 34}, {tx, b.y - 34}, {tx, b.y}};
   }
-  // Back to an earlier row (a loop): up the gap right of the boxes, which a
-  // cubic with controls kGapX out bulges into by three quarters of that.
-  double sx = a.x + a.width;
+  // Back to an earlier row (a loop): out of the side that faces the target,
+  // up the gap beside the boxes, into the target's right-hand side; a cubic
+  // with controls kGapX out bulges into the gap by three quarters of that.
   double sy = a.y + a.height / 2;
   double tx = b.x + b.width;
   double ty = b.y + b.height / 2;
+  if (tx < a.x + a.width) return {{a.x, sy}, {a.x - kGapX, sy}, {tx + kGapX, ty}, {tx, ty}};
+  double sx = a.x + a.width;
   return {{sx, sy}, {sx + kGapX, sy}, {tx + kGapX, ty}, {tx, ty}};
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,8 @@
 #include "kit/graph_layout.h"
 #include "kit/source_format.h"
 #include "kit/story_map.h"
+#include "kit/story_stats.h"
+#include "kit/lint_report.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -224,6 +228,136 @@ TEST(Graph, SvgFallsBackWhenGraphvizIsMissingOrTooSlow) {
     EXPECT_NE(err.str().find("the SVG uses the kit's own layered layout"), std::string::npos)
         << c.what << ": " << err.str();
     EXPECT_EQ(story.Read("map.svg").rfind("<svg", 0), 0u) << c.what;
+  }
+}
+
+// The boxes and edge curves of the kit's SVG, read back from its text.
+struct SvgShapes {
+  std::map<int, Placed> boxes;  // by record
+  struct Drawn {
+    int from = 0, to = 0;
+    Curve curve;
+  };
+  std::vector<Drawn> edges;
+};
+
+double NumberAfter(const std::string& svg, size_t& at, const char* key) {
+  at = svg.find(key, at) + std::strlen(key);
+  return std::strtod(svg.c_str() + at, nullptr);
+}
+
+SvgShapes ReadSvg(const std::string& svg) {
+  SvgShapes shapes;
+  for (size_t at = svg.find("<g class=\"edge\"><title>"); at != std::string::npos;
+       at = svg.find("<g class=\"edge\"><title>", at + 1)) {
+    SvgShapes::Drawn e;
+    size_t p = at;
+    e.from = static_cast<int>(NumberAfter(svg, p, "<title>"));
+    e.to = static_cast<int>(NumberAfter(svg, p, "→ "));
+    size_t d = svg.find(" d=\"M", p) + 5;
+    double v[8];
+    const char* c = svg.c_str() + d;
+    char* end = nullptr;
+    for (double& x : v) {
+      while (*c == ',' || *c == ' ' || *c == 'C') ++c;
+      x = std::strtod(c, &end);
+      c = end;
+    }
+    e.curve = {{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
+    shapes.edges.push_back(e);
+  }
+  for (size_t at = svg.find("<a href=\"#r"); at != std::string::npos;
+       at = svg.find("<a href=\"#r", at + 1)) {
+    size_t p = at;
+    int record = static_cast<int>(NumberAfter(svg, p, "#r"));
+    Placed box;
+    box.x = NumberAfter(svg, p, "<rect x=\"");
+    box.y = NumberAfter(svg, p, "y=\"");
+    box.width = NumberAfter(svg, p, "width=\"");
+    box.height = NumberAfter(svg, p, "height=\"");
+    shapes.boxes[record] = box;
+  }
+  return shapes;
+}
+
+bool Inside(const Placed& box, Point p) {
+  return p.x > box.x + 1 && p.x < box.x + box.width - 1 && p.y > box.y + 1 &&
+         p.y < box.y + box.height - 1;
+}
+
+// Record 1 offers five ways on, so records 2 to 6 share one row.
+TEST(StoryMap, EdgesKeepOutOfEveryBox) {
+  struct Case {
+    const char* what;
+    std::string record3;
+    int to;
+  } cases[] = {
+      {"a record that jumps to itself", "\\P\\#3\n", 3},
+      {"one that jumps to itself after a choice", "\\?%again,%on@(\\#3)@(\\#7)@\n", 3},
+      {"a jump along the row, leftwards past a box", "\\#2\n", 2},
+      {"a jump along the row, rightwards past a box", "\\#6\n", 6},
+      {"a loop back to the row above", "\\P\\#1\n", 1},
+  };
+  for (const Case& c : cases) {
+    std::string source = "\\?%a,%b,%c,%d,%e@(\\#2)@(\\#3)@(\\#4)@(\\#5)@(\\#6)@\n\\#7\n" + c.record3 +
+                         "\\#7\n\\#7\n\\#7\n\\E\n";
+    Story story = StoryFromSource(ParseSource(source));
+    NoMedia media;
+    LintResult shape = LintStory(story, media);
+    std::ostringstream svg;
+    WriteSvg(MapNodes(story, shape, {}), shape.edges, svg);
+    SvgShapes shapes = ReadSvg(svg.str());
+    ASSERT_EQ(shapes.boxes.size(), 7u) << c.what;
+    bool drawn = false;
+    for (const SvgShapes::Drawn& e : shapes.edges) {
+      if (e.from != 3 || e.to != c.to) continue;
+      drawn = true;
+      for (int i = 1; i < 100; ++i) {
+        Point p = e.curve.At(i / 100.0);
+        for (const auto& [record, box] : shapes.boxes) {
+          EXPECT_FALSE(Inside(box, p)) << c.what << ": the edge 3 → " << c.to
+                                       << " runs into record " << record << "'s box at "
+                                       << p.x << "," << p.y;
+        }
+      }
+      // It starts and ends on the boxes it joins.
+      const Placed& from = shapes.boxes[3];
+      const Placed& to = shapes.boxes[c.to];
+      auto on = [](const Placed& b, Point p) {
+        return p.x >= b.x - 0.5 && p.x <= b.x + b.width + 0.5 && p.y >= b.y - 0.5 &&
+               p.y <= b.y + b.height + 0.5;
+      };
+      EXPECT_TRUE(on(from, e.curve.from)) << c.what;
+      EXPECT_TRUE(on(to, e.curve.to)) << c.what;
+    }
+    EXPECT_TRUE(drawn) << c.what;
+  }
+}
+
+// The page counts what count and stats count: the records before the end marker.
+TEST(StoryMap, RecordCountAgreesWithStats) {
+  struct Case {
+    const char* what;
+    std::string source;
+    int records;
+  } cases[] = {
+      {"an end marker after 28 records", ChainSource(28) + "{end}\n", 28},
+      {"records after the end marker", "a\\E\n{end}\nlater\nstill later\n", 1},
+      {"no end marker", "a\\P\\#2\nb\\E\n", 2},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    dir.Write("story.src", c.source);
+    std::ostringstream page;
+    std::ostringstream err;
+    ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{"", "-"}, page, err), 0) << err.str();
+    StoryInput in;
+    LintResult shape;
+    ASSERT_TRUE(LoadAndLint(dir.Path(), "", in, shape, err)) << err.str();
+    ASSERT_EQ(CountStory(in.story, shape).records, c.records) << c.what;
+    std::string said = "<p id=\"summary\">" + std::to_string(c.records) + " records,";
+    EXPECT_NE(page.str().find(said), std::string::npos)
+        << c.what << ": " << page.str().substr(page.str().find("<p id=\"summary\">"), 60);
   }
 }
 
