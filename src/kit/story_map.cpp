@@ -161,90 +161,122 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
   return placed;
 }
 
-void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out) {
+namespace {
+
+// The curve's control points bound it.
+SvgPiece Bounded(std::string markup, std::initializer_list<Point> points) {
+  SvgPiece piece{std::move(markup), 1e300, 1e300, -1e300, -1e300};
+  for (Point p : points) {
+    piece.x0 = std::min(piece.x0, p.x);
+    piece.y0 = std::min(piece.y0, p.y);
+    piece.x1 = std::max(piece.x1, p.x);
+    piece.y1 = std::max(piece.y1, p.y);
+  }
+  return piece;
+}
+
+// One edge as markup; false when it leads to or from a record not shown.
+bool DrawEdge(const Edge& e, const std::map<int, size_t>& index, const std::vector<Placed>& placed,
+              SvgPiece& piece) {
+  auto from = index.find(e.from);
+  if (from == index.end()) return false;
+  const Placed& a = placed[from->second];
+  std::string title = std::to_string(e.from) + " → " +
+                      (e.to ? std::to_string(e.to) : std::string("END")) +
+                      (e.label.empty() ? "" : ": " + e.label);
+  std::string markup = "<g class=\"edge\"><title>" + Xml(title) + "</title><path d=\"";
+  if (e.to == 0) {
+    double ax = a.x + a.width / 2;
+    double ay = a.y + a.height;
+    markup += "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12) +
+              "\" fill=\"none\" stroke=\"#555\" /><text x=\"" + Num(ax + 4) + "\" y=\"" +
+              Num(ay + 20) + "\" font-size=\"9\">END</text></g>";
+    piece = Bounded(std::move(markup), {{ax, ay}, {ax + 30, ay + 22}});
+    return true;
+  }
+  auto to = index.find(e.to);
+  if (to == index.end()) return false;
+  Curve c = EdgeCurve(a, placed[to->second], e.from == e.to);
+  markup += "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
+            " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y) +
+            "\" fill=\"none\" stroke=\"#555\" marker-end=\"url(#arrow)\"/>";
+  Point mid = c.At(0.5);
+  if (!e.label.empty()) {
+    markup += "<text x=\"" + Num(mid.x + 4) + "\" y=\"" + Num(mid.y - 2) +
+              "\" font-size=\"9\" fill=\"#333\">" + Xml(Shortened(e.label, 18)) + "</text>";
+  }
+  markup += "</g>";
+  piece = Bounded(std::move(markup), {c.from, c.c1, c.c2, c.to, {mid.x + 100, mid.y}});
+  return true;
+}
+
+SvgPiece DrawNode(const MapNode& node, const Placed& p) {
+  std::string fill = node.HasError()            ? "#f6c6c6"
+                     : !node.findings.empty()   ? "#fbefb8"
+                     : node.missing             ? "#eeeeee"
+                                                : "#ffffff";
+  std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
+                     : node.reached ? ""
+                                    : " stroke-dasharray=\"6,3\"";
+  std::string n = std::to_string(node.record);
+  std::string out = "<a href=\"#r" + n + "\"><g class=\"node " + node.Worst() + "\" id=\"n" + n +
+                    "\"><title>" + Xml(NodeTitle(node)) + "</title><rect x=\"" + Num(p.x) +
+                    "\" y=\"" + Num(p.y) + "\" width=\"" + Num(p.width) + "\" height=\"" +
+                    Num(p.height) + "\" rx=\"4\" fill=\"" + fill + "\" stroke=\"#333\"" + dash +
+                    "/>";
+  double ty = p.y + 4 + kLine - 3;
+  auto line = [&](const std::string& text, const char* style) {
+    out += "<text x=\"" + Num(p.x + 5) + "\" y=\"" + Num(ty) + "\"" + style + ">" + Xml(text) +
+           "</text>";
+    ty += kLine;
+  };
+  line(n + ": " + Shortened(node.words, 17), "");
+  if (node.facts && !node.facts->sets.empty()) {
+    line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
+  }
+  if (node.facts && !node.facts->media.empty()) {
+    line("uses " + Joined(node.facts->media, 24), " fill=\"#2d6a2d\"");
+  }
+  if (!node.findings.empty()) line(FindingCount(node), " fill=\"#8b1a1a\"");
+  out += "</g></a>";
+  return Bounded(std::move(out), {{p.x, p.y}, {p.x + p.width, p.y + p.height}});
+}
+
+}  // namespace
+
+SvgPieces DrawSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
   std::vector<Placed> placed = LayOut(nodes, edges);
   std::map<int, size_t> index;
-  double width = kMargin * 2 + kWidth;
-  double height = kMargin * 2;
+  SvgPieces pieces;
+  pieces.width = kMargin * 2 + kWidth;
+  pieces.height = kMargin * 2;
   for (size_t i = 0; i < nodes.size(); ++i) {
     index[nodes[i].record] = i;
-    width = std::max(width, placed[i].x + placed[i].width + kMargin + 60);
-    height = std::max(height, placed[i].y + placed[i].height + kMargin + 24);
+    pieces.width = std::max(pieces.width, placed[i].x + placed[i].width + kMargin + 60);
+    pieces.height = std::max(pieces.height, placed[i].y + placed[i].height + kMargin + 24);
   }
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\"" << width
-      << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
-      << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
+  for (const Edge& e : edges) {
+    SvgPiece piece;
+    if (DrawEdge(e, index, placed, piece)) pieces.edges.push_back(std::move(piece));
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) pieces.nodes.push_back(DrawNode(nodes[i], placed[i]));
+  return pieces;
+}
+
+void WriteSvgStart(const SvgPieces& pieces, std::ostream& out) {
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\"" << Num(pieces.width)
+      << "\" height=\"" << Num(pieces.height) << "\" viewBox=\"0 0 " << Num(pieces.width) << ' '
+      << Num(pieces.height) << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
   out << "<defs><marker id=\"arrow\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"7\" "
          "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L8,4 L0,8 z\" fill=\"#555\"/>"
          "</marker></defs>\n";
-  for (const Edge& e : edges) {
-    auto from = index.find(e.from);
-    if (from == index.end()) continue;
-    const Placed& a = placed[from->second];
-    double ax = a.x + a.width / 2;
-    double ay = a.y + a.height;
-    std::string path;
-    double lx = 0;
-    double ly = 0;
-    if (e.to == 0) {
-      path = "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12);
-      lx = ax + 4;
-      ly = ay + 10;
-    } else {
-      auto to = index.find(e.to);
-      if (to == index.end()) continue;
-      const Placed& b = placed[to->second];
-      Curve c = EdgeCurve(a, b, e.from == e.to);
-      path = "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
-             " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y);
-      Point mid = c.At(0.5);
-      lx = mid.x + 4;
-      ly = mid.y - 2;
-    }
-    out << "<g class=\"edge\"><title>" << Xml(std::to_string(e.from) + " → " +
-                                              (e.to ? std::to_string(e.to) : std::string("END")) +
-                                              (e.label.empty() ? "" : ": " + e.label))
-        << "</title><path d=\"" << path << "\" fill=\"none\" stroke=\"#555\" "
-        << (e.to ? "marker-end=\"url(#arrow)\"" : "") << "/>";
-    if (e.to == 0) {
-      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly + 10) << "\" font-size=\"9\">END</text>";
-    } else if (!e.label.empty()) {
-      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly) << "\" font-size=\"9\" fill=\"#333\">"
-          << Xml(Shortened(e.label, 18)) << "</text>";
-    }
-    out << "</g>\n";
-  }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const MapNode& node = nodes[i];
-    const Placed& p = placed[i];
-    std::string fill = node.HasError()            ? "#f6c6c6"
-                       : !node.findings.empty()   ? "#fbefb8"
-                       : node.missing             ? "#eeeeee"
-                                                  : "#ffffff";
-    std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
-                       : node.reached ? ""
-                                      : " stroke-dasharray=\"6,3\"";
-    out << "<a href=\"#r" << node.record << "\"><g class=\"node " << node.Worst() << "\" id=\"n"
-        << node.record << "\"><title>"
-        << Xml(NodeTitle(node)) << "</title><rect x=\"" << Num(p.x) << "\" y=\"" << Num(p.y)
-        << "\" width=\"" << Num(p.width) << "\" height=\"" << Num(p.height)
-        << "\" rx=\"4\" fill=\"" << fill << "\" stroke=\"#333\"" << dash << "/>";
-    double ty = p.y + 4 + kLine - 3;
-    auto line = [&](const std::string& text, const char* style) {
-      out << "<text x=\"" << Num(p.x + 5) << "\" y=\"" << Num(ty) << "\"" << style << ">"
-          << Xml(text) << "</text>";
-      ty += kLine;
-    };
-    line(std::to_string(node.record) + ": " + Shortened(node.words, 17), "");
-    if (node.facts && !node.facts->sets.empty()) {
-      line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
-    }
-    if (node.facts && !node.facts->media.empty()) {
-      line("uses " + Joined(node.facts->media, 24), " fill=\"#2d6a2d\"");
-    }
-    if (!node.findings.empty()) line(FindingCount(node), " fill=\"#8b1a1a\"");
-    out << "</g></a>\n";
-  }
+}
+
+void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out) {
+  SvgPieces pieces = DrawSvg(nodes, edges);
+  WriteSvgStart(pieces, out);
+  for (const SvgPiece& e : pieces.edges) out << e.markup << '\n';
+  for (const SvgPiece& n : pieces.nodes) out << n.markup << '\n';
   out << "</svg>\n";
 }
 

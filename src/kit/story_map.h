@@ -65,6 +65,20 @@ struct Curve {
 // loop above the record's own box for a record that jumps to itself.
 Curve EdgeCurve(const Placed& a, const Placed& b, bool self_loop);
 
+// A part of the map's SVG and the box it covers, in pixels.
+struct SvgPiece {
+  std::string markup;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct SvgPieces {
+  double width = 0, height = 0;
+  std::vector<SvgPiece> edges;  // drawn first, so boxes lie above them
+  std::vector<SvgPiece> nodes;  // in the order of the nodes given
+};
+SvgPieces DrawSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges);
+// The opening tag and the arrow's definition, sized to the whole map.
+void WriteSvgStart(const SvgPieces& pieces, std::ostream& out);
+
 // The map as one SVG picture: records as boxes coloured by their worst
 // finding, each linking to "#rN"; edges with their captions and conditions.
 void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/map_text.h"
 #include "kit/story_map.h"
 #include "kit/story_map_script.h"
@@ -11,6 +13,9 @@
 namespace tsuzuri::kit {
 
 namespace {
+
+// Up to this many records the page holds the whole map and every record.
+constexpr size_t kWholePageRecords = 500;
 
 // Where the page's file:line links lead: the source file, relative to the
 // folder the page is written to when it lies there or below.
@@ -151,12 +156,45 @@ void WriteTools(std::ostream& out) {
          "</div>\n<ol id=\"hits\"></ol>\n";
 }
 
+// The map's pieces and each record's words, text and section, for the
+// script, which draws only what is in view. "</" is escaped so no text can
+// end the script element early.
+void WriteMapData(const StoryInput& in, const SourceLinks& links, const std::vector<MapNode>& nodes,
+                  const SvgPieces& pieces, const std::vector<Edge>& edges, std::ostream& out) {
+  nlohmann::json doc = {{"width", pieces.width}, {"height", pieces.height}};
+  nlohmann::json& drawn_edges = doc["edges"] = nlohmann::json::array();
+  for (const SvgPiece& e : pieces.edges) drawn_edges.push_back({e.x0, e.y0, e.x1, e.y1, e.markup});
+  nlohmann::json& drawn_nodes = doc["nodes"] = nlohmann::json::array();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const MapNode& node = nodes[i];
+    const SvgPiece& p = pieces.nodes[i];
+    const std::string* name = NameOfRecord(in, node.record);
+    std::string text;
+    if (!node.missing && static_cast<size_t>(node.record) <= in.story.records.size()) {
+      text = ToUtf8(in.story.records[node.record - 1].text);
+    }
+    std::ostringstream section;
+    WriteRecord(in, links, node, edges, section);
+    drawn_nodes.push_back({node.record, p.x0, p.y0, p.x1, p.y1, p.markup, name ? *name : "",
+                           node.words, text, section.str()});
+  }
+  std::string json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  for (size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) {
+    json.replace(at, 2, "<\\/");
+  }
+  out << "<script type=\"application/json\" id=\"map-data\">" << json << "</script>\n";
+}
+
 }  // namespace
 
 void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out,
                   const std::string& page_dir) {
   std::vector<MapNode> nodes = MapNodes(in.story, shape, SourceLines(in));
+  SvgPieces pieces = DrawSvg(nodes, shape.edges);
   SourceLinks links(in, page_dir);
+  // A page this small is whole without its script; a larger one would take
+  // the browser seconds to lay out, so its script draws what is in view.
+  bool whole = nodes.size() <= kWholePageRecords;
   out << "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">\n<title>Story map: "
       << Xml(in.file) << "</title>\n<style>" << StoryMapStyle() << "</style></head><body>\n";
   out << "<h1>Story map: " << Xml(in.file) << "</h1>\n<p id=\"summary\">" << in.story.StoryRecords()
@@ -168,11 +206,18 @@ void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& o
          "Click a record for its findings and text; drag to pan, the wheel zooms.</p>\n";
   WriteTools(out);
   out << "<div class=\"map\" id=\"map\">\n";
-  WriteSvg(nodes, shape.edges, out);
-  out << "</div>\n";
+  WriteSvgStart(pieces, out);
+  if (whole) {
+    for (const SvgPiece& e : pieces.edges) out << e.markup << '\n';
+    for (const SvgPiece& n : pieces.nodes) out << n.markup << '\n';
+  }
+  out << "</svg>\n</div>\n<div id=\"details\"></div>\n";
   WriteFindings(in, links, shape, out);
-  out << "<h2>Records</h2>\n";
-  for (const MapNode& node : nodes) WriteRecord(in, links, node, shape.edges, out);
+  if (whole) {
+    out << "<h2>Records</h2>\n";
+    for (const MapNode& node : nodes) WriteRecord(in, links, node, shape.edges, out);
+  }
+  WriteMapData(in, links, nodes, pieces, shape.edges, out);
   out << "<script>" << StoryMapScript() << "</script>\n</body></html>\n";
 }
 

@@ -95,12 +95,14 @@ TEST(StoryMap, PageShowsFindingsVariablesMediaAndCaptions) {
        }) {
     EXPECT_NE(html.find(part), std::string::npos) << part << "\nin\n" << html;
   }
-  // One self-contained page: nothing to fetch; its one script is inline.
+  // One self-contained page: nothing to fetch; its script is inline, beside its data.
   for (const char* outside : {"<link", "src=\"", "src=", "https:", "url(http", "fetch(", "import("}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
   for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) {
-    EXPECT_EQ(html.compare(at, 8, "<script>"), 0) << html.substr(at, 40);
+    EXPECT_TRUE(html.compare(at, 8, "<script>") == 0 ||
+                html.compare(at, 46, "<script type=\"application/json\" id=\"map-data\">") == 0)
+        << html.substr(at, 50);
   }
 }
 

@@ -171,3 +171,43 @@ test('the map zooms by button and wheel, and pans by drag', async () => {
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('a map of thousands of records draws what is in view and reaches every record', async () => {
+  const dir = join(scratch, 'large');
+  const lines = [];
+  for (let n = 1; n < 3000; ++n) lines.push(`場面${n}\\P\\?%先へ,%戻る@(\\#${n + 1})@(\\#${Math.max(1, n - 3)})@`);
+  lines.push('@last', '最後の場面\\E', '{end}', '');
+  execFileSync('mkdir', ['-p', dir]);
+  writeFileSync(join(dir, 'story.src'), lines.join('\n'));
+  const file = join(dir, 'map.html');
+  execFileSync(cli, ['graph', dir, '--html', file], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto(`file://${file}`);
+  await page.waitForFunction(() => window.storyMap?.ready === true);
+  assert.match(await page.textContent('#summary'), /^3000 records, /);
+  const drawn = await page.evaluate(() => window.storyMap.drawn());
+  assert.ok(drawn > 0 && drawn < 200, `${drawn} pieces drawn`);
+  const cases = [
+    { query: '@last', record: 3000 },
+    { query: '2500', record: 2500 },
+    { query: '場面1999', record: 1999 },
+  ];
+  for (const c of cases) {
+    await page.fill('#search', c.query);
+    await page.press('#search', 'Enter');
+    await page.waitForFunction((n) => document.querySelector(`#n${n}.focus`) !== null, c.record);
+    assert.ok(await offCentre(page, c.record) < 2, `${c.query} is centred`);
+    assert.match(await page.textContent('#details h3'), new RegExp(`^Record ${c.record}\\b`));
+  }
+  // The way on in the record's details goes to the next record on the map.
+  await page.click('#details ul a[href="#r2000"]');
+  await page.waitForFunction(() => document.querySelector('#n2000.focus') !== null);
+  assert.match(await page.textContent('#details h3'), /^Record 2000\b/);
+  await page.click('#zoom-fit');
+  await page.waitForFunction(() => window.storyMap.drawn() > 2000);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
