@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -146,8 +147,9 @@ EngineOutcome RunEngine(const std::string& program, const std::string& dot_text,
   ::close(pipe_fds[1]);
   int wstatus = 0;
   if (!WaitUntil(pid, deadline, wstatus)) {
-    reason = program + " took longer than " + std::to_string(static_cast<int>(seconds + 0.5)) +
-             " s and was stopped";
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", seconds);
+    reason = program + " took longer than " + limit + " s and was stopped";
     return EngineOutcome::kTimedOut;
   }
   if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) return EngineOutcome::kDone;
