@@ -179,10 +179,14 @@ void WriteMapData(const StoryInput& in, const SourceLinks& links, const std::vec
                            node.words, text, section.str()});
   }
   std::string json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << "<script type=\"application/json\" id=\"map-data\">";
+  size_t done = 0;
   for (size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) {
-    json.replace(at, 2, "<\\/");
+    out.write(json.data() + done, static_cast<std::streamsize>(at + 1 - done)) << '\\';
+    done = at + 1;
   }
-  out << "<script type=\"application/json\" id=\"map-data\">" << json << "</script>\n";
+  out.write(json.data() + done, static_cast<std::streamsize>(json.size() - done));
+  out << "</script>\n";
 }
 
 }  // namespace

@@ -363,6 +363,26 @@ TEST(StoryMap, RecordCountAgreesWithStats) {
   }
 }
 
+// Record text that looks like markup stays text, in the page and in its data.
+TEST(StoryMap, RecordTextCannotEndThePageScript) {
+  for (int records : {2, 600}) {
+    testing::TempDir dir;
+    std::string source = "</script><script>alert(1)</script>\\P\\#2\n";
+    for (int i = 2; i < records; ++i) source += "頁\\P\\#" + std::to_string(i + 1) + "\n";
+    dir.Write("story.src", source + "\\E\n");
+    std::ostringstream page;
+    std::ostringstream err;
+    ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{"", "-"}, page, err), 0) << err.str();
+    std::string html = page.str();
+    size_t ends = 0;
+    for (size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) {
+      ++ends;
+    }
+    EXPECT_EQ(ends, 2u) << records << " records";
+    EXPECT_NE(html.find("<\\/script><script>alert(1)<\\/script>"), std::string::npos) << records;
+  }
+}
+
 TEST(Graph, FirstWordsSkipCommands) {
   EXPECT_EQ(FirstWords(u"\\MPa.mid/\\[1=A]やあ\\Nまた", 16), "やあ また");
   EXPECT_EQ(FirstWords(u"あいうえおかきく", 4), "あいうえ…");
