@@ -5,6 +5,8 @@
 # graph --html takes, how large the page is, and how long Chromium takes to
 # load it (navigation to the load event, and to the map's script ready),
 # then one search over every record. Goal: load <= 1 s.
+# Then graph --svg on chains and on dense stories (every record branching
+# three ways): the time and the layout each got (a run is cut at 60 s).
 # Usage: bench/story_map_bench.sh [BUILD_DIR] [OTHER_CLI]   (RUNS=7 by default)
 # OTHER_CLI, when given, is another tsuzuri-cli measured the same way in the
 # same run (an older build, for a before-and-after figure).
@@ -46,3 +48,30 @@ measure() {  # NAME CLI
 }
 [[ -n $other ]] && measure before "$other"
 measure after "$cli"
+
+# shape: chain or dense; n records.
+make_story() {
+  mkdir -p "$work/$1$2"
+  awk -v shape="$1" -v n="$2" 'BEGIN {
+    srand(7)
+    for (i = 1; i <= n; ++i) {
+      if (shape == "chain") { printf (i < n ? "頁%d\\P\\#%d\n" : "頁%d\\E\n"), i, i + 1; continue }
+      printf "場面%d\\P\\?%%一,%%二,%%三@", i
+      for (k = 0; k < 3; ++k) printf "(\\#%d)@", int(rand() * n) + 1
+      printf "\n"
+    }
+  }' >"$work/$1$2/story.src"
+}
+svg_time() {  # NAME CLI STORY
+  local start end said
+  start=$(ms)
+  said=$(timeout 60 "$2" graph "$work/$3" --svg "$work/$3.svg" 2>&1 >/dev/null) && rc=0 || rc=$?
+  end=$(ms)
+  if ((rc == 124)); then said="cut at 60 s"; fi
+  printf '%-8s %-11s --svg %6d ms  %s\n' "$1" "$3" $((end - start)) "${said:-dot}"
+}
+for story in chain450 chain5000 dense60 dense300 dense2000; do
+  make_story "${story%%[0-9]*}" "${story##*[a-z]}"
+  [[ -n $other ]] && svg_time before "$other" "$story"
+  svg_time after "$cli" "$story"
+done

@@ -126,24 +126,30 @@ void WriteRecord(const StoryInput& in, const SourceLinks& links, const MapNode& 
   out << "</section>\n";
 }
 
-// Every finding in lint's order, each linking to its record (the script
-// centres the map on it) and to its place in the source.
+// One finding as a list item, linking to its record (the script centres the
+// map on it) and to its place in the source.
+std::string FindingItem(const StoryInput& in, const SourceLinks& links, const Finding& f) {
+  const char* level = SeverityName(f.severity);
+  std::string item = std::string("<li class=\"") + level + "\">";
+  if (f.record > 0) {
+    std::string n = std::to_string(f.record);
+    item += "<a href=\"#r" + n + "\" data-record=\"" + n + "\">record " + n + "</a> ";
+  }
+  std::string where = links.Link(FindingPlace(in, f), true);
+  if (!where.empty()) item += where + ' ';
+  return item + level + ": " + Xml(f.message) + " [" + Xml(f.rule) + "]</li>";
+}
+
+// Every finding in lint's order; a large page leaves them to its script,
+// which lists them a few hundred at a time.
 void WriteFindings(const StoryInput& in, const SourceLinks& links, const LintResult& shape,
-                   std::ostream& out) {
+                   bool whole, std::ostream& out) {
   if (shape.findings.empty()) return;
   out << "<h2>Findings</h2>\n<ul id=\"findings\">\n";
-  for (const Finding& f : shape.findings) {
-    const char* level = SeverityName(f.severity);
-    out << "<li class=\"" << level << "\">";
-    if (f.record > 0) {
-      out << "<a href=\"#r" << f.record << "\" data-record=\"" << f.record << "\">record "
-          << f.record << "</a> ";
-    }
-    std::string where = links.Link(FindingPlace(in, f), true);
-    if (!where.empty()) out << where << ' ';
-    out << level << ": " << Xml(f.message) << " [" << Xml(f.rule) << "]</li>\n";
+  if (whole) {
+    for (const Finding& f : shape.findings) out << FindingItem(in, links, f) << '\n';
   }
-  out << "</ul>\n";
+  out << "</ul>\n<button id=\"more-findings\" hidden></button>\n";
 }
 
 void WriteTools(std::ostream& out) {
@@ -160,8 +166,13 @@ void WriteTools(std::ostream& out) {
 // script, which draws only what is in view. "</" is escaped so no text can
 // end the script element early.
 void WriteMapData(const StoryInput& in, const SourceLinks& links, const std::vector<MapNode>& nodes,
-                  const SvgPieces& pieces, const std::vector<Edge>& edges, std::ostream& out) {
+                  const SvgPieces& pieces, const LintResult& shape, bool whole, std::ostream& out) {
+  const std::vector<Edge>& edges = shape.edges;
   nlohmann::json doc = {{"width", pieces.width}, {"height", pieces.height}};
+  if (!whole) {
+    nlohmann::json& findings = doc["findings"] = nlohmann::json::array();
+    for (const Finding& f : shape.findings) findings.push_back(FindingItem(in, links, f));
+  }
   nlohmann::json& drawn_edges = doc["edges"] = nlohmann::json::array();
   for (const SvgPiece& e : pieces.edges) drawn_edges.push_back({e.x0, e.y0, e.x1, e.y1, e.markup});
   nlohmann::json& drawn_nodes = doc["nodes"] = nlohmann::json::array();
@@ -216,12 +227,12 @@ void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& o
     for (const SvgPiece& n : pieces.nodes) out << n.markup << '\n';
   }
   out << "</svg>\n</div>\n<div id=\"details\"></div>\n";
-  WriteFindings(in, links, shape, out);
+  WriteFindings(in, links, shape, whole, out);
   if (whole) {
     out << "<h2>Records</h2>\n";
     for (const MapNode& node : nodes) WriteRecord(in, links, node, shape.edges, out);
   }
-  WriteMapData(in, links, nodes, pieces, shape.edges, out);
+  WriteMapData(in, links, nodes, pieces, shape, whole, out);
   out << "<script>" << StoryMapScript() << "</script>\n</body></html>\n";
 }
 

@@ -218,6 +218,22 @@ constexpr char kScript[] = R"js((() => {
     }
   });
 
+  const findingsList = document.getElementById('findings');
+  const moreFindings = document.getElementById('more-findings');
+  let findingsShown = 0;
+  function listMoreFindings() {
+    const next = data.findings.slice(findingsShown, findingsShown + kListed);
+    findingsList.insertAdjacentHTML('beforeend', next.join(''));
+    findingsShown += next.length;
+    const left = data.findings.length - findingsShown;
+    moreFindings.hidden = left === 0;
+    moreFindings.textContent = `${Math.min(left, kListed)} more of ${left}`;
+  }
+  if (data.findings && findingsList) {
+    moreFindings.onclick = listMoreFindings;
+    listMoreFindings();
+  }
+
   draw();
   show();
   window.storyMap = { focusRecord, search: (q) => showHits(q).map((h) => h.record),

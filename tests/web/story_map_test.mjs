@@ -175,7 +175,11 @@ test('the map zooms by button and wheel, and pans by drag', async () => {
 test('a map of thousands of records draws what is in view and reaches every record', async () => {
   const dir = join(scratch, 'large');
   const lines = [];
-  for (let n = 1; n < 3000; ++n) lines.push(`場面${n}\\P\\?%先へ,%戻る@(\\#${n + 1})@(\\#${Math.max(1, n - 3)})@`);
+  // Every fifth record shows a picture that is not there: a finding each.
+  for (let n = 1; n < 3000; ++n) {
+    const picture = n % 5 === 0 ? `\\/lost${n}.bmp/` : '';
+    lines.push(`${picture}場面${n}\\P\\?%先へ,%戻る@(\\#${n + 1})@(\\#${Math.max(1, n - 3)})@`);
+  }
   lines.push('@last', '最後の場面\\E', '{end}', '');
   execFileSync('mkdir', ['-p', dir]);
   writeFileSync(join(dir, 'story.src'), lines.join('\n'));
@@ -206,6 +210,18 @@ test('a map of thousands of records draws what is in view and reaches every reco
   await page.click('#details ul a[href="#r2000"]');
   await page.waitForFunction(() => document.querySelector('#n2000.focus') !== null);
   assert.match(await page.textContent('#details h3'), /^Record 2000\b/);
+  // Its findings are listed a few hundred at a time.
+  const listed = () => page.$$eval('#findings li', (li) => li.length);
+  assert.equal(await listed(), 200);
+  const more = await page.textContent('#more-findings');
+  assert.match(more, /^200 more of \d+$/);
+  await page.click('#more-findings');
+  assert.equal(await listed(), 400);
+  const last = page.locator('#findings li a[data-record]').last();
+  const record = Number(await last.getAttribute('data-record'));
+  await last.click();
+  await page.waitForFunction((n) => document.querySelector(`#n${n}.focus`) !== null, record);
+  assert.ok(await offCentre(page, record) < 2, `record ${record} is centred`);
   await page.click('#zoom-fit');
   await page.waitForFunction(() => window.storyMap.drawn() > 2000);
   assert.deepEqual(problems, []);
