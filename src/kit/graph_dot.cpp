@@ -11,12 +11,12 @@
 #include <sstream>
 #include <vector>
 
+#include "core/runner/commands.h"
 #include "kit/file_io.h"
 #include "kit/graph_layout.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
 #include "kit/story_map.h"
-#include "core/runner/commands.h"
 
 namespace tsuzuri::kit {
 
@@ -85,8 +85,8 @@ const char* FlowName(char16_t letter) {
 
 bool BreaksLine(char16_t letter) {
   const runner::Command* command = runner::FindCommand(letter);
-  return command != nullptr && (command->kind == CommandKind::kLineBreak ||
-                                command->kind == CommandKind::kPageBreak);
+  return command != nullptr &&
+         (command->kind == CommandKind::kLineBreak || command->kind == CommandKind::kPageBreak);
 }
 
 }  // namespace
@@ -130,7 +130,9 @@ std::string NodeAttributes(const MapNode& node) {
     style += style.empty() ? "filled" : ",filled";
     attrs += std::string(", fillcolor=") + (node.HasError() ? "\"#f6c6c6\"" : "\"#fbefb8\"");
   }
-  if (!style.empty()) attrs = ", style=" + (style.find(',') == std::string::npos ? style : "\"" + style + "\"") + attrs;
+  if (!style.empty())
+    attrs =
+        ", style=" + (style.find(',') == std::string::npos ? style : "\"" + style + "\"") + attrs;
   if (node.facts && !node.facts->sets.empty()) {
     std::string sets;
     for (const std::string& v : node.facts->sets) sets += (sets.empty() ? "" : " ") + v;
@@ -162,8 +164,7 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
          "  edge [fontname=\"IPAGothic\", fontsize=10];\n";
   for (const MapNode& node : MapNodes(story, shape, source_lines)) {
     std::string label = std::to_string(node.record) + ": " + node.words;
-    out << "  r" << node.record << " [label=" << DotQuoted(label) << NodeAttributes(node)
-        << "];\n";
+    out << "  r" << node.record << " [label=" << DotQuoted(label) << NodeAttributes(node) << "];\n";
   }
   bool has_end = false;
   for (const Edge& e : shape.edges) has_end |= e.to == 0;
@@ -191,7 +192,8 @@ struct ScratchFile {
   }
   bool Create(std::string& reason) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tsuzuri-svg-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "tsuzuri-svg-XXXXXX").string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
       reason = std::strerror(errno);
@@ -264,17 +266,21 @@ int WriteSvgFile(const StoryInput& in, const LintResult& shape, const GraphOutpu
     EngineOutcome outcome =
         RenderWith(EngineName(engine), outputs.layout_seconds, dot_text, outputs.svg, out, reason);
     if (outcome == EngineOutcome::kDone) {
-      if (!why.empty()) err << "tsuzuri-cli graph: " << why << "; the SVG is laid out by " << EngineName(engine) << '\n';
+      if (!why.empty())
+        err << "tsuzuri-cli graph: " << why << "; the SVG is laid out by " << EngineName(engine)
+            << '\n';
       return 0;
     }
     if (outcome == EngineOutcome::kUnwritten) {
       if (outputs.svg == kStandardOutput && out.fail()) return 1;  // out's owner reports it
-      err << "tsuzuri-cli graph: cannot write " << OutputName(outputs.svg) << ": " << reason << '\n';
+      err << "tsuzuri-cli graph: cannot write " << OutputName(outputs.svg) << ": " << reason
+          << '\n';
       return 1;
     }
     why = reason;
   }
-  err << "tsuzuri-cli graph: " << why << "; the SVG uses " << EngineName(LayoutEngine::kKit) << '\n';
+  err << "tsuzuri-cli graph: " << why << "; the SVG uses " << EngineName(LayoutEngine::kKit)
+      << '\n';
   std::ostringstream svg;
   WriteSvg(nodes, shape.edges, svg);
   return WriteOrSay(outputs.svg, svg.str(), out, err);
@@ -289,8 +295,9 @@ int GraphPath(const std::string& path, const std::string& source_path, const Gra
   if (!LoadAndLint(path, source_path, in, shape, err)) return 1;
   if (!outputs.html.empty()) {
     std::ostringstream page;
-    std::string page_dir =
-        outputs.html == kStandardOutput ? "" : std::filesystem::path(outputs.html).parent_path().string();
+    std::string page_dir = outputs.html == kStandardOutput
+                               ? ""
+                               : std::filesystem::path(outputs.html).parent_path().string();
     WriteHtmlMap(in, shape, page, page_dir);
     if (WriteOrSay(outputs.html, page.str(), out, err) != 0) return 1;
   }

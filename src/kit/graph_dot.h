@@ -22,8 +22,8 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
               const std::vector<int>& source_lines = {});
 
 struct GraphOutputs {
-  std::string svg;   // "" for none
-  std::string html;  // "" for none
+  std::string svg;                         // "" for none
+  std::string html;                        // "" for none
   double layout_seconds = kLayoutSeconds;  // how long dot or sfdp may run
 };
 

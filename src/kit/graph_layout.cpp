@@ -115,8 +115,8 @@ std::vector<LayoutEngine> LayoutOrder(const GraphShape& shape) {
 
 EngineOutcome RunEngine(const std::string& program, const std::string& dot_text,
                         const std::string& out_path, double seconds, std::string& reason) {
-  Clock::time_point deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(seconds));
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
     reason = std::strerror(errno);

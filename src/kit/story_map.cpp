@@ -135,7 +135,8 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
   std::vector<size_t> sorted(nodes.size());
   for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
-    return std::tie(depth[a], met[a], nodes[a].record) < std::tie(depth[b], met[b], nodes[b].record);
+    return std::tie(depth[a], met[a], nodes[a].record) <
+           std::tie(depth[b], met[b], nodes[b].record);
   });
   std::vector<Placed> placed(nodes.size());
   double y = kMargin;
@@ -211,11 +212,11 @@ bool DrawEdge(const Edge& e, const std::map<int, size_t>& index, const std::vect
 }
 
 SvgPiece DrawNode(const MapNode& node, const Placed& p) {
-  std::string fill = node.HasError()            ? "#f6c6c6"
-                     : !node.findings.empty()   ? "#fbefb8"
-                     : node.missing             ? "#eeeeee"
-                                                : "#ffffff";
-  std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
+  std::string fill = node.HasError()          ? "#f6c6c6"
+                     : !node.findings.empty() ? "#fbefb8"
+                     : node.missing           ? "#eeeeee"
+                                              : "#ffffff";
+  std::string dash = node.missing   ? " stroke-dasharray=\"2,3\""
                      : node.reached ? ""
                                     : " stroke-dasharray=\"6,3\"";
   std::string n = std::to_string(node.record);
@@ -264,15 +265,17 @@ SvgPieces DrawSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& ed
 }
 
 void WriteSvgStart(const SvgPieces& pieces, std::ostream& out) {
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\"" << Num(pieces.width)
-      << "\" height=\"" << Num(pieces.height) << "\" viewBox=\"0 0 " << Num(pieces.width) << ' '
-      << Num(pieces.height) << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\""
+      << Num(pieces.width) << "\" height=\"" << Num(pieces.height) << "\" viewBox=\"0 0 "
+      << Num(pieces.width) << ' ' << Num(pieces.height)
+      << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
   out << "<defs><marker id=\"arrow\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"7\" "
          "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L8,4 L0,8 z\" fill=\"#555\"/>"
          "</marker></defs>\n";
 }
 
-void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out) {
+void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
+              std::ostream& out) {
   SvgPieces pieces = DrawSvg(nodes, edges);
   WriteSvgStart(pieces, out);
   for (const SvgPiece& e : pieces.edges) out << e.markup << '\n';

@@ -45,7 +45,8 @@ class SourceLinks {
     std::string out = beside ? "" : "file://";
     if (!beside) rel = target.generic_string();
     for (unsigned char c : rel) {
-      bool plain = std::isalnum(c) || c >= 0x80 || std::string_view("/-._~").find(c) != std::string_view::npos;
+      bool plain = std::isalnum(c) || c >= 0x80 ||
+                   std::string_view("/-._~").find(c) != std::string_view::npos;
       if (plain) {
         out += static_cast<char>(c);
       } else {

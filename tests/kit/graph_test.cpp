@@ -8,17 +8,17 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "kit/graph_dot.h"
 #include "kit/graph_layout.h"
+#include "kit/lint_report.h"
 #include "kit/source_format.h"
 #include "kit/story_map.h"
 #include "kit/story_stats.h"
-#include "kit/lint_report.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 
@@ -40,13 +40,15 @@ std::string Dot(const std::string& source) {
 }
 
 TEST(Graph, SmallStory) {
-  std::string dot =
-      Dot("\\/a.bmp/\\[1=AA]\\[3=AB]森の入口に立っている。\\N道は二つ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#3)@\n"
-          "\\!AB>2,\\#3,\\E,\n"
-          "小屋の中\\E\n"
-          "誰も来ない\n");
+  std::string dot = Dot(
+      "\\/a.bmp/"
+      "\\[1=AA]\\[3=AB]森の入口に立っている。\\N道は二つ\\P\\?%北へ,AA?1%小屋へ@(\\#2)@(\\#3)@\n"
+      "\\!AB>2,\\#3,\\E,\n"
+      "小屋の中\\E\n"
+      "誰も来ない\n");
   for (const char* line : {
-           "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\", sets=\"AA AB\", media=\"a.bmp\"];\n",
+           "  r1 [label=\"1: 森の入口に立っている。 道は二つ…\", sets=\"AA AB\", "
+           "media=\"a.bmp\"];\n",
            "  r2 [label=\"2: (condition)\"];\n",
            "  r3 [label=\"3: 小屋の中\"];\n",
            "  r4 [label=\"4: 誰も来ない\", style=\"dashed,filled\", fillcolor=\"#fbefb8\", "
@@ -96,10 +98,12 @@ TEST(StoryMap, PageShowsFindingsVariablesMediaAndCaptions) {
     EXPECT_NE(html.find(part), std::string::npos) << part << "\nin\n" << html;
   }
   // One self-contained page: nothing to fetch; its script is inline, beside its data.
-  for (const char* outside : {"<link", "src=\"", "src=", "https:", "url(http", "fetch(", "import("}) {
+  for (const char* outside :
+       {"<link", "src=\"", "src=", "https:", "url(http", "fetch(", "import("}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
-  for (size_t at = html.find("<script"); at != std::string::npos; at = html.find("<script", at + 1)) {
+  for (size_t at = html.find("<script"); at != std::string::npos;
+       at = html.find("<script", at + 1)) {
     EXPECT_TRUE(html.compare(at, 8, "<script>") == 0 ||
                 html.compare(at, 46, "<script type=\"application/json\" id=\"map-data\">") == 0)
         << html.substr(at, 50);
@@ -168,7 +172,8 @@ TEST(Graph, LayoutIsChosenByEdgesAndShape) {
   } cases[] = {
       {"a 450-record chain", ChainSource(450), {LayoutEngine::kDot, LayoutEngine::kKit}},
       {"a 5,000-record chain", ChainSource(5000), {LayoutEngine::kDot, LayoutEngine::kKit}},
-      {"a 40-record dense story", DenseSource(40),
+      {"a 40-record dense story",
+       DenseSource(40),
        {LayoutEngine::kDot, LayoutEngine::kSfdp, LayoutEngine::kKit}},
       {"a 300-record dense story", DenseSource(300), {LayoutEngine::kSfdp, LayoutEngine::kKit}},
       {"a 2,000-record dense story", DenseSource(2000), {LayoutEngine::kSfdp, LayoutEngine::kKit}},
@@ -301,8 +306,8 @@ TEST(StoryMap, EdgesKeepOutOfEveryBox) {
       {"a loop back to the row above", "\\P\\#1\n", 1},
   };
   for (const Case& c : cases) {
-    std::string source = "\\?%a,%b,%c,%d,%e@(\\#2)@(\\#3)@(\\#4)@(\\#5)@(\\#6)@\n\\#7\n" + c.record3 +
-                         "\\#7\n\\#7\n\\#7\n\\E\n";
+    std::string source = "\\?%a,%b,%c,%d,%e@(\\#2)@(\\#3)@(\\#4)@(\\#5)@(\\#6)@\n\\#7\n" +
+                         c.record3 + "\\#7\n\\#7\n\\#7\n\\E\n";
     Story story = StoryFromSource(ParseSource(source));
     NoMedia media;
     LintResult shape = LintStory(story, media);
@@ -317,9 +322,9 @@ TEST(StoryMap, EdgesKeepOutOfEveryBox) {
       for (int i = 1; i < 100; ++i) {
         Point p = e.curve.At(i / 100.0);
         for (const auto& [record, box] : shapes.boxes) {
-          EXPECT_FALSE(Inside(box, p)) << c.what << ": the edge 3 → " << c.to
-                                       << " runs into record " << record << "'s box at "
-                                       << p.x << "," << p.y;
+          EXPECT_FALSE(Inside(box, p))
+              << c.what << ": the edge 3 → " << c.to << " runs into record " << record
+              << "'s box at " << p.x << "," << p.y;
         }
       }
       // It starts and ends on the boxes it joins.
@@ -375,7 +380,8 @@ TEST(StoryMap, RecordTextCannotEndThePageScript) {
     ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{"", "-"}, page, err), 0) << err.str();
     std::string html = page.str();
     size_t ends = 0;
-    for (size_t at = html.find("</script"); at != std::string::npos; at = html.find("</script", at + 1)) {
+    for (size_t at = html.find("</script"); at != std::string::npos;
+         at = html.find("</script", at + 1)) {
       ++ends;
     }
     EXPECT_EQ(ends, 2u) << records << " records";
