@@ -389,6 +389,37 @@ TEST(StoryMap, RecordTextCannotEndThePageScript) {
   }
 }
 
+// Records from a chapter link to the chapter's file and line, relative to
+// wherever the page is written, and by the absolute name from elsewhere.
+TEST(StoryMap, SourceLinksNameTheChapterFileAndLine) {
+  testing::TempDir dir;
+  dir.Write("story.src", "はじめ\\P\\#2\n@include part 2.src\n");
+  dir.Write("part 2.src", "# the second part\n二章\\E\n");
+  std::filesystem::create_directories(dir.Path("out/deep"));
+  struct Case {
+    std::string page;
+    std::string prefix;  // of every href
+    std::string chapter_href;
+  } cases[] = {
+      {dir.Path("map.html"), "", "part%202.src"},
+      {dir.Path("out/deep/map.html"), "file://" + dir.Path() + "/", "part%202.src"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(GraphPath(dir.Path(), "", GraphOutputs{"", c.page}, out, err), 0) << err.str();
+    std::string html = testing::ReadBytes(c.page);
+    for (const std::string& part : {
+             "<a class=\"src\" href=\"" + c.prefix + c.chapter_href + "\">" +
+                 dir.Path("part 2.src") + ":2</a>",
+             "<a class=\"src\" href=\"" + c.prefix + "story.src\">" + dir.Path("story.src") +
+                 ":1</a>",
+         }) {
+      EXPECT_NE(html.find(part), std::string::npos) << c.page << ": " << part;
+    }
+  }
+}
+
 TEST(Graph, FirstWordsSkipCommands) {
   EXPECT_EQ(FirstWords(u"\\MPa.mid/\\[1=A]やあ\\Nまた", 16), "やあ また");
   EXPECT_EQ(FirstWords(u"あいうえおかきく", 4), "あいうえ…");
