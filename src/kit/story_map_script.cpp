@@ -104,7 +104,10 @@ constexpr char kScript[] = R"js((() => {
   // The record's findings, ways on and text below the map.
   function showDetails(record) {
     const node = byRecord.get(record);
-    if (node) document.getElementById('details').innerHTML = node[9];
+    if (!node) return;
+    const details = document.getElementById('details');
+    details.innerHTML = node[9];
+    details.firstElementChild?.removeAttribute('id');  // the record's own section keeps its id
   }
   // Centres the map on a record's box and marks it; false when the map has none.
   function focusRecord(record) {
