@@ -393,16 +393,16 @@ TEST(StoryMap, RecordTextCannotEndThePageScript) {
 // wherever the page is written, and by the absolute name from elsewhere.
 TEST(StoryMap, SourceLinksNameTheChapterFileAndLine) {
   testing::TempDir dir;
-  dir.Write("story.src", "はじめ\\P\\#2\n@include part 2.src\n");
-  dir.Write("part 2.src", "# the second part\n二章\\E\n");
+  dir.Write("story.src", "はじめ\\P\\#2\n@include chapter 2.src\n");
+  dir.Write("chapter 2.src", "# the second chapter\n二章\\E\n");
   std::filesystem::create_directories(dir.Path("out/deep"));
   struct Case {
     std::string page;
     std::string prefix;  // of every href
     std::string chapter_href;
   } cases[] = {
-      {dir.Path("map.html"), "", "part%202.src"},
-      {dir.Path("out/deep/map.html"), "file://" + dir.Path() + "/", "part%202.src"},
+      {dir.Path("map.html"), "", "chapter%202.src"},
+      {dir.Path("out/deep/map.html"), "file://" + dir.Path() + "/", "chapter%202.src"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
@@ -411,7 +411,7 @@ TEST(StoryMap, SourceLinksNameTheChapterFileAndLine) {
     std::string html = testing::ReadBytes(c.page);
     for (const std::string& part : {
              "<a class=\"src\" href=\"" + c.prefix + c.chapter_href + "\">" +
-                 dir.Path("part 2.src") + ":2</a>",
+                 dir.Path("chapter 2.src") + ":2</a>",
              "<a class=\"src\" href=\"" + c.prefix + "story.src\">" + dir.Path("story.src") +
                  ":1</a>",
          }) {
