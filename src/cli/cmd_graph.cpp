@@ -30,9 +30,13 @@ void AddGraphCommand(CLI::App& app, int& status) {
   cmd->add_option("--source", args->source, "Read this story source instead of msg.txt")
       ->type_name("FILE");
   cmd->add_option("--svg", args->outputs.svg,
-                  "Render to this SVG file with Graphviz's dot (large stories: the kit's own "
-                  "layout)")
+                  "Render to this SVG file: Graphviz's dot or sfdp as the graph's size and shape "
+                  "allow, else the kit's own layout")
       ->type_name("FILE");
+  cmd->add_option("--layout-seconds", args->outputs.layout_seconds,
+                  "How long dot or sfdp may run before the next layout is tried (default 10)")
+      ->check(CLI::PositiveNumber.description(""))
+      ->type_name("SECONDS");
   cmd->add_option("--html", args->outputs.html,
                   "Write a self-contained story map page: findings, variables, media, captions")
       ->type_name("FILE");

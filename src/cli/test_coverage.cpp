@@ -96,7 +96,7 @@ bool ReportCoverage(const std::filesystem::path& story, const std::filesystem::p
     return false;
   }
   Tally tally(ReadLog(log), SourceLines(story));
-  int last = in.story.end_marker > 0 ? in.story.end_marker - 1 : in.story.Count();
+  int last = in.story.StoryRecords();
   for (int n = 1; n <= last; ++n) {
     if (in.story.records[n - 1].text.empty()) continue;
     tally.Record(n);

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "kit/graph_dot.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,13 +11,12 @@
 #include <sstream>
 #include <vector>
 
+#include "core/runner/commands.h"
 #include "kit/file_io.h"
+#include "kit/graph_layout.h"
 #include "kit/lint_report.h"
 #include "kit/story_input.h"
 #include "kit/story_map.h"
-#include "core/runner/commands.h"
-
-extern char** environ;
 
 namespace tsuzuri::kit {
 
@@ -90,8 +85,8 @@ const char* FlowName(char16_t letter) {
 
 bool BreaksLine(char16_t letter) {
   const runner::Command* command = runner::FindCommand(letter);
-  return command != nullptr && (command->kind == CommandKind::kLineBreak ||
-                                command->kind == CommandKind::kPageBreak);
+  return command != nullptr &&
+         (command->kind == CommandKind::kLineBreak || command->kind == CommandKind::kPageBreak);
 }
 
 }  // namespace
@@ -135,7 +130,9 @@ std::string NodeAttributes(const MapNode& node) {
     style += style.empty() ? "filled" : ",filled";
     attrs += std::string(", fillcolor=") + (node.HasError() ? "\"#f6c6c6\"" : "\"#fbefb8\"");
   }
-  if (!style.empty()) attrs = ", style=" + (style.find(',') == std::string::npos ? style : "\"" + style + "\"") + attrs;
+  if (!style.empty())
+    attrs =
+        ", style=" + (style.find(',') == std::string::npos ? style : "\"" + style + "\"") + attrs;
   if (node.facts && !node.facts->sets.empty()) {
     std::string sets;
     for (const std::string& v : node.facts->sets) sets += (sets.empty() ? "" : " ") + v;
@@ -167,8 +164,7 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
          "  edge [fontname=\"IPAGothic\", fontsize=10];\n";
   for (const MapNode& node : MapNodes(story, shape, source_lines)) {
     std::string label = std::to_string(node.record) + ": " + node.words;
-    out << "  r" << node.record << " [label=" << DotQuoted(label) << NodeAttributes(node)
-        << "];\n";
+    out << "  r" << node.record << " [label=" << DotQuoted(label) << NodeAttributes(node) << "];\n";
   }
   bool has_end = false;
   for (const Edge& e : shape.edges) has_end |= e.to == 0;
@@ -188,53 +184,6 @@ void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
 
 namespace {
 
-// Runs "dot -Tsvg -oOUT" with the DOT text on its input (no shell).
-bool RunDot(const std::string& dot_text, const std::string& out_path, std::string& reason) {
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
-  // The file name joined to its option, so no name can read as another option.
-  std::vector<std::string> args = {"dot", "-Tsvg", "-o" + out_path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "dot", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[0]);
-  if (rc != 0) {
-    ::close(pipe_fds[1]);
-    reason = rc == ENOENT ? "Graphviz's dot is not installed (apt-get install graphviz)"
-                          : std::strerror(rc);
-    return false;
-  }
-  // dot may stop reading early; a broken pipe must not end this program.
-  std::signal(SIGPIPE, SIG_IGN);
-  size_t done = 0;
-  while (done < dot_text.size()) {
-    ssize_t w = ::write(pipe_fds[1], dot_text.data() + done, dot_text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) break;
-    done += static_cast<size_t>(w);
-  }
-  ::close(pipe_fds[1]);
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) return true;
-  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127) {
-    reason = "Graphviz's dot could not be run";
-  } else {
-    reason = "dot failed (exit status " + std::to_string(WEXITSTATUS(wstatus)) + ")";
-  }
-  return false;
-}
-
 // A scratch file of this program's own, removed when it goes out of scope.
 struct ScratchFile {
   std::string path;
@@ -243,7 +192,8 @@ struct ScratchFile {
   }
   bool Create(std::string& reason) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tsuzuri-svg-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "tsuzuri-svg-XXXXXX").string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
       reason = std::strerror(errno);
@@ -259,16 +209,23 @@ struct ScratchFile {
 
 bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::ostream& out,
                std::string& reason) {
+  return RenderWith("dot", kLayoutSeconds, dot_text, svg_path, out, reason) == EngineOutcome::kDone;
+}
+
+EngineOutcome RenderWith(const std::string& program, double seconds, const std::string& dot_text,
+                         const std::string& svg_path, std::ostream& out, std::string& reason) {
   ScratchFile scratch;
-  if (!scratch.Create(reason) || !RunDot(dot_text, scratch.path, reason)) return false;
+  if (!scratch.Create(reason)) return EngineOutcome::kFailed;
+  EngineOutcome ran = RunEngine(program, dot_text, scratch.path, seconds, reason);
+  if (ran != EngineOutcome::kDone) return ran;
   std::string svg;
   std::ifstream in(scratch.path, std::ios::binary);
   svg.assign(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) {
-    reason = "cannot read dot's output";
-    return false;
+    reason = "cannot read " + program + "'s output";
+    return EngineOutcome::kFailed;
   }
-  return WriteOutput(svg_path, svg, out, reason);
+  return WriteOutput(svg_path, svg, out, reason) ? EngineOutcome::kDone : EngineOutcome::kUnwritten;
 }
 
 namespace {
@@ -282,25 +239,51 @@ int WriteOrSay(const std::string& path, const std::string& contents, std::ostrea
   return 1;
 }
 
-int WriteSvgFile(const StoryInput& in, const LintResult& shape, const std::string& svg_path,
+std::string ShapeText(const GraphShape& shape) {
+  return std::to_string(shape.nodes) + " records with " + std::to_string(shape.edges) + " edges";
+}
+
+// Tries the engines the graph's shape calls for, each bounded in time, and
+// falls back to the kit's own layout, saying why on err.
+int WriteSvgFile(const StoryInput& in, const LintResult& shape, const GraphOutputs& outputs,
                  std::ostream& out, std::ostream& err) {
   std::vector<MapNode> nodes = MapNodes(in.story, shape, SourceLines(in));
-  if (nodes.size() > kDotRecordLimit) {
-    err << "tsuzuri-cli graph: " << nodes.size() << " records are more than dot lays out in "
-        << "good time (" << kDotRecordLimit << "); the SVG uses the kit's own layered layout\n";
-    std::ostringstream svg;
-    WriteSvg(nodes, shape.edges, svg);
-    return WriteOrSay(svg_path, svg.str(), out, err);
+  GraphShape measured = MeasureShape(nodes, shape.edges);
+  std::vector<LayoutEngine> order = LayoutOrder(measured);
+  std::string why;
+  if (order.front() != LayoutEngine::kDot) {
+    why = ShapeText(measured) + " are more than dot lays out in good time";
   }
-  std::ostringstream dot;
-  WriteDot(in.story, shape, dot, SourceLines(in));
-  std::string reason;
-  if (!RenderSvg(dot.str(), svg_path, out, reason)) {
-    if (svg_path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
-    err << "tsuzuri-cli graph: cannot write " << OutputName(svg_path) << ": " << reason << '\n';
-    return 1;
+  std::string dot_text;
+  for (LayoutEngine engine : order) {
+    if (engine == LayoutEngine::kKit) break;
+    if (dot_text.empty()) {
+      std::ostringstream dot;
+      WriteDot(in.story, shape, dot, SourceLines(in));
+      dot_text = dot.str();
+    }
+    std::string reason;
+    EngineOutcome outcome =
+        RenderWith(EngineName(engine), outputs.layout_seconds, dot_text, outputs.svg, out, reason);
+    if (outcome == EngineOutcome::kDone) {
+      if (!why.empty())
+        err << "tsuzuri-cli graph: " << why << "; the SVG is laid out by " << EngineName(engine)
+            << '\n';
+      return 0;
+    }
+    if (outcome == EngineOutcome::kUnwritten) {
+      if (outputs.svg == kStandardOutput && out.fail()) return 1;  // out's owner reports it
+      err << "tsuzuri-cli graph: cannot write " << OutputName(outputs.svg) << ": " << reason
+          << '\n';
+      return 1;
+    }
+    why = reason;
   }
-  return 0;
+  err << "tsuzuri-cli graph: " << why << "; the SVG uses " << EngineName(LayoutEngine::kKit)
+      << '\n';
+  std::ostringstream svg;
+  WriteSvg(nodes, shape.edges, svg);
+  return WriteOrSay(outputs.svg, svg.str(), out, err);
 }
 
 }  // namespace
@@ -312,10 +295,13 @@ int GraphPath(const std::string& path, const std::string& source_path, const Gra
   if (!LoadAndLint(path, source_path, in, shape, err)) return 1;
   if (!outputs.html.empty()) {
     std::ostringstream page;
-    WriteHtmlMap(in, shape, page);
+    std::string page_dir = outputs.html == kStandardOutput
+                               ? ""
+                               : std::filesystem::path(outputs.html).parent_path().string();
+    WriteHtmlMap(in, shape, page, page_dir);
     if (WriteOrSay(outputs.html, page.str(), out, err) != 0) return 1;
   }
-  if (!outputs.svg.empty()) return WriteSvgFile(in, shape, outputs.svg, out, err);
+  if (!outputs.svg.empty()) return WriteSvgFile(in, shape, outputs, out, err);
   if (outputs.html.empty()) WriteDot(in.story, shape, out, SourceLines(in));
   return 0;
 }

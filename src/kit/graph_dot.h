@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/graph_layout.h"
 #include "kit/lint.h"
 #include "kit/story.h"
 
@@ -20,12 +21,10 @@ std::string FirstWords(TextView text, size_t max_chars);
 void WriteDot(const Story& story, const LintResult& shape, std::ostream& out,
               const std::vector<int>& source_lines = {});
 
-// Above this many records dot takes minutes; --svg then uses the kit's layout.
-inline constexpr size_t kDotRecordLimit = 400;
-
 struct GraphOutputs {
-  std::string svg;   // "" for none
-  std::string html;  // "" for none
+  std::string svg;                         // "" for none
+  std::string html;                        // "" for none
+  double layout_seconds = kLayoutSeconds;  // how long dot or sfdp may run
 };
 
 // Renders the DOT text with Graphviz's dot (no shell) into a scratch file, and
@@ -34,6 +33,11 @@ struct GraphOutputs {
 // old SVG is then left as it was.
 bool RenderSvg(const std::string& dot_text, const std::string& svg_path, std::ostream& out,
                std::string& reason);
+
+// The same with any Graphviz layout program, stopped past seconds; kUnwritten
+// when it laid out the graph but svg_path could not be written.
+EngineOutcome RenderWith(const std::string& program, double seconds, const std::string& dot_text,
+                         const std::string& svg_path, std::ostream& out, std::string& reason);
 
 // The graph command: loads, walks, writes the HTML map and the SVG where
 // outputs name them, else DOT to out.

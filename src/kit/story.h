@@ -28,6 +28,9 @@ struct Story {
   int end_marker = 0;                // the first end-marker record, 0 when none
 
   int Count() const { return static_cast<int>(records.size()); }
+  // The records a reader can reach, as count and stats give them: those
+  // before the end marker, or all when there is none.
+  int StoryRecords() const { return end_marker > 0 ? end_marker - 1 : Count(); }
 };
 
 Story StoryFromRecords(const std::vector<RawRecord>& raw);

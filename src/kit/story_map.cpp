@@ -91,7 +91,7 @@ std::vector<MapNode> MapNodes(const Story& story, const LintResult& shape,
   return out;
 }
 
-std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
   std::map<int, size_t> index;
   for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].record] = i;
   std::vector<std::vector<size_t>> next(nodes.size());
@@ -100,15 +100,13 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
     auto to = index.find(e.to);
     if (from != index.end() && to != index.end()) next[from->second].push_back(to->second);
   }
-  // Depth: the shortest way from record 1; the order a node was first met
-  // keeps children under their parents.
-  std::vector<int> depth(nodes.size(), -1);
-  std::vector<size_t> met(nodes.size(), nodes.size());
+  Ranks ranks{std::vector<int>(nodes.size(), -1), std::vector<size_t>(nodes.size(), nodes.size())};
+  std::vector<int>& depth = ranks.depth;
   std::deque<size_t> queue;
   size_t order = 0;
   if (index.count(1)) {
     depth[index[1]] = 0;
-    met[index[1]] = order++;
+    ranks.met[index[1]] = order++;
     queue.push_back(index[1]);
   }
   int deepest = 0;
@@ -119,17 +117,26 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
       if (depth[j] >= 0) continue;
       depth[j] = depth[i] + 1;
       deepest = std::max(deepest, depth[j]);
-      met[j] = order++;
+      ranks.met[j] = order++;
       queue.push_back(j);
     }
   }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (depth[i] < 0) depth[i] = deepest + 1;
+  for (int& d : depth) {
+    if (d < 0) d = deepest + 1;
   }
+  return ranks;
+}
+
+std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+  // The order a node was first met keeps children under their parents.
+  Ranks ranks = RankNodes(nodes, edges);
+  const std::vector<int>& depth = ranks.depth;
+  const std::vector<size_t>& met = ranks.met;
   std::vector<size_t> sorted(nodes.size());
   for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
   std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
-    return std::tie(depth[a], met[a], nodes[a].record) < std::tie(depth[b], met[b], nodes[b].record);
+    return std::tie(depth[a], met[a], nodes[a].record) <
+           std::tie(depth[b], met[b], nodes[b].record);
   });
   std::vector<Placed> placed(nodes.size());
   double y = kMargin;
@@ -155,101 +162,161 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
   return placed;
 }
 
-void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out) {
+namespace {
+
+// The curve's control points bound it.
+SvgPiece Bounded(std::string markup, std::initializer_list<Point> points) {
+  SvgPiece piece{std::move(markup), 1e300, 1e300, -1e300, -1e300};
+  for (Point p : points) {
+    piece.x0 = std::min(piece.x0, p.x);
+    piece.y0 = std::min(piece.y0, p.y);
+    piece.x1 = std::max(piece.x1, p.x);
+    piece.y1 = std::max(piece.y1, p.y);
+  }
+  return piece;
+}
+
+// One edge as markup; false when it leads to or from a record not shown.
+bool DrawEdge(const Edge& e, const std::map<int, size_t>& index, const std::vector<Placed>& placed,
+              SvgPiece& piece) {
+  auto from = index.find(e.from);
+  if (from == index.end()) return false;
+  const Placed& a = placed[from->second];
+  std::string title = std::to_string(e.from) + " → " +
+                      (e.to ? std::to_string(e.to) : std::string("END")) +
+                      (e.label.empty() ? "" : ": " + e.label);
+  std::string markup = "<g class=\"edge\"><title>" + Xml(title) + "</title><path d=\"";
+  if (e.to == 0) {
+    double ax = a.x + a.width / 2;
+    double ay = a.y + a.height;
+    markup += "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12) +
+              "\" fill=\"none\" stroke=\"#555\" /><text x=\"" + Num(ax + 4) + "\" y=\"" +
+              Num(ay + 20) + "\" font-size=\"9\">END</text></g>";
+    piece = Bounded(std::move(markup), {{ax, ay}, {ax + 30, ay + 22}});
+    return true;
+  }
+  auto to = index.find(e.to);
+  if (to == index.end()) return false;
+  Curve c = EdgeCurve(a, placed[to->second], e.from == e.to);
+  markup += "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
+            " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y) +
+            "\" fill=\"none\" stroke=\"#555\" marker-end=\"url(#arrow)\"/>";
+  Point mid = c.At(0.5);
+  if (!e.label.empty()) {
+    markup += "<text x=\"" + Num(mid.x + 4) + "\" y=\"" + Num(mid.y - 2) +
+              "\" font-size=\"9\" fill=\"#333\">" + Xml(Shortened(e.label, 18)) + "</text>";
+  }
+  markup += "</g>";
+  piece = Bounded(std::move(markup), {c.from, c.c1, c.c2, c.to, {mid.x + 100, mid.y}});
+  return true;
+}
+
+SvgPiece DrawNode(const MapNode& node, const Placed& p) {
+  std::string fill = node.HasError()          ? "#f6c6c6"
+                     : !node.findings.empty() ? "#fbefb8"
+                     : node.missing           ? "#eeeeee"
+                                              : "#ffffff";
+  std::string dash = node.missing   ? " stroke-dasharray=\"2,3\""
+                     : node.reached ? ""
+                                    : " stroke-dasharray=\"6,3\"";
+  std::string n = std::to_string(node.record);
+  std::string out = "<a href=\"#r" + n + "\"><g class=\"node " + node.Worst() + "\" id=\"n" + n +
+                    "\"><title>" + Xml(NodeTitle(node)) + "</title><rect x=\"" + Num(p.x) +
+                    "\" y=\"" + Num(p.y) + "\" width=\"" + Num(p.width) + "\" height=\"" +
+                    Num(p.height) + "\" rx=\"4\" fill=\"" + fill + "\" stroke=\"#333\"" + dash +
+                    "/>";
+  double ty = p.y + 4 + kLine - 3;
+  auto line = [&](const std::string& text, const char* style) {
+    out += "<text x=\"" + Num(p.x + 5) + "\" y=\"" + Num(ty) + "\"" + style + ">" + Xml(text) +
+           "</text>";
+    ty += kLine;
+  };
+  line(n + ": " + Shortened(node.words, 17), "");
+  if (node.facts && !node.facts->sets.empty()) {
+    line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
+  }
+  if (node.facts && !node.facts->media.empty()) {
+    line("uses " + Joined(node.facts->media, 24), " fill=\"#2d6a2d\"");
+  }
+  if (!node.findings.empty()) line(FindingCount(node), " fill=\"#8b1a1a\"");
+  out += "</g></a>";
+  return Bounded(std::move(out), {{p.x, p.y}, {p.x + p.width, p.y + p.height}});
+}
+
+}  // namespace
+
+SvgPieces DrawSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
   std::vector<Placed> placed = LayOut(nodes, edges);
   std::map<int, size_t> index;
-  double width = kMargin * 2 + kWidth;
-  double height = kMargin * 2;
+  SvgPieces pieces;
+  pieces.width = kMargin * 2 + kWidth;
+  pieces.height = kMargin * 2;
   for (size_t i = 0; i < nodes.size(); ++i) {
     index[nodes[i].record] = i;
-    width = std::max(width, placed[i].x + placed[i].width + kMargin + 60);
-    height = std::max(height, placed[i].y + placed[i].height + kMargin + 24);
+    pieces.width = std::max(pieces.width, placed[i].x + placed[i].width + kMargin + 60);
+    pieces.height = std::max(pieces.height, placed[i].y + placed[i].height + kMargin + 24);
   }
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\"" << width
-      << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height
+  for (const Edge& e : edges) {
+    SvgPiece piece;
+    if (DrawEdge(e, index, placed, piece)) pieces.edges.push_back(std::move(piece));
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) pieces.nodes.push_back(DrawNode(nodes[i], placed[i]));
+  return pieces;
+}
+
+void WriteSvgStart(const SvgPieces& pieces, std::ostream& out) {
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"story-map\" width=\""
+      << Num(pieces.width) << "\" height=\"" << Num(pieces.height) << "\" viewBox=\"0 0 "
+      << Num(pieces.width) << ' ' << Num(pieces.height)
       << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"11\">\n";
   out << "<defs><marker id=\"arrow\" viewBox=\"0 0 8 8\" refX=\"8\" refY=\"4\" markerWidth=\"7\" "
          "markerHeight=\"7\" orient=\"auto\"><path d=\"M0,0 L8,4 L0,8 z\" fill=\"#555\"/>"
          "</marker></defs>\n";
-  for (const Edge& e : edges) {
-    auto from = index.find(e.from);
-    if (from == index.end()) continue;
-    const Placed& a = placed[from->second];
-    double ax = a.x + a.width / 2;
-    double ay = a.y + a.height;
-    std::string path;
-    double lx = 0;
-    double ly = 0;
-    if (e.to == 0) {
-      path = "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12);
-      lx = ax + 4;
-      ly = ay + 10;
-    } else {
-      auto to = index.find(e.to);
-      if (to == index.end()) continue;
-      const Placed& b = placed[to->second];
-      double bx = b.x + b.width / 2;
-      if (b.y > a.y) {
-        path = "M" + Num(ax) + "," + Num(ay) + " C" + Num(ax) + "," + Num(ay + 30) + " " +
-               Num(bx) + "," + Num(b.y - 30) + " " + Num(bx) + "," + Num(b.y);
-        lx = (ax + bx) / 2;
-        ly = (ay + b.y) / 2;
-      } else {
-        // Back to an earlier row (a loop): round the right-hand side.
-        double sx = a.x + a.width;
-        double sy = a.y + a.height / 2;
-        double tx = b.x + b.width;
-        double ty = b.y + b.height / 2;
-        path = "M" + Num(sx) + "," + Num(sy) + " C" + Num(sx + 50) + "," + Num(sy) + " " +
-               Num(tx + 50) + "," + Num(ty) + " " + Num(tx) + "," + Num(ty);
-        lx = std::max(sx, tx) + 12;
-        ly = (sy + ty) / 2;
-      }
-    }
-    out << "<g class=\"edge\"><title>" << Xml(std::to_string(e.from) + " → " +
-                                              (e.to ? std::to_string(e.to) : std::string("END")) +
-                                              (e.label.empty() ? "" : ": " + e.label))
-        << "</title><path d=\"" << path << "\" fill=\"none\" stroke=\"#555\" "
-        << (e.to ? "marker-end=\"url(#arrow)\"" : "") << "/>";
-    if (e.to == 0) {
-      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly + 10) << "\" font-size=\"9\">END</text>";
-    } else if (!e.label.empty()) {
-      out << "<text x=\"" << Num(lx) << "\" y=\"" << Num(ly) << "\" font-size=\"9\" fill=\"#333\">"
-          << Xml(Shortened(e.label, 18)) << "</text>";
-    }
-    out << "</g>\n";
-  }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const MapNode& node = nodes[i];
-    const Placed& p = placed[i];
-    std::string fill = node.HasError()            ? "#f6c6c6"
-                       : !node.findings.empty()   ? "#fbefb8"
-                       : node.missing             ? "#eeeeee"
-                                                  : "#ffffff";
-    std::string dash = node.missing ? " stroke-dasharray=\"2,3\""
-                       : node.reached ? ""
-                                      : " stroke-dasharray=\"6,3\"";
-    out << "<a href=\"#r" << node.record << "\"><g class=\"node " << node.Worst() << "\"><title>"
-        << Xml(NodeTitle(node)) << "</title><rect x=\"" << Num(p.x) << "\" y=\"" << Num(p.y)
-        << "\" width=\"" << Num(p.width) << "\" height=\"" << Num(p.height)
-        << "\" rx=\"4\" fill=\"" << fill << "\" stroke=\"#333\"" << dash << "/>";
-    double ty = p.y + 4 + kLine - 3;
-    auto line = [&](const std::string& text, const char* style) {
-      out << "<text x=\"" << Num(p.x + 5) << "\" y=\"" << Num(ty) << "\"" << style << ">"
-          << Xml(text) << "</text>";
-      ty += kLine;
-    };
-    line(std::to_string(node.record) + ": " + Shortened(node.words, 17), "");
-    if (node.facts && !node.facts->sets.empty()) {
-      line("sets " + Joined(node.facts->sets, 24), " fill=\"#1a4f8b\"");
-    }
-    if (node.facts && !node.facts->media.empty()) {
-      line("uses " + Joined(node.facts->media, 24), " fill=\"#2d6a2d\"");
-    }
-    if (!node.findings.empty()) line(FindingCount(node), " fill=\"#8b1a1a\"");
-    out << "</g></a>\n";
-  }
+}
+
+void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges,
+              std::ostream& out) {
+  SvgPieces pieces = DrawSvg(nodes, edges);
+  WriteSvgStart(pieces, out);
+  for (const SvgPiece& e : pieces.edges) out << e.markup << '\n';
+  for (const SvgPiece& n : pieces.nodes) out << n.markup << '\n';
   out << "</svg>\n";
+}
+
+Point Curve::At(double t) const {
+  double u = 1 - t;
+  double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  return {a * from.x + b * c1.x + c * c2.x + d * to.x, a * from.y + b * c1.y + c * c2.y + d * to.y};
+}
+
+Curve EdgeCurve(const Placed& a, const Placed& b, bool self_loop) {
+  if (self_loop) {
+    // Within the box's own width, in the gap above it, where no box lies.
+    double left = a.x + a.width - 44;
+    double right = a.x + a.width - 10;
+    return {{left, a.y}, {left, a.y - 30}, {right, a.y - 30}, {right, a.y}};
+  }
+  double ax = a.x + a.width / 2;
+  double bx = b.x + b.width / 2;
+  if (b.y > a.y) {
+    double ay = a.y + a.height;
+    return {{ax, ay}, {ax, ay + 30}, {bx, b.y - 30}, {bx, b.y}};
+  }
+  if (b.y == a.y) {
+    // Along one row: over the tops, clear of the boxes between.
+    double sx = a.x + a.width * (b.x > a.x ? 0.7 : 0.3);
+    double tx = b.x + b.width * (b.x > a.x ? 0.3 : 0.7);
+    return {{sx, a.y}, {sx, a.y - 34}, {tx, b.y - 34}, {tx, b.y}};
+  }
+  // Back to an earlier row (a loop): out of the side that faces the target,
+  // up the gap beside the boxes, into the target's right-hand side; a cubic
+  // with controls kGapX out bulges into the gap by three quarters of that.
+  double sy = a.y + a.height / 2;
+  double tx = b.x + b.width;
+  double ty = b.y + b.height / 2;
+  if (tx < a.x + a.width) return {{a.x, sy}, {a.x - kGapX, sy}, {tx + kGapX, ty}, {tx, ty}};
+  double sx = a.x + a.width;
+  return {{sx, sy}, {sx + kGapX, sy}, {tx + kGapX, ty}, {tx, ty}};
 }
 
 std::vector<int> SourceLines(const StoryInput& in) {

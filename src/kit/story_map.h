@@ -40,17 +40,55 @@ struct Placed {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// Each node's row: the fewest edges from record 1, or one row below the
+// deepest for nodes nothing reaches; met is the order a node was first met.
+struct Ranks {
+  std::vector<int> depth;
+  std::vector<size_t> met;
+};
+Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges);
+
 // Rows by the length of the shortest path from record 1 (records nothing
 // reaches below them), long rows wrapped; linear in the size of the story.
 std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges);
+
+struct Point {
+  double x = 0, y = 0;
+};
+// An edge as one cubic Bézier curve, in pixels.
+struct Curve {
+  Point from, c1, c2, to;
+  Point At(double t) const;
+};
+// How an edge between two placed records runs: down to a lower row, over the
+// top within a row, up the right-hand gap to an earlier row, and as a small
+// loop above the record's own box for a record that jumps to itself.
+Curve EdgeCurve(const Placed& a, const Placed& b, bool self_loop);
+
+// A part of the map's SVG and the box it covers, in pixels.
+struct SvgPiece {
+  std::string markup;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct SvgPieces {
+  double width = 0, height = 0;
+  std::vector<SvgPiece> edges;  // drawn first, so boxes lie above them
+  std::vector<SvgPiece> nodes;  // in the order of the nodes given
+};
+SvgPieces DrawSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges);
+// The opening tag and the arrow's definition, sized to the whole map.
+void WriteSvgStart(const SvgPieces& pieces, std::ostream& out);
 
 // The map as one SVG picture: records as boxes coloured by their worst
 // finding, each linking to "#rN"; edges with their captions and conditions.
 void WriteSvg(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges, std::ostream& out);
 
-// The whole page: the SVG inline, then every record with its findings,
-// variables, media, ways on and text. Nothing is fetched from outside.
-void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out);
+// The whole page: search, zoom and pan over the SVG inline, every finding,
+// then every record with its findings, variables, media, ways on and text.
+// Nothing is fetched from outside; file:line links are relative to page_dir,
+// the folder the page is written to ("": the current one).
+void WriteHtmlMap(const StoryInput& in, const LintResult& shape, std::ostream& out,
+                  const std::string& page_dir = "");
 
 // The source lines of a story input's records (empty for a record file).
 std::vector<int> SourceLines(const StoryInput& in);

@@ -90,7 +90,7 @@ void CountText(TextView t, StoryStats& stats, std::set<std::string>& names) {
 
 StoryStats CountStory(const Story& story, const LintResult& shape) {
   StoryStats stats;
-  stats.records = story.end_marker > 0 ? story.end_marker - 1 : story.Count();
+  stats.records = story.StoryRecords();
   std::set<std::string> names;
   std::set<std::string> media;
   for (int n = 1; n <= stats.records; ++n) {
