@@ -13,9 +13,10 @@ namespace tsuzuri::kit {
 
 namespace {
 
+// Record 1 needs no jump: the player starts there, and its name says so.
 void UnusedNames(const ParsedSource& source, std::vector<Finding>& out) {
   for (const RecordName& name : source.names) {
-    if (name.uses > 0) continue;
+    if (name.uses > 0 || name.record == 1) continue;
     out.push_back({Severity::kWarning, name.record, 1,
                    "no jump names record " + std::to_string(name.record) + " by its name " +
                        name.name + "; jump to it with \\#{@" + name.name + "}, or remove the name",

@@ -60,6 +60,10 @@ const NamesCase kCases[] = {
       "S/story.src:2:1: warning: no jump names record 2 by its name spare; jump to it with "
       "\\#{@spare}, or remove the name [record 2] [unused-name]",
       "0 errors, 1 warning, 1 hint"}},
+    {"the first record's name needs no jump: the story starts there",
+     {{"story.src", "@opening\n\\E\n"}},
+     0,
+     {}},
     {"a jump by number to a record without a name",
      {{"story.src", "@top\n\\[1=AB]\\!AB?1,\\#2,\\#{@top},\n\\E\n"}},
      0,
