@@ -227,11 +227,17 @@ async function samePictureBox(tag, bytes, said) {
   if (bytes) writeFileSync(file, bytes);
   const dir = story(`badpic-${tag}`, '\\/bad.png/絵\\P終\n', bytes ? { 'bad.png': file } : {});
   if (!bytes) mkdirSync(join(dir, 'bad.png'));
+  await sameBox(dir, `badpic-site-${tag}`, said);
+}
+
+// The box the exported page shows for the story in dir is the native player's
+// line for line, which says said when given.
+async function sameBox(dir, siteName, said) {
   const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
   const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
   assert.ok(nativeBox, native.stdout + native.stderr);
   if (said) assert.ok(nativeBox.includes(said), nativeBox);
-  const site = join(scratch, `badpic-site-${tag}`);
+  const site = join(scratch, siteName);
   const made = exportSite(dir, site, ['--force']);
   assert.equal(made.status, 0, made.stderr);
   const server = await serve(site);
@@ -323,23 +329,7 @@ for (const [what, name, source, bytes] of [
     const file = join(scratch, name);
     writeFileSync(file, bytes);
     const dir = story(`refused-${name}`, source, { [name]: file });
-    const native = spawnSync(cli, ['run', dir], { encoding: 'utf8' });
-    const nativeBox = native.stdout.split('\n').find((line) => line.includes('"box"'));
-    assert.ok(nativeBox, native.stdout + native.stderr);
-    const site = join(scratch, `refused-site-${name}`);
-    const made = exportSite(dir, site, ['--force']);
-    assert.equal(made.status, 0, made.stderr);
-    const server = await serve(site);
-    const page = await browser.newPage();
-    try {
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.tsuzuri.events.some((e) => e.includes('"box"')));
-      const box = await page.evaluate(() => window.tsuzuri.events.find((e) => e.includes('"box"')));
-      assert.equal(box, nativeBox);
-    } finally {
-      await page.close();
-      await server.close();
-    }
+    await sameBox(dir, `refused-site-${name}`);
   });
 }
 
