@@ -36,6 +36,21 @@ struct Failed {
 
 constexpr char kRangeHint[] = "numbers and results stay within -2147483648 to 2147483647";
 
+// "<=5" at i in t, as the language writes it ("<6"); nullopt for any other pair.
+std::optional<StmtFix> OrEqualFix(TextView t, size_t i) {
+  if (i + 2 >= t.size() || t[i + 1] != u'=' || (t[i] != u'<' && t[i] != u'>')) return std::nullopt;
+  size_t end = i + 2;
+  int64_t n = 0;
+  while (end < t.size() && CharClassOf(t[end]) == kDigit && n < 1000000000) {
+    n = n * 10 + (t[end++] - u'0');
+  }
+  if (end == i + 2 || (end < t.size() && CharClassOf(t[end]) == kDigit)) return std::nullopt;
+  bool less = t[i] == u'<';
+  if (!less && n == 0) return std::nullopt;  // no number after an operator is negative
+  std::string text = (less ? "<" : ">") + std::to_string(less ? n + 1 : n - 1);
+  return StmtFix{i, end - i, text};
+}
+
 // Two operator characters in a row, the first at i: what the author most
 // likely meant, written the way the language has it.
 std::string DoubleOperatorHint(TextView t, size_t i) {
@@ -101,7 +116,10 @@ class Simulator {
     Op op = static_cast<Op>(op_class);
     size_t j = i + 1;
     int after = ClassAt(t, j);
-    if (after >= 0 && after <= 200) Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+    if (after >= 0 && after <= 200) {
+      if (depth == 0 && !first_unknown) facts.or_equal_fix = OrEqualFix(t, i);
+      Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+    }
     if (after == kOther) {
       Fail(calc::kBadOperand, t, "an operand is missing after " + ToUtf8(t.substr(i, 1)));
     }

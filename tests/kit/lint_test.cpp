@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -366,7 +367,7 @@ TEST_F(LintRules, LoopRules) {
 TEST_F(LintRules, HintsForAuthors) {
   std::vector<LintCase> cases = {
       {"there is no <=", "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
-       {{E, 1, 10, "(there is no <=; write CN<3)", "statement-fails"}}},
+       {{E, 1, 10, "(there is no <=; write CN<3)", "or-equal"}}},
       {"there is no >=", "\\[1=CN]\\!CN>=2,\\E,\\E,\n", {{E, 1, 10, "write CN>1"}}},
       {"a missing operand", "\\[1+]\\E\n",
        {{E, 1, 3, "(ER02-4)構文エラーです <1+ > (an operand is missing after +)"}}},
@@ -391,6 +392,53 @@ TEST_F(LintRules, HintsForAuthors) {
        {{W, 2, 1, "never reached"}, {W, 2, 3, "(unreachable, so only a warning)"}}},
   };
   for (const LintCase& c : cases) Check(c);
+}
+
+// Every rule whose advice is one edit carries it: the record's text with
+// the fix applied is what the advice says to write.
+TEST_F(LintRules, FixesThatAdviceNames) {
+  struct FixCase {
+    const char* source;  // one record, ASCII, so columns are bytes
+    const char* rule;
+    const char* fixed;  // the record's text with the fix applied
+  };
+  const FixCase cases[] = {
+      {"\\[1=CN]\\!CN<=2,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN<3,\\E,\\E,"},
+      {"\\[1=CN]\\!CN>=2,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>1,\\E,\\E,"},
+      {"\\[1=CN]\\!CN>=19,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>18,\\E,\\E,"},
+      {"\\[AB<=5]\\E", "or-equal", "\\[AB<6]\\E"},
+      {"\\[1=CN]\\[CN+1]\\E", "stores-nothing", "\\[1=CN]\\[1+CN]\\E"},
+      {"\\[1=ST]\\!3>ST,\\E,\\E,", "condition-stores", "\\[1=ST]\\!ST<3,\\E,\\E,"},
+      {"\\[1=ST]\\?3>ST%a,%b@(\\E)@(\\E)@", "entry-never-offered",
+       "\\[1=ST]\\?ST<3%a,%b@(\\E)@(\\E)@"},
+      {"\\[1=MN]\\!NM?1,\\E,\\E,", "unset-variable", "\\[1=MN]\\!MN?1,\\E,\\E,"},
+      {"\\[1=TR]\\!TX?1,\\E,\\E,", "unset-variable", "\\[1=TR]\\!TR?1,\\E,\\E,"},
+  };
+  for (const FixCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    LintResult result = Lint(std::string(c.source) + "\n");
+    auto it = std::find_if(result.findings.begin(), result.findings.end(),
+                           [&](const Finding& f) { return f.rule == c.rule; });
+    ASSERT_NE(it, result.findings.end());
+    ASSERT_TRUE(it->fix.has_value()) << it->message;
+    std::string text = c.source;
+    ASSERT_LE(it->fix->column - 1 + it->fix->length, static_cast<int>(text.size()));
+    text.replace(it->fix->column - 1, it->fix->length, it->fix->text);
+    EXPECT_EQ(text, c.fixed) << it->message;
+  }
+}
+
+// Advice that names no single edit carries none.
+TEST_F(LintRules, NoFixWhereTheAdviceIsNotOneEdit) {
+  const char* sources[] = {
+      "\\[1=CN]\\!CN>=0,\\E,\\E,\n",  // no number after an operator is negative
+      "\\[1+]\\E\n",
+      "\\[5]\\E\n",
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(source);
+    for (const Finding& f : Lint(source).findings) EXPECT_FALSE(f.fix) << f.message;
+  }
 }
 
 TEST_F(LintRules, MediaRules) {
