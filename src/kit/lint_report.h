@@ -3,8 +3,8 @@
 // Lint findings for people (the compiler convention) and for tools (JSON,
 // SARIF 2.1.0 and a CI workflow's annotation lines).
 
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 

@@ -47,8 +47,18 @@ std::optional<StmtFix> OrEqualFix(TextView t, size_t i) {
   if (end == i + 2 || (end < t.size() && CharClassOf(t[end]) == kDigit)) return std::nullopt;
   bool less = t[i] == u'<';
   if (!less && n == 0) return std::nullopt;  // no number after an operator is negative
+  if (less && n >= std::numeric_limits<int32_t>::max()) return std::nullopt;
   std::string text = (less ? "<" : ">") + std::to_string(less ? n + 1 : n - 1);
   return StmtFix{i, end - i, text};
+}
+
+// "==5", "!=5" or "<>5" at i in t: the one operator meant, "?" or "!", before the number.
+std::optional<StmtFix> EqualityFix(TextView t, size_t i) {
+  if (i + 2 >= t.size() || CharClassOf(t[i + 2]) != kDigit) return std::nullopt;
+  std::u16string pair(t.substr(i, 2));
+  if (pair == u"==") return StmtFix{i, 2, "?"};
+  if (pair == u"!=" || pair == u"<>" || pair == u"><") return StmtFix{i, 2, "!"};
+  return std::nullopt;
 }
 
 // Two operator characters in a row, the first at i: what the author most
@@ -117,7 +127,10 @@ class Simulator {
     size_t j = i + 1;
     int after = ClassAt(t, j);
     if (after >= 0 && after <= 200) {
-      if (depth == 0 && !first_unknown) facts.or_equal_fix = OrEqualFix(t, i);
+      if (depth == 0 && !first_unknown) {
+        facts.or_equal_fix = OrEqualFix(t, i);
+        facts.operator_fix = EqualityFix(t, i);
+      }
       Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
     }
     if (after == kOther) {

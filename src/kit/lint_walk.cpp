@@ -109,15 +109,22 @@ class Walker {
     out_.findings.back().fix = FindingFix{first, last - first + 1, fix.text};
   }
   // A warning whose advice is to write the whole statement from as fixed.
-  void WarnFixed(const Span& s, size_t from, std::string message, const char* rule,
-                 size_t length, const std::string& fixed) {
+  void WarnFixed(const Span& s, size_t from, std::string message, const char* rule, size_t length,
+                 const std::string& fixed) {
     size_t before = out_.findings.size();
     Warn(s, from, std::move(message), rule);
     if (!fixed.empty() && out_.findings.size() > before) AttachFix(s, from, {0, length, fixed});
   }
   // A failing statement: "or-equal" with its fix when it is a "<=" or ">=".
   void StatementFails(const Span& s, size_t from, std::string message, const StmtFacts& facts) {
-    if (!facts.or_equal_fix) return Error(s, from, std::move(message), "statement-fails");
+    if (!facts.or_equal_fix) {
+      size_t before = out_.findings.size();
+      Error(s, from, std::move(message), "statement-fails");
+      if (facts.operator_fix && out_.findings.size() > before) {
+        AttachFix(s, from, *facts.operator_fix);
+      }
+      return;
+    }
     size_t before = out_.findings.size();
     Error(s, from, std::move(message), "or-equal");
     if (out_.findings.size() > before) AttachFix(s, from, *facts.or_equal_fix);
@@ -386,8 +393,7 @@ class Walker {
     if (facts.failure) {
       StatementFails(
           s, i + 2,
-          "calculation \"" + Shown(stmt) + "\" always stops the player: " + Failure(facts),
-          facts);
+          "calculation \"" + Shown(stmt) + "\" always stops the player: " + Failure(facts), facts);
       return Leave();
     }
     if (!facts.stores) {
@@ -497,8 +503,8 @@ class Walker {
     if (facts.yields_zero_by_store) {
       WarnFixed(s, i + 2,
                 "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
-                    " and is never true: its first branch never runs (" +
-                    CompareHint(cond, facts) + ")",
+                    " and is never true: its first branch never runs (" + CompareHint(cond, facts) +
+                    ")",
                 "condition-stores", cond.size(), ComparingForm(cond));
     } else if (facts.result && facts.and_target.empty()) {
       Warn(s, i + 2,

@@ -59,8 +59,8 @@ Json LintFix(StoryView& view, int file, const Json& diagnostic) {
   if (!fix.contains("range") || !fix.contains("newText") || !fix["newText"].is_string())
     return nullptr;
   std::string text = fix["newText"].get<std::string>();
-  return QuickFix("write " + text, UriFromPath(view.Files()[file].path), diagnostic,
-                  fix["range"], text);
+  return QuickFix("write " + text, UriFromPath(view.Files()[file].path), diagnostic, fix["range"],
+                  text);
 }
 
 }  // namespace

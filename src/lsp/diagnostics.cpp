@@ -48,7 +48,8 @@ Json FixData(StoryView& view, const kit::Finding& f) {
   if (!f.fix || f.record == 0 || f.place) return nullptr;
   const kit::StoryInput& in = view.Input();
   kit::SourcePlace first = in.SourcePosition(f.record, f.fix->column);
-  kit::SourcePlace last = in.SourcePosition(f.record, f.fix->column + std::max(f.fix->length, 1) - 1);
+  kit::SourcePlace last =
+      in.SourcePosition(f.record, f.fix->column + std::max(f.fix->length, 1) - 1);
   if (first.file != last.file || first.line != last.line || first.line < 1) return nullptr;
   int start = first.column - 1;
   int end = f.fix->length == 0 ? start : last.column;

@@ -90,8 +90,9 @@ TEST(LintFormats, TheOneFixIsInTheJsonAndTheSarif) {
   EXPECT_EQ(change["artifactLocation"]["uri"],
             (*r_at)["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]);
   const nlohmann::json& replacement = change["replacements"][0];
-  EXPECT_EQ(replacement["deletedRegion"],
-            (nlohmann::json{{"startLine", 2}, {"startColumn", 15}, {"endLine", 2}, {"endColumn", 18}}));
+  EXPECT_EQ(
+      replacement["deletedRegion"],
+      (nlohmann::json{{"startLine", 2}, {"startColumn", 15}, {"endLine", 2}, {"endColumn", 18}}));
   EXPECT_EQ(replacement["insertedContent"]["text"], "<3");
 }
 

@@ -366,29 +366,38 @@ TEST_F(LintRules, LoopRules) {
 
 TEST_F(LintRules, HintsForAuthors) {
   std::vector<LintCase> cases = {
-      {"there is no <=", "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
+      {"there is no <=",
+       "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
        {{E, 1, 10, "(there is no <=; write CN<3)", "or-equal"}}},
       {"there is no >=", "\\[1=CN]\\!CN>=2,\\E,\\E,\n", {{E, 1, 10, "write CN>1"}}},
-      {"a missing operand", "\\[1+]\\E\n",
+      {"a missing operand",
+       "\\[1+]\\E\n",
        {{E, 1, 3, "(ER02-4)構文エラーです <1+ > (an operand is missing after +)"}}},
       {"a negative number to store", "\\[AB=-5]\\E\n", {{E, 1, 3, "write -5=AB"}}},
-      {"a full-width yen sign before a command letter", "ab￥Pcd\\E\n",
-       {{W, 1, 3, "a full-width ￥ is shown as text, not read as a command: write the half-width "
-                  "\\P",
+      {"a full-width yen sign before a command letter",
+       "ab￥Pcd\\E\n",
+       {{W, 1, 3,
+         "a full-width ￥ is shown as text, not read as a command: write the half-width "
+         "\\P",
          "full-width-command"}}},
-      {"a full-width command letter", "\\＃2\n\\E\n",
+      {"a full-width command letter",
+       "\\＃2\n\\E\n",
        {{W, 1, 1, "write the half-width \\#", "full-width-command"},
         {W, 1, 3, "ends without a jump"},
         {W, 2, 1, "never reached"}}},
-      {"full-width digits after a jump", "\\#２\n",
+      {"full-width digits after a jump",
+       "\\#２\n",
        {{E, 1, 1, "the digits are full-width", "bad-jump"}}},
-      {"a full-width percent sign in a choice", "\\?％a,%b@(\\E)@\n",
+      {"a full-width percent sign in a choice",
+       "\\?％a,%b@(\\E)@\n",
        {{W, 1, 1, "every entry"},
         {W, 1, 3, "write the half-width %", "full-width-command"},
         {E, 1, 3, "condition of entry (1)"}}},
-      {"a full-width at sign in a choice", "\\?%a,%b＠(\\E)＠(\\E)＠\n",
+      {"a full-width at sign in a choice",
+       "\\?%a,%b＠(\\E)＠(\\E)＠\n",
        {{E, 1, 1, "a full-width ＠ does not: write @", "unclosed-choice"}}},
-      {"errors where nothing reaches say so", "\\E\n\\[1+]\\E\n",
+      {"errors where nothing reaches say so",
+       "\\E\n\\[1+]\\E\n",
        {{W, 2, 1, "never reached"}, {W, 2, 3, "(unreachable, so only a warning)"}}},
   };
   for (const LintCase& c : cases) Check(c);
@@ -407,6 +416,9 @@ TEST_F(LintRules, FixesThatAdviceNames) {
       {"\\[1=CN]\\!CN>=2,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>1,\\E,\\E,"},
       {"\\[1=CN]\\!CN>=19,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>18,\\E,\\E,"},
       {"\\[AB<=5]\\E", "or-equal", "\\[AB<6]\\E"},
+      {"\\[1=AB]\\!AB<>5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
+      {"\\[1=AB]\\!AB!=5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
+      {"\\[1=AB]\\!AB==5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB?5,\\E,\\E,"},
       {"\\[1=CN]\\[CN+1]\\E", "stores-nothing", "\\[1=CN]\\[1+CN]\\E"},
       {"\\[1=ST]\\!3>ST,\\E,\\E,", "condition-stores", "\\[1=ST]\\!ST<3,\\E,\\E,"},
       {"\\[1=ST]\\?3>ST%a,%b@(\\E)@(\\E)@", "entry-never-offered",
@@ -434,6 +446,8 @@ TEST_F(LintRules, NoFixWhereTheAdviceIsNotOneEdit) {
       "\\[1=CN]\\!CN>=0,\\E,\\E,\n",  // no number after an operator is negative
       "\\[1+]\\E\n",
       "\\[5]\\E\n",
+      "\\[1=AB]\\!AB<>CD,\\E,\\E,\n",  // the hint's AB!5 is an example, not this fix
+      "\\[1=CN]\\!CN<=2147483647,\\E,\\E,\n",
   };
   for (const char* source : sources) {
     SCOPED_TRACE(source);
