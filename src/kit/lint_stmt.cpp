@@ -61,6 +61,16 @@ std::optional<StmtFix> EqualityFix(TextView t, size_t i) {
   return std::nullopt;
 }
 
+// "AB=-5" as the whole statement t (with its closing space): "-5=AB", the store it means.
+std::optional<StmtFix> NegativeStoreFix(TextView t, size_t i) {
+  if (t.substr(i, 2) != u"=-" || t.empty() || t.back() != u' ') return std::nullopt;
+  size_t end = i + 2;
+  while (end < t.size() && CharClassOf(t[end]) == kDigit) ++end;
+  if (end == i + 2 || end + 1 != t.size()) return std::nullopt;
+  std::string fixed = "-" + ToUtf8(t.substr(i + 2, end - i - 2)) + "=" + ToUtf8(t.substr(0, i));
+  return StmtFix{0, end, fixed};
+}
+
 // Two operator characters in a row, the first at i: what the author most
 // likely meant, written the way the language has it.
 std::string DoubleOperatorHint(TextView t, size_t i) {
@@ -130,6 +140,7 @@ class Simulator {
       if (depth == 0 && !first_unknown) {
         facts.or_equal_fix = OrEqualFix(t, i);
         facts.operator_fix = EqualityFix(t, i);
+        if (!facts.operator_fix) facts.operator_fix = NegativeStoreFix(t, i);
       }
       Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
     }

@@ -36,7 +36,8 @@ struct StmtFacts {
   std::string hint;  // with a failure: what it means and how to write it
   // With a failure of "<=" or ">=" and a number: the comparison the language has.
   std::optional<StmtFix> or_equal_fix;
-  // With a failure of "==", "!=" or "<>" before a number: the one operator meant.
+  // With a failure of "==", "!=" or "<>" before a number: the one operator meant;
+  // of "AB=-5": the store it means, "-5=AB".
   std::optional<StmtFix> operator_fix;
   // The statement's first operation stores into a variable, so the statement
   // yields 0: as a condition it is never true.

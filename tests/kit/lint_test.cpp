@@ -419,6 +419,7 @@ TEST_F(LintRules, FixesThatAdviceNames) {
       {"\\[1=AB]\\!AB<>5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
       {"\\[1=AB]\\!AB!=5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
       {"\\[1=AB]\\!AB==5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB?5,\\E,\\E,"},
+      {"\\[AB=-5]\\!AB?1,\\E,\\E,", "statement-fails", "\\[-5=AB]\\!AB?1,\\E,\\E,"},
       {"\\[1=CN]\\[CN+1]\\E", "stores-nothing", "\\[1=CN]\\[1+CN]\\E"},
       {"\\[1=ST]\\!3>ST,\\E,\\E,", "condition-stores", "\\[1=ST]\\!ST<3,\\E,\\E,"},
       {"\\[1=ST]\\?3>ST%a,%b@(\\E)@(\\E)@", "entry-never-offered",
@@ -446,6 +447,7 @@ TEST_F(LintRules, NoFixWhereTheAdviceIsNotOneEdit) {
       "\\[1=CN]\\!CN>=0,\\E,\\E,\n",  // no number after an operator is negative
       "\\[1+]\\E\n",
       "\\[5]\\E\n",
+      "\\[AB=-5+CD]\\E\n",
       "\\[1=AB]\\!AB<>CD,\\E,\\E,\n",  // the hint's AB!5 is an example, not this fix
       "\\[1=CN]\\!CN<=2147483647,\\E,\\E,\n",
   };
