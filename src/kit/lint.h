@@ -21,6 +21,16 @@ enum class Severity { kError, kWarning, kHint };
 // "error", "warning" or "hint", as reports write it.
 const char* SeverityName(Severity severity);
 
+// The one edit a finding's advice names: text replaces length characters of
+// the record's text from column.
+struct FindingFix {
+  int column = 1;
+  int length = 0;
+  std::string text;
+
+  bool operator==(const FindingFix&) const = default;
+};
+
 struct Finding {
   Severity severity = Severity::kError;
   int record = 0;
@@ -31,6 +41,7 @@ struct Finding {
   // (a record's name); otherwise the place follows from record and column.
   std::optional<SourcePlace> place = std::nullopt;
   int group = -1;  // index into LintResult::groups when it stands for many, else -1
+  std::optional<FindingFix> fix = std::nullopt;  // set when the advice names exactly one edit
 };
 
 // Findings of one rule that follow from one cause, shown as one finding: a

@@ -56,12 +56,27 @@ nlohmann::json SarifLocation(const ReportItem& item) {
   return location;
 }
 
+// One replacement in the item's source line.
+nlohmann::json SarifFix(const ReportItem& item) {
+  nlohmann::json region = {{"startLine", item.line},
+                           {"startColumn", item.fix->column},
+                           {"endLine", item.line},
+                           {"endColumn", item.fix->end_column}};
+  nlohmann::json replacement = {{"deletedRegion", std::move(region)},
+                                {"insertedContent", {{"text", item.fix->text}}}};
+  nlohmann::json change = {{"artifactLocation", {{"uri", item.file}}},
+                           {"replacements", {std::move(replacement)}}};
+  return {{"description", {{"text", "write " + item.fix->text}}},
+          {"artifactChanges", {std::move(change)}}};
+}
+
 nlohmann::json SarifResult(const ReportItem& item) {
   nlohmann::json result = {{"ruleId", item.rule},
                            {"level", SarifLevel(item.severity)},
                            {"message", {{"text", item.message}}},
                            {"locations", {SarifLocation(item)}}};
   if (!item.group.empty()) result["properties"] = {{"records", item.group}};
+  if (item.fix && item.line > 0) result["fixes"] = {SarifFix(item)};
   return result;
 }
 

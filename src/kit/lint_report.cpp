@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/lint_report.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -73,10 +74,26 @@ bool ParseReportFormat(const std::string& name, ReportFormat& format) {
   return false;
 }
 
+namespace {
+
+// The fix's span in the source: its first character's place, and one past its last.
+std::optional<ReportFix> SourceFix(const StoryInput& in, const Finding& f) {
+  if (!f.fix || f.record == 0 || f.place) return std::nullopt;
+  if (!in.from_source) return ReportFix{f.fix->column, f.fix->column + f.fix->length, f.fix->text};
+  SourcePlace first = in.SourcePosition(f.record, f.fix->column);
+  SourcePlace last = in.SourcePosition(f.record, f.fix->column + std::max(f.fix->length, 1) - 1);
+  if (first.file != last.file || first.line != last.line) return std::nullopt;
+  int end = f.fix->length == 0 ? first.column : last.column + 1;
+  return ReportFix{first.column, end, f.fix->text};
+}
+
+}  // namespace
+
 std::vector<ReportItem> ReportItems(const StoryInput& in, const LintResult& result) {
   std::vector<ReportItem> items;
   for (const Finding& f : result.findings) {
     ReportItem item{f.severity, f.rule, f.message, in.file, 0, f.column, f.record, {}};
+    item.fix = SourceFix(in, f);
     if (f.group >= 0) item.group = result.groups.at(f.group).records;
     if (f.record == 0) {
       item.column = 0;
@@ -147,6 +164,13 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
                         {"message", f.message},
                         {"rule", f.rule}};
     if (f.group >= 0) j["group"] = GroupJson(result.groups.at(f.group));
+    if (f.fix) {
+      j["fix"] = {{"column", f.fix->column}, {"length", f.fix->length}, {"text", f.fix->text}};
+      if (std::optional<ReportFix> at = SourceFix(in, f); at && in.from_source) {
+        j["fix"]["source_column"] = at->column;
+        j["fix"]["source_end_column"] = at->end_column;
+      }
+    }
     if (in.from_source) {
       SourcePlace place = PlaceOf(in, f);
       j["source_file"] = in.SourceFile(place);

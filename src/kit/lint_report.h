@@ -3,6 +3,7 @@
 // Lint findings for people (the compiler convention) and for tools (JSON,
 // SARIF 2.1.0 and a CI workflow's annotation lines).
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ enum class ReportFormat { kText, kJson, kSarif, kGithub };
 bool ParseReportFormat(const std::string& name, ReportFormat& format);
 
 // One finding or source error, placed as every format places it.
+// A finding's fix where the report points: text replaces columns
+// [column, end_column) of the item's line (of the record's text for a record file).
+struct ReportFix {
+  int column = 0;
+  int end_column = 0;
+  std::string text;
+};
+
 struct ReportItem {
   Severity severity = Severity::kError;
   std::string rule;
@@ -27,6 +36,7 @@ struct ReportItem {
   int column = 0;    // in the source line, or in the record's text; 0 for the whole file
   int record = 0;    // 0: the whole file (or a source line before any record)
   std::vector<int> group;  // the records a grouped finding stands for, else empty
+  std::optional<ReportFix> fix = std::nullopt;
 };
 
 // The story's findings (in result's order), or a source's errors when it did not pack.

@@ -23,6 +23,8 @@ const std::vector<RuleInfo>& Rules() {
       {"media-mode", "a music or sound mode letter that is not P, S or R"},
       {"unclosed-calculation", "a calculation without its closing \"]\""},
       {"statement-fails", "a statement that stops the player whatever the variables hold"},
+      {"or-equal",
+       "a \"<=\" or \">=\", which the calculations do not have: the bound moved by one"},
       {"stores-nothing", "a calculation with no effect"},
       {"bad-jump", "a jump without a number, below 1 or past 32767"},
       {"jump-past-end", "a jump past the last record"},

@@ -36,6 +36,41 @@ struct Failed {
 
 constexpr char kRangeHint[] = "numbers and results stay within -2147483648 to 2147483647";
 
+// "<=5" at i in t, as the language writes it ("<6"); nullopt for any other pair.
+std::optional<StmtFix> OrEqualFix(TextView t, size_t i) {
+  if (i + 2 >= t.size() || t[i + 1] != u'=' || (t[i] != u'<' && t[i] != u'>')) return std::nullopt;
+  size_t end = i + 2;
+  int64_t n = 0;
+  while (end < t.size() && CharClassOf(t[end]) == kDigit && n < 1000000000) {
+    n = n * 10 + (t[end++] - u'0');
+  }
+  if (end == i + 2 || (end < t.size() && CharClassOf(t[end]) == kDigit)) return std::nullopt;
+  bool less = t[i] == u'<';
+  if (!less && n == 0) return std::nullopt;  // no number after an operator is negative
+  if (less && n >= std::numeric_limits<int32_t>::max()) return std::nullopt;
+  std::string text = (less ? "<" : ">") + std::to_string(less ? n + 1 : n - 1);
+  return StmtFix{i, end - i, text};
+}
+
+// "==5", "!=5" or "<>5" at i in t: the one operator meant, "?" or "!", before the number.
+std::optional<StmtFix> EqualityFix(TextView t, size_t i) {
+  if (i + 2 >= t.size() || CharClassOf(t[i + 2]) != kDigit) return std::nullopt;
+  std::u16string pair(t.substr(i, 2));
+  if (pair == u"==") return StmtFix{i, 2, "?"};
+  if (pair == u"!=" || pair == u"<>" || pair == u"><") return StmtFix{i, 2, "!"};
+  return std::nullopt;
+}
+
+// "AB=-5" as the whole statement t (with its closing space): "-5=AB", the store it means.
+std::optional<StmtFix> NegativeStoreFix(TextView t, size_t i) {
+  if (t.substr(i, 2) != u"=-" || t.empty() || t.back() != u' ') return std::nullopt;
+  size_t end = i + 2;
+  while (end < t.size() && CharClassOf(t[end]) == kDigit) ++end;
+  if (end == i + 2 || end + 1 != t.size()) return std::nullopt;
+  std::string fixed = "-" + ToUtf8(t.substr(i + 2, end - i - 2)) + "=" + ToUtf8(t.substr(0, i));
+  return StmtFix{0, end, fixed};
+}
+
 // Two operator characters in a row, the first at i: what the author most
 // likely meant, written the way the language has it.
 std::string DoubleOperatorHint(TextView t, size_t i) {
@@ -101,7 +136,14 @@ class Simulator {
     Op op = static_cast<Op>(op_class);
     size_t j = i + 1;
     int after = ClassAt(t, j);
-    if (after >= 0 && after <= 200) Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+    if (after >= 0 && after <= 200) {
+      if (depth == 0 && !first_unknown) {
+        facts.or_equal_fix = OrEqualFix(t, i);
+        facts.operator_fix = EqualityFix(t, i);
+        if (!facts.operator_fix) facts.operator_fix = NegativeStoreFix(t, i);
+      }
+      Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+    }
     if (after == kOther) {
       Fail(calc::kBadOperand, t, "an operand is missing after " + ToUtf8(t.substr(i, 1)));
     }

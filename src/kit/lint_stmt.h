@@ -22,10 +22,23 @@ struct NameUse {
   bool write = false;
 };
 
+// One rewrite that does what the statement means: text replaces the length
+// characters from index at.
+struct StmtFix {
+  size_t at = 0;
+  size_t length = 0;
+  std::string text;
+};
+
 struct StmtFacts {
   // The player's report for a statement that always fails ("(ER02-2)... <1 >").
   std::optional<std::string> failure;
   std::string hint;  // with a failure: what it means and how to write it
+  // With a failure of "<=" or ">=" and a number: the comparison the language has.
+  std::optional<StmtFix> or_equal_fix;
+  // With a failure of "==", "!=" or "<>" before a number: the one operator meant;
+  // of "AB=-5": the store it means, "-5=AB".
+  std::optional<StmtFix> operator_fix;
   // The statement's first operation stores into a variable, so the statement
   // yields 0: as a condition it is never true.
   bool yields_zero_by_store = false;

@@ -64,6 +64,10 @@ void CheckVariables(const VarUses& uses, std::vector<Finding>& out) {
     }
     const Site& first = sites.front();
     out.push_back({Severity::kWarning, first.record, first.column, message, "unset-variable"});
+    // The name the player reads is the first letters written there, as many as it has.
+    if (fix == uses.unstored.end() && !near.empty()) {
+      out.back().fix = FindingFix{first.column, static_cast<int>(name.size()), near};
+    }
   }
   for (const auto& [name, sites] : uses.writes) {
     if (uses.reads.count(name)) continue;

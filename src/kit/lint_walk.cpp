@@ -78,7 +78,11 @@ class Walker {
     CheckVariables(uses_, whole);
     CheckLoops(flows_, out_.reached, whole);
     CheckStuckLoops(flows_, out_.reached, whole);
-    for (Finding& f : whole) Report(f.severity, f.record, f.column, f.message, f.rule);
+    for (Finding& f : whole) {
+      size_t before = out_.findings.size();
+      Report(f.severity, f.record, f.column, f.message, f.rule);
+      if (out_.findings.size() > before) out_.findings.back().fix = f.fix;
+    }
     Finish();
   }
 
@@ -96,6 +100,34 @@ class Walker {
     if (!follow_) message += kUnreachable;
     Report(follow_ ? Severity::kError : Severity::kWarning, record_, Column(s, i),
            std::move(message), rule);
+  }
+  // Sets the fix on the finding just reported, the statement's indices made record columns.
+  void AttachFix(const Span& s, size_t from, const StmtFix& fix) {
+    if (out_.findings.empty() || fix.length == 0) return;
+    int first = Column(s, from + fix.at);
+    int last = Column(s, from + fix.at + fix.length - 1);
+    out_.findings.back().fix = FindingFix{first, last - first + 1, fix.text};
+  }
+  // A warning whose advice is to write the whole statement from as fixed.
+  void WarnFixed(const Span& s, size_t from, std::string message, const char* rule, size_t length,
+                 const std::string& fixed) {
+    size_t before = out_.findings.size();
+    Warn(s, from, std::move(message), rule);
+    if (!fixed.empty() && out_.findings.size() > before) AttachFix(s, from, {0, length, fixed});
+  }
+  // A failing statement: "or-equal" with its fix when it is a "<=" or ">=".
+  void StatementFails(const Span& s, size_t from, std::string message, const StmtFacts& facts) {
+    if (!facts.or_equal_fix) {
+      size_t before = out_.findings.size();
+      Error(s, from, std::move(message), "statement-fails");
+      if (facts.operator_fix && out_.findings.size() > before) {
+        AttachFix(s, from, *facts.operator_fix);
+      }
+      return;
+    }
+    size_t before = out_.findings.size();
+    Error(s, from, std::move(message), "or-equal");
+    if (out_.findings.size() > before) AttachFix(s, from, *facts.or_equal_fix);
   }
   void Warn(const Span& s, size_t i, std::string message, const char* rule) {
     Report(Severity::kWarning, record_, Column(s, i), std::move(message), rule);
@@ -359,21 +391,21 @@ class Walker {
     Text stmt = s.t.substr(i + 2, close - i - 2);
     StmtFacts facts = Statement(s, i + 2, stmt, false);
     if (facts.failure) {
-      Error(s, i + 2,
-            "calculation \"" + Shown(stmt) + "\" always stops the player: " + Failure(facts),
-            "statement-fails");
+      StatementFails(
+          s, i + 2,
+          "calculation \"" + Shown(stmt) + "\" always stops the player: " + Failure(facts), facts);
       return Leave();
     }
     if (!facts.stores) {
       std::string fix = StoringForm(stmt);
       if (!fix.empty() && !facts.uses.empty()) uses_.unstored[facts.uses.front().name] = fix;
-      Warn(s, i + 2,
-           "calculation \"" + Shown(stmt) +
-               "\" stores nothing: its second operand is a number, so it has no effect (" +
-               (fix.empty() ? std::string("to store, end with the variable: 5=AB")
-                            : "to store into the variable, end with it: " + fix) +
-               ")",
-           "stores-nothing");
+      WarnFixed(s, i + 2,
+                "calculation \"" + Shown(stmt) +
+                    "\" stores nothing: its second operand is a number, so it has no effect (" +
+                    (fix.empty() ? std::string("to store, end with the variable: 5=AB")
+                                 : "to store into the variable, end with it: " + fix) +
+                    ")",
+                "stores-nothing", stmt.size(), fix);
     }
     return close;
   }
@@ -446,7 +478,7 @@ class Walker {
     if (facts.failure) {
       std::string message =
           what + " \"" + Shown(cond) + "\" always stops the player: " + Failure(facts);
-      Error(s, at, message, "statement-fails");
+      StatementFails(s, at, message, facts);
       Exit();
     }
   }
@@ -469,10 +501,11 @@ class Walker {
     Condition(s, i + 2, cond, "condition", facts);
     bool never_true = facts.yields_zero_by_store || (facts.result && *facts.result != -1);
     if (facts.yields_zero_by_store) {
-      Warn(s, i + 2,
-           "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
-               " and is never true: its first branch never runs (" + CompareHint(cond, facts) + ")",
-           "condition-stores");
+      WarnFixed(s, i + 2,
+                "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
+                    " and is never true: its first branch never runs (" + CompareHint(cond, facts) +
+                    ")",
+                "condition-stores", cond.size(), ComparingForm(cond));
     } else if (facts.result && facts.and_target.empty()) {
       Warn(s, i + 2,
            "condition \"" + Shown(cond) + "\" is always " +
@@ -580,9 +613,10 @@ class Walker {
       }
       if (!why.empty()) {
         e.offered_maybe = false;
-        Warn(s, e.cond_at,
-             entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why,
-             "entry-never-offered");
+        std::string swapped = facts.yields_zero_by_store ? ComparingForm(e.cond) : "";
+        WarnFixed(s, e.cond_at,
+                  entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why,
+                  "entry-never-offered", e.cond.size(), swapped);
       }
     }
     return one_always_offered;

@@ -50,6 +50,19 @@ Json NameCaseFix(StoryView& view, int file, const Json& diagnostic) {
                   diagnostic, TokenRange(view, file, line, *t), "{@" + name + "}");
 }
 
+// A lint finding whose advice names one edit: that edit, as the diagnostic carries it.
+Json LintFix(StoryView& view, int file, const Json& diagnostic) {
+  if (!diagnostic.contains("data") || !diagnostic["data"].is_object()) return nullptr;
+  const Json& data = diagnostic["data"];
+  if (!data.contains("fix") || !data["fix"].is_object()) return nullptr;
+  const Json& fix = data["fix"];
+  if (!fix.contains("range") || !fix.contains("newText") || !fix["newText"].is_string())
+    return nullptr;
+  std::string text = fix["newText"].get<std::string>();
+  return QuickFix("write " + text, UriFromPath(view.Files()[file].path), diagnostic, fix["range"],
+                  text);
+}
+
 }  // namespace
 
 Json CodeActions(StoryView& view, const Json& params) {
@@ -62,6 +75,7 @@ Json CodeActions(StoryView& view, const Json& params) {
     Json fix = nullptr;
     if (code == "numeric-jump") fix = NumericJumpFix(view, file, d);
     if (code == "name-case") fix = NameCaseFix(view, file, d);
+    if (fix.is_null()) fix = LintFix(view, file, d);
     if (!fix.is_null()) out.push_back(std::move(fix));
   }
   return out;

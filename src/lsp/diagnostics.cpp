@@ -43,6 +43,20 @@ Json Diagnostic(StoryView& view, const kit::SourcePlace& place, int severity,
   return d;
 }
 
+// A finding's fix as the edit the code action offers: the range it replaces and its text.
+Json FixData(StoryView& view, const kit::Finding& f) {
+  if (!f.fix || f.record == 0 || f.place) return nullptr;
+  const kit::StoryInput& in = view.Input();
+  kit::SourcePlace first = in.SourcePosition(f.record, f.fix->column);
+  kit::SourcePlace last =
+      in.SourcePosition(f.record, f.fix->column + std::max(f.fix->length, 1) - 1);
+  if (first.file != last.file || first.line != last.line || first.line < 1) return nullptr;
+  int start = first.column - 1;
+  int end = f.fix->length == 0 ? start : last.column;
+  return {{"range", RangeJson(view, first.file, first.line - 1, start, end)},
+          {"newText", f.fix->text}};
+}
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -88,8 +102,9 @@ std::map<std::string, Json> Diagnose(StoryView& view) {
     kit::SourcePlace place = f.record == 0
                                  ? kit::SourcePlace{0, 1, 1}
                                  : (f.place ? *f.place : in.SourcePosition(f.record, f.column));
-    out[path_of(place.file)].push_back(
-        Diagnostic(view, place, SeverityCode(f.severity), f.message, f.rule));
+    Json d = Diagnostic(view, place, SeverityCode(f.severity), f.message, f.rule);
+    if (Json fix = FixData(view, f); !fix.is_null()) d["data"] = {{"fix", std::move(fix)}};
+    out[path_of(place.file)].push_back(std::move(d));
   }
   NameCase(view, out);
   return out;

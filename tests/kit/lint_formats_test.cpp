@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -57,6 +58,42 @@ TEST(LintFormats, GroupsAreInTheJson) {
   nlohmann::json log =
       nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kSarif, status));
   EXPECT_EQ(log["runs"][0]["results"][0]["properties"]["records"], (std::vector<int>{2, 3, 4}));
+}
+
+// A finding whose advice is one edit: JSON and SARIF both place the edit on
+// the source line, counted in characters past the line's Japanese text.
+TEST(LintFormats, TheOneFixIsInTheJsonAndTheSarif) {
+  TempDir dir;
+  dir.Write("story.src", "@start\n\\[1=CN]一頁目\\!CN<=2,\\E,\\E,\n");
+  int status = 0;
+  nlohmann::json doc =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kJson, status));
+  auto rule_is = [](const char* key) {
+    return [key](const nlohmann::json& j) { return j[key] == "or-equal"; };
+  };
+  auto f_at = std::find_if(doc["findings"].begin(), doc["findings"].end(), rule_is("rule"));
+  ASSERT_NE(f_at, doc["findings"].end()) << doc.dump();
+  const nlohmann::json& f = *f_at;
+  EXPECT_EQ(f["fix"], (nlohmann::json{{"column", 15},
+                                      {"length", 3},
+                                      {"text", "<3"},
+                                      {"source_column", 15},
+                                      {"source_end_column", 18}}));
+  nlohmann::json log =
+      nlohmann::json::parse(Report(dir.Path("story.src"), ReportFormat::kSarif, status));
+  const nlohmann::json& results = log["runs"][0]["results"];
+  auto r_at = std::find_if(results.begin(), results.end(), rule_is("ruleId"));
+  ASSERT_NE(r_at, results.end()) << log.dump();
+  const nlohmann::json& fixes = (*r_at)["fixes"];
+  ASSERT_EQ(fixes.size(), 1u) << log.dump();
+  const nlohmann::json& change = fixes[0]["artifactChanges"][0];
+  EXPECT_EQ(change["artifactLocation"]["uri"],
+            (*r_at)["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]);
+  const nlohmann::json& replacement = change["replacements"][0];
+  EXPECT_EQ(
+      replacement["deletedRegion"],
+      (nlohmann::json{{"startLine", 2}, {"startColumn", 15}, {"endLine", 2}, {"endColumn", 18}}));
+  EXPECT_EQ(replacement["insertedContent"]["text"], "<3");
 }
 
 TEST(LintFormats, SarifPlacesSourceLinesAndRecords) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -365,32 +366,95 @@ TEST_F(LintRules, LoopRules) {
 
 TEST_F(LintRules, HintsForAuthors) {
   std::vector<LintCase> cases = {
-      {"there is no <=", "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
-       {{E, 1, 10, "(there is no <=; write CN<3)", "statement-fails"}}},
+      {"there is no <=",
+       "\\[1=CN]\\!CN<=2,\\E,\\E,\n",
+       {{E, 1, 10, "(there is no <=; write CN<3)", "or-equal"}}},
       {"there is no >=", "\\[1=CN]\\!CN>=2,\\E,\\E,\n", {{E, 1, 10, "write CN>1"}}},
-      {"a missing operand", "\\[1+]\\E\n",
+      {"a missing operand",
+       "\\[1+]\\E\n",
        {{E, 1, 3, "(ER02-4)構文エラーです <1+ > (an operand is missing after +)"}}},
       {"a negative number to store", "\\[AB=-5]\\E\n", {{E, 1, 3, "write -5=AB"}}},
-      {"a full-width yen sign before a command letter", "ab￥Pcd\\E\n",
-       {{W, 1, 3, "a full-width ￥ is shown as text, not read as a command: write the half-width "
-                  "\\P",
+      {"a full-width yen sign before a command letter",
+       "ab￥Pcd\\E\n",
+       {{W, 1, 3,
+         "a full-width ￥ is shown as text, not read as a command: write the half-width "
+         "\\P",
          "full-width-command"}}},
-      {"a full-width command letter", "\\＃2\n\\E\n",
+      {"a full-width command letter",
+       "\\＃2\n\\E\n",
        {{W, 1, 1, "write the half-width \\#", "full-width-command"},
         {W, 1, 3, "ends without a jump"},
         {W, 2, 1, "never reached"}}},
-      {"full-width digits after a jump", "\\#２\n",
+      {"full-width digits after a jump",
+       "\\#２\n",
        {{E, 1, 1, "the digits are full-width", "bad-jump"}}},
-      {"a full-width percent sign in a choice", "\\?％a,%b@(\\E)@\n",
+      {"a full-width percent sign in a choice",
+       "\\?％a,%b@(\\E)@\n",
        {{W, 1, 1, "every entry"},
         {W, 1, 3, "write the half-width %", "full-width-command"},
         {E, 1, 3, "condition of entry (1)"}}},
-      {"a full-width at sign in a choice", "\\?%a,%b＠(\\E)＠(\\E)＠\n",
+      {"a full-width at sign in a choice",
+       "\\?%a,%b＠(\\E)＠(\\E)＠\n",
        {{E, 1, 1, "a full-width ＠ does not: write @", "unclosed-choice"}}},
-      {"errors where nothing reaches say so", "\\E\n\\[1+]\\E\n",
+      {"errors where nothing reaches say so",
+       "\\E\n\\[1+]\\E\n",
        {{W, 2, 1, "never reached"}, {W, 2, 3, "(unreachable, so only a warning)"}}},
   };
   for (const LintCase& c : cases) Check(c);
+}
+
+// Every rule whose advice is one edit carries it: the record's text with
+// the fix applied is what the advice says to write.
+TEST_F(LintRules, FixesThatAdviceNames) {
+  struct FixCase {
+    const char* source;  // one record, ASCII, so columns are bytes
+    const char* rule;
+    const char* fixed;  // the record's text with the fix applied
+  };
+  const FixCase cases[] = {
+      {"\\[1=CN]\\!CN<=2,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN<3,\\E,\\E,"},
+      {"\\[1=CN]\\!CN>=2,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>1,\\E,\\E,"},
+      {"\\[1=CN]\\!CN>=19,\\E,\\E,", "or-equal", "\\[1=CN]\\!CN>18,\\E,\\E,"},
+      {"\\[AB<=5]\\E", "or-equal", "\\[AB<6]\\E"},
+      {"\\[1=AB]\\!AB<>5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
+      {"\\[1=AB]\\!AB!=5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB!5,\\E,\\E,"},
+      {"\\[1=AB]\\!AB==5,\\E,\\E,", "statement-fails", "\\[1=AB]\\!AB?5,\\E,\\E,"},
+      {"\\[AB=-5]\\!AB?1,\\E,\\E,", "statement-fails", "\\[-5=AB]\\!AB?1,\\E,\\E,"},
+      {"\\[1=CN]\\[CN+1]\\E", "stores-nothing", "\\[1=CN]\\[1+CN]\\E"},
+      {"\\[1=ST]\\!3>ST,\\E,\\E,", "condition-stores", "\\[1=ST]\\!ST<3,\\E,\\E,"},
+      {"\\[1=ST]\\?3>ST%a,%b@(\\E)@(\\E)@", "entry-never-offered",
+       "\\[1=ST]\\?ST<3%a,%b@(\\E)@(\\E)@"},
+      {"\\[1=MN]\\!NM?1,\\E,\\E,", "unset-variable", "\\[1=MN]\\!MN?1,\\E,\\E,"},
+      {"\\[1=TR]\\!TX?1,\\E,\\E,", "unset-variable", "\\[1=TR]\\!TR?1,\\E,\\E,"},
+  };
+  for (const FixCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    LintResult result = Lint(std::string(c.source) + "\n");
+    auto it = std::find_if(result.findings.begin(), result.findings.end(),
+                           [&](const Finding& f) { return f.rule == c.rule; });
+    ASSERT_NE(it, result.findings.end());
+    ASSERT_TRUE(it->fix.has_value()) << it->message;
+    std::string text = c.source;
+    ASSERT_LE(it->fix->column - 1 + it->fix->length, static_cast<int>(text.size()));
+    text.replace(it->fix->column - 1, it->fix->length, it->fix->text);
+    EXPECT_EQ(text, c.fixed) << it->message;
+  }
+}
+
+// Advice that names no single edit carries none.
+TEST_F(LintRules, NoFixWhereTheAdviceIsNotOneEdit) {
+  const char* sources[] = {
+      "\\[1=CN]\\!CN>=0,\\E,\\E,\n",  // no number after an operator is negative
+      "\\[1+]\\E\n",
+      "\\[5]\\E\n",
+      "\\[AB=-5+CD]\\E\n",
+      "\\[1=AB]\\!AB<>CD,\\E,\\E,\n",  // the hint's AB!5 is an example, not this fix
+      "\\[1=CN]\\!CN<=2147483647,\\E,\\E,\n",
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(source);
+    for (const Finding& f : Lint(source).findings) EXPECT_FALSE(f.fix) << f.message;
+  }
 }
 
 TEST_F(LintRules, MediaRules) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The server through a real LSP client: initialize, open, change,
-// diagnostics, definition, references, hover, completion, rename, semantic
+// diagnostics and a quick fix, definition, references, hover, completion, rename, semantic
 // tokens, shutdown.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -54,6 +54,14 @@ test('an editor session on a story with a chapter', async () => {
     const unset = found.diagnostics.find((d) => d.code === 'unset-variable');
     assert.ok(unset, JSON.stringify(found.diagnostics));
     assert.deepEqual(unset.range, { start: { line: 1, character: 8 }, end: { line: 1, character: 10 } });
+    // Its one fix, the name the story sets, is a quick fix on the chapter's file.
+    const actions = await c.sendRequest(lsp.CodeActionRequest.type, {
+      textDocument: { uri: caveUri }, range: unset.range, context: { diagnostics: [unset] } });
+    assert.equal(actions.length, 1, JSON.stringify(actions));
+    assert.equal(actions[0].kind, 'quickfix');
+    assert.deepEqual(Object.keys(actions[0].edit.changes), [caveUri]);
+    assert.deepEqual(actions[0].edit.changes[caveUri],
+      [{ range: unset.range, newText: 'TR' }]);
     since = performance.now();
     await c.sendNotification(lsp.DidChangeTextDocumentNotification.type, {
       textDocument: { uri: caveUri, version: 3 }, contentChanges: [{ text: cave }] });

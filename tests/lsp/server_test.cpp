@@ -366,6 +366,45 @@ TEST_F(ServerTest, OffersTheOneFixOfAHint) {
   EXPECT_EQ(edit["range"], hint["range"]);
 }
 
+// Each lint finding whose advice is one edit: the quick fix replaces the
+// right characters, counted in UTF-16 after the line's Japanese text.
+TEST_F(ServerTest, OffersEachLintFixAsAQuickFix) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* rule;
+    int line;
+    int start;
+    int end;
+    const char* new_text;
+  };
+  const Case cases[] = {
+      {"\\!TR>1,", "\\!TR<=1,", "or-equal", 4, 10, 13, "<2"},
+      {"\\!TR>1,", "\\!TR>=1,", "or-equal", 4, 10, 13, ">0"},
+      {"\\!TR>1,", "\\!1>TR,", "condition-stores", 4, 8, 12, "TR<1"},
+      {"\\[1+TR]", "\\[TR+1]", "stores-nothing", 1, 2, 6, "1+TR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = kMain;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    Open("story.src", text);
+    Settle();
+    Json finding = WithCode(Published("story.src"), c.rule);
+    ASSERT_FALSE(finding.is_null()) << Published("story.src").dump();
+    Json actions = Result("textDocument/codeAction", {{"textDocument", Doc("story.src")},
+                                                      {"range", finding["range"]},
+                                                      {"context", {{"diagnostics", {finding}}}}});
+    ASSERT_EQ(actions.size(), 1u) << actions.dump();
+    EXPECT_EQ(actions[0]["kind"], "quickfix");
+    Json edit = actions[0]["edit"]["changes"][Uri("story.src")][0];
+    EXPECT_EQ(edit["newText"], c.new_text);
+    Json range = {{"start", {{"line", c.line}, {"character", c.start}}},
+                  {"end", {{"line", c.line}, {"character", c.end}}}};
+    EXPECT_EQ(edit["range"], range);
+  }
+}
+
 TEST_F(ServerTest, WarnsOfANameInAnotherLetterCaseAndFixesIt) {
   std::string text = kMain;
   text.replace(text.find("{@village}"), 10, "{@Village}");
