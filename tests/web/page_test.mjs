@@ -360,7 +360,8 @@ test('a story without music gets no SoundFont and no synthesizer', () => {
   const site = join(scratch, 'quiet-site');
   const made = exportSite(dir, site);
   assert.equal(made.status, 0, made.stderr);
-  for (const f of ['TimGM6mb.sf2', 'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js']) {
+  for (const f of ['soundfont', 'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js',
+                   'LICENSE.fluidsynth.txt', 'LICENSE.js-synthesizer.txt']) {
     assert.ok(!existsSync(join(site, f)), `${f} is left out`);
   }
   for (const f of ['index.html', 'tsuzuri_web.wasm', 'font/gothic-subset.woff2', 'font/LICENSE.txt']) {
