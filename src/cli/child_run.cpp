@@ -10,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 extern char** environ;
 
@@ -60,10 +59,12 @@ void Drain(int out_fd, int err_fd, ChildResult& result) {
   }
 }
 
-// Runs program (looked up in PATH when search) with argv and collects its output.
-ChildResult Run(const char* program, bool search, std::vector<std::string> argv_text,
-                bool share_input) {
+}  // namespace
+
+ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
   ChildResult result;
+  std::vector<std::string> argv_text{"tsuzuri-cli"};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -81,8 +82,7 @@ ChildResult Run(const char* program, bool search, std::vector<std::string> argv_
   posix_spawn_file_actions_adddup2(&actions, out.write, 1);
   posix_spawn_file_actions_adddup2(&actions, err.write, 2);
   pid_t pid = -1;
-  int spawned = search ? posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ)
-                       : posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out.write);
   close(err.write);
@@ -101,19 +101,6 @@ ChildResult Run(const char* program, bool search, std::vector<std::string> argv_
   }
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return result;
-}
-
-}  // namespace
-
-ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
-  std::vector<std::string> argv{"tsuzuri-cli"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return Run("/proc/self/exe", false, std::move(argv), share_input);
-}
-
-ChildResult RunProgram(const std::vector<std::string>& argv) {
-  if (argv.empty()) return {};
-  return Run(argv[0].c_str(), true, argv, false);
 }
 
 }  // namespace tsuzuri::cli

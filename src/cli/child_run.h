@@ -2,8 +2,7 @@
 #pragma once
 // tsuzuri-cli running itself as a child process, for the commands that check a
 // story's transcript: the headless player ends its process when the story
-// ends, so each run gets a process of its own. And the system's programs it
-// asks (which package installed a file).
+// ends, so each run gets a process of its own.
 
 #include <string>
 #include <vector>
@@ -19,8 +18,5 @@ struct ChildResult {
 // Runs this executable with args (without argv[0]); its standard input is
 // this process's own when share_input, else empty.
 ChildResult RunSelf(const std::vector<std::string>& args, bool share_input = false);
-
-// Runs argv[0], looked up in PATH, with empty standard input.
-ChildResult RunProgram(const std::vector<std::string>& argv);
 
 }  // namespace tsuzuri::cli

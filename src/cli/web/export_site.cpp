@@ -299,8 +299,9 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
   }
   build.Keep();
   if (!warning.empty()) contents.warnings.push_back(warning);
-  for (const std::string& line : contents.warnings)
+  for (const std::string& line : contents.warnings) {
     err << kProgram << ": warning: " << line << '\n';
+  }
   out << "exported " << story.string() << " to " << site.string() << ": " << paths.files.size()
       << " story files" << (contents.music ? ", with music" : "") << '\n';
   return 0;

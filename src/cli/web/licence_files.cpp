@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/licence_files.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <string_view>
 #include <system_error>
 
-#include "cli/child_run.h"
+extern char** environ;
 
 namespace tsuzuri::webexport {
 
@@ -73,14 +79,44 @@ bool IsPackageName(const std::string& name) {
   });
 }
 
+// What argv (its program looked up in PATH) writes on standard output, when it
+// succeeds; its input and its errors are /dev/null.
+bool ToolOutput(std::vector<std::string> argv, std::string& out) {
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  char buffer[4096];
+  for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) out.append(buffer, static_cast<size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (spawned == 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string DpkgPackageOf(const fs::path& file) {
   const std::string path = file.string();
   // dpkg-query takes a pattern: an absolute path without wildcards matches only itself.
   if (path.empty() || path[0] != '/' || path.find_first_of("*?[]\\") != std::string::npos) {
     return {};
   }
-  cli::ChildResult answer = cli::RunProgram({"dpkg-query", "-S", path});
-  return answer.status == 0 ? PackageOfDpkgAnswer(answer.out) : std::string();
+  std::string answer;
+  return ToolOutput({"dpkg-query", "-S", path}, answer) ? PackageOfDpkgAnswer(answer)
+                                                        : std::string();
 }
 
 bool IsLicenceNameChar(char c) {
