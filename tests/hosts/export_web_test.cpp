@@ -147,12 +147,21 @@ class ExportWebTest : public ::testing::Test {
         {"--font-licence", tools_->Path("licence.txt")},
         {"--soundfont", tools_->Path("font.sf2")}};
     for (const auto& [option, value] : kDefaults) {
-      if (std::find(extra.begin(), extra.end(), option) == extra.end()) {
+      if (std::find(extra.begin(), extra.end(), option) == extra.end() &&
+          (give_page_ || option != std::string("--page"))) {
         args.insert(args.end(), {option, value});
       }
     }
     args.insert(args.end(), {story_.string(), "-o", (scratch_.Root() / site).string()});
-    return testing::RunProcess(args, testing::ProcessOptions{.limit = std::chrono::minutes(1)});
+    // Only what the test names: never a page or SoundFont of the one who runs it.
+    return testing::RunProcess(
+        args, testing::ProcessOptions{.unset_env = {"TSUZURI_WEB_PAGE", "TSUZURI_SOUNDFONT"},
+                                      .limit = std::chrono::minutes(1)});
+  }
+
+  // The site's file name, in the site (relative to the scratch folder).
+  std::string InSite(const std::string& site, const std::string& name) const {
+    return ReadBytes(scratch_.Root() / site / name);
   }
 
   void TearDown() override {
@@ -194,6 +203,7 @@ class ExportWebTest : public ::testing::Test {
 
   static testing::TempDir* tools_;
   std::string cli_ = TSUZURI_CLI;
+  bool give_page_ = true;  // else the command finds its page itself
   std::thread held_;
   std::atomic<bool> held_done_ = false;
   int hold_ = -1;
@@ -425,9 +435,11 @@ TEST_F(ExportWebTest, WithForceAPictureThePlayersRefuseGoesOnlyAsItsRefusal) {
       // Too large to decode, by their headers: a GIF of 20000 x 20000 whose data
       // never comes, and a PNG of 30000 x 30000 over bytes of no picture.
       {"huge.gif",
-       std::string("GIF89a\x20\x4E\x20\x4E\0\0\0,\0\0\0\0\x20\x4E\x20\x4E\0\x02\x02\x44\x01\0;", 29)},
-      {"huge.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29) +
-                       std::string(64, '\x07')},
+       std::string("GIF89a\x20\x4E\x20\x4E\0\0\0,\0\0\0\0\x20\x4E\x20\x4E\0\x02\x02\x44\x01\0;",
+                   29)},
+      {"huge.png",
+       std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29) +
+           std::string(64, '\x07')},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -482,6 +494,10 @@ TEST_F(ExportWebTest, AFailedExportLeavesTheOldSiteWhole) {
        {"--soundfont", "/nonexistent/font.sf2"},
        {},
        "cannot read /nonexistent/font.sf2"},
+      {"a SoundFont's licence that cannot be read",
+       {"--soundfont-licence", "/nonexistent/COPYING"},
+       {},
+       "cannot read /nonexistent/COPYING"},
   };
   ASSERT_EQ(Export("site").status, 0);
   Put("bgm.mid", std::string(kMidi, sizeof kMidi - 1) + std::string(128 << 10, '\0'));
@@ -494,6 +510,111 @@ TEST_F(ExportWebTest, AFailedExportLeavesTheOldSiteWhole) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Tree(scratch_.Root() / "site"), before);
     EXPECT_EQ(Leftovers(scratch_.Root()), std::vector<std::string>{});
+  }
+}
+
+TEST_F(ExportWebTest, TheSoundFontKeepsItsOwnNameAndGoesWithItsLicence) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> bank;  // files of the SoundFont's folder, besides Real Bank.sf2
+    const char* link;               // a link to it, given instead; or nullptr
+    bool give_licence;              // --soundfont-licence given
+    const char* licence;            // the site's soundfont/LICENSE.txt; nullptr: none
+  };
+  const Case kCases[] = {
+      {"given by the option", {"COPYING"}, nullptr, true, "given\n"},
+      {"found beside it, named after it",
+       {"Real Bank.sf2.license", "COPYING"},
+       nullptr,
+       false,
+       "Real Bank.sf2.license\n"},
+      {"found beside it, the folder's", {"Copying.TXT"}, nullptr, false, "Copying.TXT\n"},
+      {"a link to it: its target's name and licence",
+       {"Real Bank.licence"},
+       "GM.sf2",
+       false,
+       "Real Bank.licence\n"},
+      {"none", {"notes.txt"}, nullptr, false, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const testing::TempDir bank;
+    bank.Write("Real Bank.sf2", "RIFF the bank");
+    for (const std::string& file : c.bank) bank.Write(file, file + "\n");
+    bank.Write("given", "given\n");
+    std::string soundfont = bank.Path("Real Bank.sf2");
+    if (c.link) {
+      fs::create_directory(bank.Root() / "chosen");
+      fs::create_symlink(soundfont, bank.Root() / "chosen" / c.link);
+      soundfont = bank.Path(std::string("chosen/") + c.link);
+    }
+    std::vector<std::string> extra = {"--soundfont", soundfont};
+    if (c.give_licence) extra.insert(extra.end(), {"--soundfont-licence", bank.Path("given")});
+    fs::remove_all(scratch_.Root() / "site");
+    testing::ProcessResult result = Export("site", extra);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(InSite("site", "soundfont/Real Bank.sf2"), "RIFF the bank");
+    EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "TimGM6mb.sf2"));
+    EXPECT_NE(InSite("site", "site.json").find("\"soundfont\": \"soundfont/Real Bank.sf2\""),
+              std::string::npos)
+        << InSite("site", "site.json");
+    EXPECT_EQ(fs::exists(scratch_.Root() / "site" / "soundfont/LICENSE.txt"), c.licence != nullptr);
+    if (c.licence) {
+      EXPECT_EQ(InSite("site", "soundfont/LICENSE.txt"), c.licence);
+    }
+    EXPECT_EQ(result.err.find("no licence found for the SoundFont") != std::string::npos,
+              c.licence == nullptr)
+        << result.err;
+  }
+}
+
+TEST_F(ExportWebTest, WithoutMusicTheSiteHoldsNoSoundFont) {
+  Records({u"\\/title.bmp/しずか\\P\\E"});
+  testing::ProcessResult result = Export("site", {"--soundfont-licence", "/nonexistent/COPYING"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "soundfont"));
+  EXPECT_EQ(InSite("site", "site.json").find("soundfont"), std::string::npos);
+}
+
+// The program with its modules and page under a prefix of its own.
+fs::path InstallInto(const fs::path& prefix, const std::string& programs, const fs::path& page) {
+  fs::create_directories(prefix / programs);
+  fs::copy_file(TSUZURI_CLI, prefix / programs / "tsuzuri-cli");
+  fs::create_directories(prefix / "lib");
+  fs::create_directory_symlink(TSUZURI_MODULE_DIR, prefix / "lib" / "tsuzuri");
+  fs::create_directories(prefix / "share" / "tsuzuri");
+  fs::copy(page, prefix / "share" / "tsuzuri" / "web");
+  return prefix / programs / "tsuzuri-cli";
+}
+
+TEST_F(ExportWebTest, FromAnInstallTheProgramFindsThePageBesideItWhereverTheTreeIsMoved) {
+  fs::path page = scratch_.Root() / "installed-page";
+  fs::copy(tools_->Path("page"), page);
+  WriteBytes(page / "index.html", "<!doctype html><title>the installed page</title>\n");
+  give_page_ = false;
+  for (const std::string programs : {"bin", "games"}) {
+    SCOPED_TRACE(programs);
+    fs::remove_all(scratch_.Root() / "site");
+    const fs::path prefix = scratch_.Root() / "usr";
+    fs::remove_all(prefix);
+    fs::remove_all(scratch_.Root() / "moved");
+    cli_ = InstallInto(prefix, programs, page).string();
+    testing::ProcessResult installed = Export("site");
+    ASSERT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(InSite("site", "index.html"), ReadBytes(page / "index.html"));
+    fs::rename(prefix, scratch_.Root() / "moved");
+    cli_ = (scratch_.Root() / "moved" / programs / "tsuzuri-cli").string();
+    testing::ProcessResult moved = Export("site");
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(InSite("site", "index.html"), ReadBytes(page / "index.html"));
+    // Without its page, it says so and what to do.
+    fs::remove_all(scratch_.Root() / "moved" / "share" / "tsuzuri" / "web");
+    testing::ProcessResult without = Export("site");
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(without.err.find("no browser page is installed beside this program"),
+              std::string::npos)
+        << without.err;
+    EXPECT_NE(without.err.find("--page DIR"), std::string::npos) << without.err;
   }
 }
 

@@ -113,10 +113,7 @@ TEST(Help, NamesValuesInItsOwnWords) {
   const std::regex library_words(R"(\b(TEXT|INT|UINT|FLOAT|NUMBER|BOOLEAN|ENUM)\b|:[A-Z(]|in \[)");
   std::vector<std::pair<Program, std::string>> cases;  // program, command
   for (const Program& program : Programs()) cases.push_back({program, ""});
-  for (const std::string& command : Subcommands()) {
-    // export-web is left out until its own options name their values.
-    if (command != "export-web") cases.push_back({Programs()[0], command});
-  }
+  for (const std::string& command : Subcommands()) cases.push_back({Programs()[0], command});
   for (const auto& [program, command] : cases) {
     SCOPED_TRACE(program.name + " " + command);
     const std::vector<std::string> columns = OptionColumns(Help(program.binary, command));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page in headless Chromium: how it looks at 1x and 2x, keyboard-only play
-// of the demo to an ending, music and sound that really sound, a picture named
+// of the demo to an ending, music and sound that really sound (with a SoundFont
+// of another name too) and the licences beside them, a picture named
 // in other letter case on a case-sensitive server, pictures refused in the
 // native players' words (a WebP too), music and sound the players refuse, the
 // export's refusal of a story with errors, the reader's keys, clicks and wheel,
@@ -8,7 +9,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from './site_server.mjs';
@@ -170,6 +171,44 @@ test('music renders non-silent samples and a sound plays non-silent', async () =
     assert.ok(sound > 0.001, `bell.wav RMS ${sound}`);
   } finally {
     await context.close();
+  }
+});
+
+test('the demo site carries TimGM6mb with its copyright and the GPL-2 text it names', () => {
+  const bank = join(scratch, 'demo-site', 'soundfont');
+  assert.ok(existsSync(join(bank, 'TimGM6mb.sf2')));
+  assert.match(readFileSync(join(bank, 'LICENSE.txt'), 'utf8'), /License: GPL-2/);
+  assert.match(readFileSync(join(bank, 'GPL-2.txt'), 'utf8'), /GNU GENERAL PUBLIC LICENSE\s+Version 2/);
+  for (const f of ['LICENSE.txt', 'LICENSE.fluidsynth.txt', 'LICENSE.js-synthesizer.txt']) {
+    assert.ok(existsSync(join(scratch, 'demo-site', f)), `${f} is there`);
+  }
+});
+
+test('a SoundFont of another name is fetched by the name site.json gives, and sounds', async () => {
+  const bank = join(scratch, 'bank');
+  mkdirSync(bank, { recursive: true });
+  // A name a URL must escape: the page asks for it as written.
+  const name = '音色 #1.sf2';
+  copyFileSync(join(scratch, 'demo-site', 'soundfont', 'TimGM6mb.sf2'), join(bank, name));
+  writeFileSync(join(bank, `${name}.license`), 'the bank\'s licence\n');
+  const dir = story('renamed-bank', '\\MPtheme.mid/音楽\\P終\n', { 'theme.mid': join(demo, 'theme.mid') });
+  const site = join(scratch, 'renamed-bank-site');
+  const made = exportSite(dir, site, ['--soundfont', join(bank, name)]);
+  assert.equal(made.status, 0, made.stderr);
+  assert.equal(JSON.parse(readFileSync(join(site, 'site.json'), 'utf8')).soundfont, `soundfont/${name}`);
+  assert.equal(readFileSync(join(site, 'soundfont', 'LICENSE.txt'), 'utf8'), 'the bank\'s licence\n');
+  assert.ok(!existsSync(join(site, 'soundfont', 'TimGM6mb.sf2')));
+  const server = await serve(site);
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tsuzuri.shown !== undefined, null, { timeout: 30000 });
+    const music = await page.evaluate(() => window.tsuzuri.audio.renderMidiRms('theme.mid', 2));
+    assert.ok(music > 0.001, `theme.mid RMS ${music}`);
+    assert.ok(server.requests.includes(`/soundfont/${name}`), server.requests.join(' '));
+  } finally {
+    await page.close();
+    await server.close();
   }
 });
 
@@ -350,7 +389,8 @@ test('a story without music gets no SoundFont and no synthesizer', () => {
   const site = join(scratch, 'quiet-site');
   const made = exportSite(dir, site);
   assert.equal(made.status, 0, made.stderr);
-  for (const f of ['TimGM6mb.sf2', 'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js']) {
+  for (const f of ['soundfont', 'libfluidsynth-2.4.6.js', 'js-synthesizer.min.js',
+                   'LICENSE.fluidsynth.txt', 'LICENSE.js-synthesizer.txt']) {
     assert.ok(!existsSync(join(site, f)), `${f} is left out`);
   }
   for (const f of ['index.html', 'tsuzuri_web.wasm', 'font/gothic-subset.woff2', 'font/LICENSE.txt']) {

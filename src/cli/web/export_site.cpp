@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/web/font_subset.h"
+#include "cli/web/licence_files.h"
 #include "cli/web/site_folder.h"
 #include "cli/web/site_writer.h"
 #include "cli/web/story_files.h"
@@ -33,7 +34,7 @@ constexpr const char* kProgram = kExportProgram;
 constexpr char kMessages[] = "messages.txt";
 
 const std::set<std::string> kSynthFiles = {"libfluidsynth-2.4.6.js", "js-synthesizer.min.js",
-                                           "LICENSE.fluidsynth.txt"};
+                                           "LICENSE.fluidsynth.txt", "LICENSE.js-synthesizer.txt"};
 
 // Lints as usual and remembers every name the story gives a media command.
 class NamingMedia : public kit::MediaChecker {
@@ -104,8 +105,8 @@ bool CopyPage(const fs::path& page, SiteWriter& writer, bool music, std::string&
   return !ec;
 }
 
-bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, SiteWriter& writer,
-               std::string& reason) {
+bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars,
+               const LicencePlaces& places, SiteWriter& writer, std::string& reason) {
   constexpr char kSubset[] = "font/gothic-subset.woff2";
   fs::path path;
   if (!writer.Prepare(kSubset, path, reason)) return false;
@@ -114,7 +115,29 @@ bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars, Si
     return false;
   }
   return writer.Adopt(kSubset, reason) &&
-         writer.Copy(options.font_licence, "font/LICENSE.txt", reason);
+         WriteLicence(options.font_licence, "font", places, writer, reason);
+}
+
+// The SoundFont in soundfont/ under its own name (a link's target's, which
+// names the work its licence is for), with that licence beside it.
+bool WriteSoundFont(const ExportOptions& options, const LicencePlaces& places, SiteWriter& writer,
+                    std::string& name, std::vector<std::string>& warnings, std::string& reason) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(options.soundfont, ec);
+  if (ec) {
+    reason = "cannot read " + options.soundfont + ": " + ec.message();
+    return false;
+  }
+  name = "soundfont/" + real.filename().string();
+  if (!writer.Copy(real, name, reason)) return false;
+  fs::path licence = options.soundfont_licence;
+  if (licence.empty()) licence = FindLicence(real, places);
+  if (licence.empty()) {
+    warnings.push_back("no licence found for the SoundFont " + real.string() +
+                       ": the site carries it without one (give it with --soundfont-licence)");
+    return true;
+  }
+  return WriteLicence(licence, "soundfont", places, writer, reason);
 }
 
 // Removes the build folder unless it became the site.
@@ -192,18 +215,25 @@ struct SiteContents {
   bool sound = false;
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  std::vector<std::string> warnings;  // said once the site is in place
 };
 
 // Everything but the story's own files, written after them.
 bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::Story& story,
                SiteContents& contents, SiteWriter& writer, std::string& reason) {
+  const LicencePlaces places = SystemLicencePlaces();
   if (!CopyPage(page, writer, contents.music, reason)) return false;
-  if (contents.music && !writer.Copy(options.soundfont, "TimGM6mb.sf2", reason)) return false;
-  if (!WriteFont(options, ShownCharacters(story, page), writer, reason)) return false;
+  std::string soundfont;
+  if (contents.music &&
+      !WriteSoundFont(options, places, writer, soundfont, contents.warnings, reason)) {
+    return false;
+  }
+  if (!WriteFont(options, ShownCharacters(story, page), places, writer, reason)) return false;
   nlohmann::json site_json = {{"files", contents.files},
-                               {"folders", contents.folders},
-                               {"music", contents.music},
-                               {"sound", contents.sound}};
+                              {"folders", contents.folders},
+                              {"music", contents.music},
+                              {"sound", contents.sound}};
+  if (contents.music) site_json["soundfont"] = soundfont;
   return writer.Write("site.json", site_json.dump(1) + '\n', reason) &&
          writer.WriteManifest(reason);
 }
@@ -259,7 +289,8 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
   SiteContents contents{media.Any(kit::MediaKind::kMusic),
                         media.Any(kit::MediaKind::kSound),
                         {paths.files.begin(), paths.files.end()},
-                        {paths.folders.begin(), paths.folders.end()}};
+                        {paths.folders.begin(), paths.folders.end()},
+                        {}};
   std::string warning;
   if (!WriteRest(options, fs::absolute(options.page_dir), in.story, contents, writer, reason) ||
       !SwapIn(build.Path(), site, reason, warning)) {
@@ -267,7 +298,10 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
     return 1;
   }
   build.Keep();
-  if (!warning.empty()) err << kProgram << ": warning: " << warning << '\n';
+  if (!warning.empty()) contents.warnings.push_back(warning);
+  for (const std::string& line : contents.warnings) {
+    err << kProgram << ": warning: " << line << '\n';
+  }
   out << "exported " << story.string() << " to " << site.string() << ": " << paths.files.size()
       << " story files" << (contents.music ? ", with music" : "") << '\n';
   return 0;
@@ -276,6 +310,11 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
 }  // namespace
 
 int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.page_dir.empty()) {
+    err << kProgram << ": no browser page is installed beside this program (share/tsuzuri/web "
+        << "under its prefix): give one with --page DIR (scripts/web --build-only builds it)\n";
+    return 1;
+  }
   fs::path page = fs::absolute(options.page_dir);
   if (!fs::is_regular_file(page / "tsuzuri_web.wasm")) {
     err << kProgram << ": the page is not built in " << page.string()

@@ -5,8 +5,9 @@
 //   index.html, the page's scripts and style, tsuzuri_web.{js,wasm}
 //   site.json            the story's files and whether it uses music and sound
 //   story/               msg.txt and the media it names, under their real names
-//   font/                the Japanese font cut down to the characters shown
-//   TimGM6mb.sf2 and the synthesizer, only when the story plays music
+//   font/                the Japanese font cut down to the characters shown, its licence
+//   soundfont/           the SoundFont under its own name, and its licence, with
+//                        the synthesizer, only when the story plays music
 //   .tsuzuri-site.json   every file above, so a later export knows the site for its own
 // The site is built beside SITE and swapped in whole; SITE must be new, empty
 // or a site export-web wrote and nobody changed, and apart from the story's folder.
@@ -24,14 +25,17 @@ struct ExportOptions {
   std::string site_dir;
   std::string page_dir;   // the built page: tsuzuri_web.js, .wasm, index.html, ...
   std::string soundfont;  // copied when the story plays music
-  std::string font;       // the TrueType font to cut down
+  // The SoundFont's licence; empty: one found beside it, or its package's.
+  std::string soundfont_licence;
+  std::string font;  // the TrueType font to cut down
   std::string font_licence;
   bool force = false;  // export even when lint finds errors
 };
 
 // Exit status: 0 done, 1 refused (lint errors, a missing part, a media file
 // outside the story's folder, a SITE it may not replace, a failed write) with
-// the reason on err; SITE is then as it was.
+// the reason on err; SITE is then as it was. A SoundFont with no licence
+// found is exported with a warning on err.
 int ExportSite(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tsuzuri::webexport

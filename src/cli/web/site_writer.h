@@ -28,6 +28,8 @@ class SiteWriter {
   // Where name goes; its folders made, for a program that writes it itself.
   bool Prepare(const std::string& name, std::filesystem::path& path, std::string& reason);
   size_t Count() const { return manifest_.size(); }
+  // The build folder the names are written into.
+  const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Music and sound in the page: WAV through Web Audio, MIDI through the
-// FluidSynth build of js-synthesizer with the site's SoundFont. Browsers start
-// audio only after the reader's first click or key; until then the devices keep
-// their state and the page says so.
+// FluidSynth build of js-synthesizer with the SoundFont that site.json names.
+// Browsers start audio only after the reader's first click or key; until then
+// the devices keep their state and the page says so.
 'use strict';
 
 const Audio = (() => {
@@ -10,6 +10,7 @@ const Audio = (() => {
   let readFile = async () => null;  // path -> Promise of its bytes (null: none), from the story's files
   let synthReady = null;      // Promise of a synthesizer with the SoundFont loaded
   let usesMusic = false;
+  let soundfontUrl = null;    // the SoundFont under its own name, as site.json gives it
 
   function loadScript(src) {
     return new Promise((resolve, reject) => {
@@ -31,8 +32,9 @@ const Audio = (() => {
         await JSSynth.waitForReady();
         // A dense file made it warn once an event, thousands of lines a second.
         JSSynth.disableLogging(JSSynth.LogLevel.Warning);
-        const font = await fetch('TimGM6mb.sf2').then((r) => {
-          if (!r.ok) throw new Error(`SoundFont: ${r.status}`);
+        if (!soundfontUrl) throw new Error('site.json names no SoundFont');
+        const font = await fetch(soundfontUrl).then((r) => {
+          if (!r.ok) throw new Error(`SoundFont ${soundfontUrl}: ${r.status}`);
           return r.arrayBuffer();
         });
         const synth = new JSSynth.Synthesizer();
@@ -188,9 +190,10 @@ const Audio = (() => {
     for (const c of Object.values(channels)) c.unlocked();
   }
 
-  function setup({ read, music, sound }) {
+  function setup({ read, music, sound, soundfont }) {
     readFile = read;
     usesMusic = music;
+    soundfontUrl = soundfont;
     if (!music && !sound) return;
     document.getElementById('audio-note').hidden = false;
     addEventListener('pointerdown', unlock, { capture: true });

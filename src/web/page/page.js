@@ -479,6 +479,7 @@ async function main() {
     },
     music: site.music,
     sound: site.sound,
+    soundfont: site.soundfont ? encodePath(site.soundfont) : null,
   });
   tsuzuri.audio = Audio;
   await TsuzuriCore(module);
