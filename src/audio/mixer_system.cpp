@@ -109,7 +109,11 @@ class MixerSession {
     // SDL would otherwise swallow Ctrl+C.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::string why = SDL_GetError();
+      SDL_Quit();  // frees what SDL kept of the failed start (its hints, the driver's name)
+      return why;
+    }
     sdl_open_ = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     // Only for a MIDI file the mixer's own decoders might meet; ours go to FluidSynth.

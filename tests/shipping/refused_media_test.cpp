@@ -77,6 +77,9 @@ std::string Shown(std::string box, bool events) {
 }
 
 TEST(RefusedMedia, EveryPlayerGivesTheSameBoxWithinAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a data limit leaves AddressSanitizer no room for its shadow memory";
+#endif
   for (const Medium& medium : kMedia) {
     tsuzuri::testing::TempDir scratch;
     const fs::path story = scratch.Root() / "story";
