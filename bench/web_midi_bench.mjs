@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch } from '../tests/web/browser.mjs';
 import { serve } from '../tests/web/site_server.mjs';
+import { clickLatency } from '../tests/web/click_latency.mjs';
 
 const [cli, ...pages] = process.argv.slice(2);
 const pairsList = (process.env.PAIRS || '1000 12500').split(/\s+/).filter(Boolean).map(Number);
@@ -46,23 +47,8 @@ async function measure(browser, site) {
   try {
     await page.goto(server.url);
     await page.waitForFunction(() => window.tsuzuri.waiting, null, { timeout: 60000 });
-    await page.evaluate(() => {
-      const probe = (window.latencyProbe = { clicked: 0, answers: [], longest: 0 });
-      addEventListener('click', (e) => { probe.clicked = e.timeStamp; }, { capture: true });
-      new MutationObserver(() => probe.answers.push(performance.now() - probe.clicked))
-        .observe(document.getElementById('MSG'), { childList: true, characterData: true, subtree: true });
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) probe.longest = Math.max(probe.longest, e.duration);
-      }).observe({ type: 'longtask' });
-    });
-    const button = await page.locator('#NextPage').boundingBox();
-    await page.keyboard.press('Shift');
-    for (let i = 0; i < 8; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 250));
-      await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
-    }
-    await page.waitForFunction(() => window.tsuzuri.waiting, null, { timeout: 300000 });
-    const probe = await page.evaluate(() => window.latencyProbe);
+    const probe = await clickLatency(
+      page, (p) => p.waitForFunction(() => window.tsuzuri.waiting, null, { timeout: 300000 }));
     return { slowest: Math.max(...probe.answers), longest: probe.longest, said,
              answered: probe.answers.length };
   } finally {

@@ -13,6 +13,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from './site_server.mjs';
+import { clickLatency } from './click_latency.mjs';
 import { launch } from './browser.mjs';
 
 const cli = process.env.TSUZURI_CLI;
@@ -745,24 +746,7 @@ test('a dense MIDI file never holds up the page, nor floods the console', async 
   try {
     await page.goto(server.url);
     await ready(page);
-    await page.evaluate(() => {
-      const probe = (window.latencyProbe = { clicked: 0, answers: [], longest: 0 });
-      addEventListener('click', (e) => { probe.clicked = e.timeStamp; }, { capture: true });
-      new MutationObserver(() => probe.answers.push(performance.now() - probe.clicked))
-        .observe(document.getElementById('MSG'), { childList: true, characterData: true, subtree: true });
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) probe.longest = Math.max(probe.longest, e.duration);
-      }).observe({ type: 'longtask' });
-    });
-    const button = await page.locator('#NextPage').boundingBox();
-    await page.keyboard.press('Shift');  // the music starts
-    // The mouse's own clicks, which wait for nothing in the page.
-    for (let i = 0; i < 8; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 250));
-      await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
-    }
-    await ready(page);
-    const probe = await page.evaluate(() => window.latencyProbe);
+    const probe = await clickLatency(page, ready);
     const slowest = Math.max(...probe.answers);
     console.log(`dense MIDI: ${probe.answers.length} pages turned, each at most ` +
                 `${slowest.toFixed(0)} ms; the longest task ${probe.longest.toFixed(0)} ms; ` +
