@@ -13,6 +13,7 @@
 
 #include "core/shell/player.h"
 #include "core/text.h"
+#include "reader/story_identity.h"
 
 namespace tsuzuri::desktop {
 
@@ -25,14 +26,7 @@ inline constexpr int kSaveProbes = 7;
 // few thousand characters and 703 numbers), far below what would hurt.
 inline constexpr size_t kMaxSaveBytes = size_t{4} << 20;
 
-// Which story file a save belongs to: its absolute path, size and
-// modification time (nanoseconds since 1970-01-01 UTC), so a changed story is told.
-struct StoryIdentity {
-  std::string path;
-  uint64_t size = 0;
-  int64_t modified_ns = 0;
-  bool operator==(const StoryIdentity&) const = default;
-};
+using reader::StoryIdentity;
 
 struct SaveData {
   StoryIdentity story;

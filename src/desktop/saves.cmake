@@ -11,4 +11,4 @@ set(tsuzuri_saves_sources
 add_library(tsuzuri_saves STATIC ${tsuzuri_saves_sources})
 get_filename_component(tsuzuri_saves_src ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 target_include_directories(tsuzuri_saves PUBLIC ${tsuzuri_saves_src})
-target_link_libraries(tsuzuri_saves PUBLIC tsuzuri_core tsuzuri_kit PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(tsuzuri_saves PUBLIC tsuzuri_core tsuzuri_reader tsuzuri_kit PRIVATE nlohmann_json::nlohmann_json)
