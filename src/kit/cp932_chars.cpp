@@ -27,31 +27,15 @@ bool EncodesAs(char16_t ch, uint16_t code) {
 std::vector<Cp932Char> SplitCp932(std::string_view bytes) {
   std::vector<Cp932Char> out;
   out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    auto b = static_cast<uint8_t>(bytes[i]);
+  for (size_t i = 0; i < bytes.size();) {
+    store::Cp932Read read = store::ReadCp932Char(bytes, i);
     Cp932Char c;
     c.offset = static_cast<uint32_t>(i);
-    std::optional<char16_t> ch;
-    uint16_t code = b;
-    if (store::cp932::kLeadRow[b] >= 0) {
-      if (i + 1 < bytes.size()) {
-        code = static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(bytes[i + 1]));
-        ch = Decoded(code);
-        if (ch) c.size = 2;
-      }
-    } else {
-      ch = Decoded(code);
-    }
-    if (ch) {
-      c.ch = *ch;
-      c.decodable = true;
-      c.exact = EncodesAs(*ch, code);
-    } else {
-      c.ch = store::kUndecodable;
-      c.size = 1;
-    }
-    i += c.size;
+    c.size = read.size;
+    c.ch = read.ch;
+    c.decodable = read.decodable;
+    c.exact = read.decodable && EncodesAs(read.ch, read.code);
+    i += read.size;
     out.push_back(c);
   }
   return out;

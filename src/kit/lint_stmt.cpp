@@ -111,67 +111,33 @@ class Simulator {
   // the characters of t that come from the statement.
   Value Eval(TextView t, int depth, bool first_unknown = false, int64_t base = 0) {
     FirstUnknown scope(unknown_first_, first_unknown);
-    int first = ClassAt(t, 0);
-    if (first == kOther) {
-      Fail(calc::kBadStart, t,
-           t[0] == u' ' && depth == 0 ? "the statement is empty: write one, such as 1=AB"
-                                      : "a statement starts with a variable or a number");
-    }
-    Value left;
-    if (first == kLetter) {
-      Use(t, base, true, false);
-      Name(t);
-    } else {
-      left = Number(t);
-      if (first_unknown) left.known = false;
-    }
-    size_t i = 1;
-    while (ClassAt(t, i) > 200) ++i;
-    int op_class = ClassAt(t, i);
-    if (op_class == kOther) {
-      Fail(calc::kNoOperator, t,
-           "an operator (= ! < > ? & + - * /) must follow \"" + ToUtf8(t.substr(0, i)) +
-               "\"; to add 1 to AB, write 1+AB");
-    }
-    Op op = static_cast<Op>(op_class);
-    size_t j = i + 1;
-    int after = ClassAt(t, j);
-    if (after >= 0 && after <= 200) {
-      if (depth == 0 && !first_unknown) {
-        facts.or_equal_fix = OrEqualFix(t, i);
-        facts.operator_fix = EqualityFix(t, i);
-        if (!facts.operator_fix) facts.operator_fix = NegativeStoreFix(t, i);
-      }
-      Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
-    }
-    if (after == kOther) {
-      Fail(calc::kBadOperand, t, "an operand is missing after " + ToUtf8(t.substr(i, 1)));
-    }
-    TextView second = t.substr(j);
-    Value right;
-    bool target = after == kLetter;
+    const calc::Form form = calc::ReadForm(t);
+    if (form.left_named) Use(t, base, true, false);
+    const TextView second = t.substr(std::min(form.operand_at, t.size()));
+    const int64_t second_at = base + static_cast<int64_t>(form.operand_at);
+    if (form.right_named) Use(second, second_at, form.op != Op::kEqual, true);
+    if (form.flaw != calc::Flaw::kNone) FailForm(form, t, depth, first_unknown);
+
+    Value left{true, form.left_number};
+    if (form.left_named || first_unknown) left.known = false;
+    Value right{true, form.right_number};
     std::string target_name;
-    if (target) {
-      Use(second, base + static_cast<int64_t>(j), op != Op::kEqual, true);
-      target_name = Name(second);
-      if (op == Op::kBoth && facts.and_target.empty()) {
+    if (form.right_named) {
+      right = Value{};
+      target_name = ToUtf8(calc::VarName(form.target));
+      if (form.op == Op::kBoth && facts.and_target.empty()) {
         facts.and_target = target_name;
-        facts.and_at = static_cast<size_t>(base + static_cast<int64_t>(j));
+        facts.and_at = static_cast<size_t>(second_at);
       }
-    } else {
-      right = Number(second);
     }
-    size_t k = j;
-    while (ClassAt(t, k) > 200) ++k;
-    bool has_tail = t[k] != u' ';
-    char16_t joiner = t[k];
-    TextView tail = has_tail ? t.substr(k + 1) : TextView();
-    if (op == Op::kDivide && right.known && right.v == 0) {
+    if (form.op == Op::kDivide && right.known && right.v == 0) {
       Fail(calc::kDivisionByZero, t, "the divisor is 0");
     }
-    Value result = has_tail ? WithTail(op, left, right, joiner, tail, t, depth, base + static_cast<int64_t>(k))
-                            : Plain(op, left, right, t);
-    if (!target) return result;
+    const int64_t joiner_at = base + static_cast<int64_t>(form.end_at);
+    Value result = form.has_tail
+                       ? WithTail(form.op, left, right, form.joiner, form.tail, t, depth, joiner_at)
+                       : Plain(form.op, left, right, t);
+    if (!form.right_named) return result;
     facts.stores = true;
     if (depth == 0) {
       facts.yields_zero_by_store = true;
@@ -228,27 +194,38 @@ class Simulator {
     return CharClassOf(t[i]);
   }
 
-  // The upper-case name at the start of t, or the player's name error.
-  std::string Name(TextView t) {
-    std::string name(1, static_cast<char>(t[0] & ~0x20));
-    if (t.size() < 2 || t[1] == u' ') return name;
-    int second = CharClassOf(t[1]);
-    if (second == kLetter) return name + static_cast<char>(t[1] & ~0x20);
-    if (second == kOther) {
-      Fail(WithoutOpenQuote(calc::kBadNameSecond), t,
-           "a variable name is one or two letters, A to ZZ, and is followed by an operator");
+  // The player's report for the form's flaw, with what it means.
+  [[noreturn]] void FailForm(const calc::Form& form, TextView t, int depth, bool first_unknown) {
+    const TextView quoted = t.substr(form.flaw_from);
+    const size_t i = form.op_at;
+    switch (form.flaw) {
+      case calc::Flaw::kBadStart:
+        Fail(calc::kBadStart, t,
+             t[0] == u' ' && depth == 0 ? "the statement is empty: write one, such as 1=AB"
+                                        : "a statement starts with a variable or a number");
+      case calc::Flaw::kBadName:
+        Fail(WithoutOpenQuote(calc::kBadNameSecond), quoted,
+             "a variable name is one or two letters, A to ZZ, and is followed by an operator");
+      case calc::Flaw::kOverflow:
+        Fail(kOverflowMessage, quoted, kRangeHint);
+      case calc::Flaw::kNoOperator:
+        Fail(calc::kNoOperator, t,
+             "an operator (= ! < > ? & + - * /) must follow \"" + ToUtf8(t.substr(0, i)) +
+                 "\"; to add 1 to AB, write 1+AB");
+      case calc::Flaw::kDoubleOperator:
+        if (depth == 0 && !first_unknown) {
+          facts.or_equal_fix = OrEqualFix(t, i);
+          facts.operator_fix = EqualityFix(t, i);
+          if (!facts.operator_fix) facts.operator_fix = NegativeStoreFix(t, i);
+        }
+        Fail(calc::kDoubleOperator, t, DoubleOperatorHint(t, i));
+      case calc::Flaw::kBadOperand:
+        Fail(calc::kBadOperand, t, "an operand is missing after " + ToUtf8(t.substr(i, 1)));
+      case calc::Flaw::kRunsOff:
+      case calc::Flaw::kNone:
+        break;
     }
-    return name;
-  }
-
-  Value Number(TextView t) {
-    size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
-    int64_t v = 0;
-    for (; i < t.size() && CharClassOf(t[i]) == kDigit; ++i) {
-      v = v * 10 + (t[i] - u'0');
-      if (v > std::numeric_limits<int32_t>::max()) Fail(kOverflowMessage, t, kRangeHint);
-    }
-    return Value{true, !t.empty() && t[0] == u'-' ? -v : v};
+    Fail(kInvalidCallMessage, t, "the statement ends where an operand or an operator is still due");
   }
 
   Value Checked(int64_t v, TextView t) {

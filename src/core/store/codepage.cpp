@@ -56,26 +56,28 @@ std::optional<char16_t> Cp932Char(uint16_t code) {
   return ch;
 }
 
+Cp932Read ReadCp932Char(std::string_view bytes, size_t at) {
+  auto b = static_cast<uint8_t>(bytes[at]);
+  if (cp932::kLeadRow[b] >= 0 && at + 1 < bytes.size()) {
+    auto code = static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(bytes[at + 1]));
+    char16_t ch = Entry(code);
+    if (ch != cp932::kNone) return {ch, code, 2, true};
+  }
+  // A bad byte, or a lead byte without its trail: stand in for that one
+  // byte and go on with the next, as Windows does.
+  char16_t ch = Entry(b);
+  if (ch == cp932::kNone) return {kUndecodable, b, 1, false};
+  return {ch, b, 1, true};
+}
+
 Text DecodeCp932(std::string_view bytes) {
   // Every byte, or byte pair, gives at most one character.
   Text text(bytes.size(), u'\0');
   size_t out = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    auto b = static_cast<uint8_t>(bytes[i]);
-    if (cp932::kLeadRow[b] >= 0 && i + 1 < bytes.size()) {
-      char16_t ch = Entry(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(bytes[i + 1])));
-      if (ch != cp932::kNone) {
-        text[out++] = ch;
-        i += 2;
-        continue;
-      }
-    }
-    // A bad byte, or a lead byte without its trail: stand in for that one
-    // byte and go on with the next, as Windows does.
-    char16_t ch = Entry(b);
-    text[out++] = ch == cp932::kNone ? kUndecodable : ch;
-    ++i;
+  for (size_t i = 0; i < bytes.size();) {
+    Cp932Read read = ReadCp932Char(bytes, i);
+    text[out++] = read.ch;
+    i += read.size;
   }
   text.resize(out);
   return text;

@@ -17,6 +17,17 @@ inline constexpr char16_t kUndecodable = u'\u30FB';
 
 Text DecodeCp932(std::string_view bytes);
 
+// One character as DecodeCp932 reads it at a byte offset: a byte pair that
+// decodes, else that one byte (a bad byte, or a lead byte without its trail,
+// stands as kUndecodable and is not decodable).
+struct Cp932Read {
+  char16_t ch = kUndecodable;
+  uint16_t code = 0;  // the byte, or lead byte << 8 | trail byte
+  uint8_t size = 1;   // 1 or 2 bytes
+  bool decodable = false;
+};
+Cp932Read ReadCp932Char(std::string_view bytes, size_t at);
+
 // The character DecodeCp932 reads from one byte (a code under 0x100) or one
 // byte pair (lead byte << 8 | trail byte); nothing when they are not one.
 std::optional<char16_t> Cp932Char(uint16_t code);
