@@ -75,15 +75,6 @@ std::optional<Text> RefusedByPlayers(MediaKind kind, const std::string& path) {
   return audio::RefusedMediumReason(channel, FromUtf8(path));
 }
 
-// Outside as the player judges a name that stays inside: by where its symlinks lead.
-bool LeadsOutside(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  bool outside = store::LeavesStoryFolder(fd, path);
-  ::close(fd);
-  return outside;
-}
-
 MediaProblem OutsideProblem(MediaKind kind, const std::string& as_written) {
   bool stops = kind == MediaKind::kPicture;
   return MediaProblem{stops, std::string(MediaKindName(kind)) + " file \"" + as_written +
@@ -132,7 +123,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
                                           "\" exists only through the Windows lookup rules (as \"" +
                                           path + "\"): name it exactly as on disk"};
   }
-  if (LeadsOutside(path)) return OutsideProblem(kind, as_written);
+  if (store::LeavesStoryFolder(path)) return OutsideProblem(kind, as_written);
   if (kind == MediaKind::kPicture) {
     modules::PictureCheck loaded = modules::CheckPicture(FromUtf8(path));
     if (loaded.error) {
