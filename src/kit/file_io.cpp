@@ -99,8 +99,9 @@ bool ReadWholeFile(const std::string& path, InputKind kind, std::string& content
       contents = std::move(read.bytes);
       return true;
     }
-    reason = read.fault == os::ReadFault::kTooLarge ? too_large
-                                                    : os::ReadFaultText(read.fault, read.error_number);
+    reason = read.fault == os::ReadFault::kTooLarge
+                 ? too_large
+                 : os::ReadFaultText(read.fault, read.error_number);
   } catch (const std::bad_alloc&) {
     reason = "out of memory";
   }

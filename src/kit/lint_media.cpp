@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "audio/medium_check.h"
+#include "core/os/read_file.h"
 #include "core/store/lookup.h"
 #include "modules/picture_client.h"
 
@@ -46,13 +45,9 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The first bytes of a file; empty when it cannot be read.
+// The first bytes of a file; empty when it cannot be read (a FIFO is never waited on).
 std::string Head(const std::string& path, size_t n) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(n, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(n));
-  head.resize(static_cast<size_t>(in.gcount()));
-  return head;
+  return os::ReadRegularFile(path, os::Head(n)).bytes;
 }
 
 std::optional<MediaProblem> CheckAudioKind(MediaKind kind, const std::string& path,

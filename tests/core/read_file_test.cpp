@@ -102,9 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"regular", FileOf("abc"), kTen, ReadFault::kNone, "no fault", "abc", 3},
         ReadCase{"empty", FileOf(""), kTen, ReadFault::kNone, "no fault", "", 0},
         ReadCase{"at the cap", FileOf("abcd"), kFour, ReadFault::kNone, "no fault", "abcd", 4},
-        ReadCase{"over the cap", FileOf("abcde"), kFour, ReadFault::kTooLarge, "file too large", "", 0},
-        ReadCase{"head of a longer file", FileOf("abcdef"), kHeadFour, ReadFault::kNone,
-                 "no fault", "abcd", 6},
+        ReadCase{"over the cap", FileOf("abcde"), kFour, ReadFault::kTooLarge, "file too large", "",
+                 0},
+        ReadCase{"head of a longer file", FileOf("abcdef"), kHeadFour, ReadFault::kNone, "no fault",
+                 "abcd", 6},
         ReadCase{"FIFO", Fifo, kTen, ReadFault::kNotRegular,
                  "not a regular file (a FIFO or a device)", "", 0},
         ReadCase{"FIFO, head only", Fifo, kHeadFour, ReadFault::kNotRegular,
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadRegularFile, FillsAByteVectorAsWell) {
   TempDir dir;
   dir.Write("file", "\x01\xFF");
-  FileRead<std::vector<uint8_t>> read = ReadRegularFile<std::vector<uint8_t>>(dir.Path("file"), kTen);
+  FileRead<std::vector<uint8_t>> read =
+      ReadRegularFile<std::vector<uint8_t>>(dir.Path("file"), kTen);
   EXPECT_EQ(read.bytes, (std::vector<uint8_t>{0x01, 0xFF}));
 }
 

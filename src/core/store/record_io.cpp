@@ -55,7 +55,9 @@ void CheckRecordNumber(int64_t n) {
 
 RecordFd::RecordFd(const std::string& path, os::Access access) : path_(path) {
   os::Opened opened = OpenAsStoryNames(path, access, opened_);
-  if (!opened.file.IsOpen()) FileError(kOpenFailedMessage, SystemReason(opened.error_number), path_);
+  if (!opened.file.IsOpen()) {
+    FileError(kOpenFailedMessage, SystemReason(opened.error_number), path_);
+  }
   file_ = std::move(opened.file);
   int error_number = 0;
   std::optional<os::FileInfo> info = os::Stat(file_, error_number);
