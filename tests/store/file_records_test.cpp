@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -218,6 +219,35 @@ TEST(HeldRecords, KeepsWhatItReadFirst) {
   ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 1), u"one");
   fs::remove(dir.Path("msg.txt"));
   EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+}
+
+// A watch told what to answer: it hears no change, and accepts a file or not.
+class ToldWatch : public ChangeWatch {
+ public:
+  explicit ToldWatch(bool accepts, int* watched) : accepts_(accepts), watched_(watched) {}
+  bool Watch(const std::string&, const os::File& file) override {
+    ++*watched_;
+    return accepts_ && file.IsOpen();
+  }
+  bool Changed() override { return false; }
+
+ private:
+  bool accepts_;
+  int* watched_;
+};
+
+// Only a file its watch accepts is held: one it refuses is read anew each time.
+TEST(FileRecords, HoldsOnlyWhatItsWatchAccepts) {
+  for (bool accepts : {true, false}) {
+    TempDir dir;
+    WriteBytes(dir.Path("msg.txt"), kBefore);
+    int watched = 0;
+    FileRecords records(std::make_unique<ToldWatch>(accepts, &watched));
+    ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+    WriteBytes(dir.Path("msg.txt"), Record("one") + Record("new"));
+    EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), accepts ? u"two" : u"new") << accepts;
+    EXPECT_EQ(watched, accepts ? 1 : 2) << accepts;
+  }
 }
 
 }  // namespace
