@@ -14,6 +14,7 @@
 
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "kit/inotify_watch.h"
 #include "quiet_host.h"
 
 namespace {
@@ -61,7 +62,7 @@ BENCHMARK(ReadRec)->Unit(benchmark::kMillisecond);
 // The player's records: the file held in memory, inotify asked once a millisecond.
 void HeldReadRec(benchmark::State& state) {
   const std::string path = (StoryDir() / "msg.txt").string();
-  store::FileRecords records;
+  store::FileRecords records(kit::MakeInotifyWatch());
   for (auto _ : state) {
     for (int i = 0; i < kIterations; ++i) benchmark::DoNotOptimize(records.ReadRec(path, 1));
   }
@@ -74,7 +75,7 @@ void LoopStory(benchmark::State& state) {
   fs::current_path(StoryDir());
   for (auto _ : state) {
     QuietHost host;
-    store::FileRecords records;
+    store::FileRecords records(kit::MakeInotifyWatch());
     shell::Player player(host, records);
     try {
       player.OnMainLoad();

@@ -31,6 +31,7 @@
 #include "core/platform/silent_device.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
+#include "kit/inotify_watch.h"
 #include "desktop/backlog_view.h"
 #include "desktop/comforts.h"
 #include "desktop/fonts.h"
@@ -194,7 +195,7 @@ int ToFirstChoice(bool skip, const char* dir) {
   options.start_record = 2;
   FirstChoice first(skip ? "skip (Ctrl held)" : "\"▼\" pressed at once");
   p.host.SetObserver(&first);
-  if (!p.Start(std::make_unique<store::FileRecords>(), std::move(options))) return 1;
+  if (!p.Start(std::make_unique<store::FileRecords>(kit::MakeInotifyWatch()), std::move(options))) return 1;
   desktop::Comforts comforts(p.host, Options(true));
   first.Restart();
   if (skip) {

@@ -2,15 +2,13 @@
 #include "audio/fluid_engine.h"
 
 #include <SDL2/SDL_mixer.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "audio/story_programs.h"
+#include "core/os/read_file.h"
 
 namespace tsuzuri::audio {
 
@@ -24,13 +22,9 @@ constexpr int kPolyphony = 64;
 
 // The SoundFont must be a regular file: FluidSynth would block reading a FIFO.
 std::optional<std::string> SoundFontProblem(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::string(std::strerror(errno));
-  struct stat st;
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  if (!regular) return std::string("not a regular file");
-  return std::nullopt;
+  os::CheckedFile font = os::OpenRegularFile(path, os::Head(0));
+  if (font.fault == os::ReadFault::kNone) return std::nullopt;
+  return os::ReadFaultText(font.fault, font.error_number);
 }
 
 int16_t ToS16(float sample) {

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "audio/fluid_font.h"
 
-#include <fcntl.h>
 #include <glib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "audio/cut_soundfont.h"
+#include "core/os/read_file.h"
 
 namespace tsuzuri::audio {
 namespace {
@@ -63,7 +61,7 @@ std::string Register(std::shared_ptr<const CutSoundFont> cut) {
 
 struct OpenCut {
   std::shared_ptr<const CutSoundFont> cut;
-  int fd = -1;
+  os::File file;
   uint64_t at = 0;
 };
 
@@ -75,22 +73,16 @@ void* OpenCutFile(const char* name) {
     if (found == Cuts().end()) return nullptr;
     cut = found->second;
   }
-  int fd = ::open(cut->Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) != cut->RealSize()) {
-    ::close(fd);
-    return nullptr;
-  }
-  return new OpenCut{std::move(cut), fd, 0};
+  os::CheckedFile opened = os::OpenRegularFile(cut->Path(), os::Head(0));
+  if (opened.fault != os::ReadFault::kNone || opened.size != cut->RealSize()) return nullptr;
+  return new OpenCut{std::move(cut), std::move(opened.file), 0};
 }
 
 int ReadCutFile(void* buffer, fluid_long_long_t count, void* handle) {
   auto* file = static_cast<OpenCut*>(handle);
   if (count < 0) return FLUID_FAILED;
   auto bytes = static_cast<uint64_t>(count);
-  if (!file->cut->Read(file->fd, file->at, static_cast<uint8_t*>(buffer), bytes)) {
+  if (!file->cut->Read(file->file.Fd(), file->at, static_cast<uint8_t*>(buffer), bytes)) {
     return FLUID_FAILED;
   }
   file->at += bytes;
@@ -115,9 +107,7 @@ fluid_long_long_t TellCutFile(void* handle) {
 }
 
 int CloseCutFile(void* handle) {
-  auto* file = static_cast<OpenCut*>(handle);
-  ::close(file->fd);
-  delete file;
+  delete static_cast<OpenCut*>(handle);
   return FLUID_OK;
 }
 

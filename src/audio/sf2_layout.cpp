@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "audio/sf2_layout.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
+
+#include "core/os/read_file.h"
 
 namespace tsuzuri::audio {
 namespace {
@@ -21,32 +19,20 @@ bool IsId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0;
 
 class FontFile {
  public:
-  explicit FontFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
-  ~FontFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FontFile(const FontFile&) = delete;
-  FontFile& operator=(const FontFile&) = delete;
+  explicit FontFile(const std::string& path) : opened_(os::OpenRegularFile(path, os::Head(0))) {}
 
   std::optional<uint64_t> RegularSize() const {
-    struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return static_cast<uint64_t>(st.st_size);
+    if (opened_.fault != os::ReadFault::kNone) return std::nullopt;
+    return opened_.size;
   }
   bool Read(uint64_t at, uint8_t* out, size_t count) const {
-    while (count > 0) {
-      ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(at));
-      if (got <= 0) return false;
-      out += got;
-      at += static_cast<uint64_t>(got);
-      count -= static_cast<size_t>(got);
-    }
-    return true;
+    os::Transfer got =
+        os::ReadAt(opened_.file, reinterpret_cast<char*>(out), count, static_cast<int64_t>(at));
+    return got.bytes == count;
   }
 
  private:
-  int fd_;
+  os::CheckedFile opened_;
 };
 
 // A list chunk's header at `at`: "LIST", its size, its type.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/os/read_file.h"
 #include "kit/owned_fd.h"
 #include "kit/record_image.h"
 #include "kit/replace_file.h"
@@ -19,25 +20,6 @@ namespace tsuzuri::kit {
 namespace {
 
 std::string ErrnoText(int error) { return std::strerror(error); }
-
-bool ReadAll(int fd, size_t max_bytes, std::string& contents, std::string& reason) {
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = ErrnoText(errno);
-      return false;
-    }
-    if (n == 0) break;
-    // The file may have grown since it was measured.
-    if (data.size() + static_cast<size_t>(n) > max_bytes) return false;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  contents = std::move(data);
-  return true;
-}
 
 // The file a name finally stands for: each symlink on the last component is
 // followed (a dangling one names the file it would create). False on a loop.
@@ -65,7 +47,7 @@ bool FollowLinks(std::string& path, std::string& reason) {
 // Written in place: nothing to rename over a FIFO or a device.
 bool WriteInto(const std::string& path, const std::string& contents, std::string& reason) {
   Fd out{::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)};
-  if (out.fd < 0 || !WriteAll(out.fd, contents)) {
+  if (out.Fd() < 0 || !WriteAll(out.Fd(), contents)) {
     reason = ErrnoText(errno);
     return false;
   }
@@ -111,27 +93,18 @@ bool ReadWholeFile(const std::string& path, InputKind kind, std::string& content
   size_t max_bytes = records ? limit.RecordFileBytes() : limit.SourceBytes();
   std::string too_large = records ? "larger than a story can hold: at most " + limit.RecordFileText()
                                   : "larger than a story source may be: at most " + limit.SourceText();
-  Fd in{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-  struct stat st;
-  if (in.fd < 0 || ::fstat(in.fd, &st) != 0) {
-    reason = ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    return false;
-  }
-  if (static_cast<uintmax_t>(st.st_size) > max_bytes) {
-    reason = too_large;
-    return false;
-  }
   try {
-    if (ReadAll(in.fd, max_bytes, contents, reason)) return true;
+    os::FileRead<std::string> read = os::ReadRegularFile(path, os::Whole(max_bytes));
+    if (read.fault == os::ReadFault::kNone) {
+      contents = std::move(read.bytes);
+      return true;
+    }
+    reason = read.fault == os::ReadFault::kTooLarge
+                 ? too_large
+                 : os::ReadFaultText(read.fault, read.error_number);
   } catch (const std::bad_alloc&) {
     reason = "out of memory";
-    return false;
   }
-  if (reason.empty()) reason = too_large;
   return false;
 }
 

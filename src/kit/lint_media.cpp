@@ -5,9 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "audio/medium_check.h"
+#include "core/os/read_file.h"
 #include "core/store/lookup.h"
 #include "modules/picture_client.h"
 
@@ -46,13 +45,9 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The first bytes of a file; empty when it cannot be read.
+// The first bytes of a file; empty when it cannot be read (a FIFO is never waited on).
 std::string Head(const std::string& path, size_t n) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(n, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(n));
-  head.resize(static_cast<size_t>(in.gcount()));
-  return head;
+  return os::ReadRegularFile(path, os::Head(n)).bytes;
 }
 
 std::optional<MediaProblem> CheckAudioKind(MediaKind kind, const std::string& path,
@@ -73,15 +68,6 @@ std::optional<Text> RefusedByPlayers(MediaKind kind, const std::string& path) {
   audio::Channel channel =
       kind == MediaKind::kMusic ? audio::Channel::kMusic : audio::Channel::kSound;
   return audio::RefusedMediumReason(channel, FromUtf8(path));
-}
-
-// Outside as the player judges a name that stays inside: by where its symlinks lead.
-bool LeadsOutside(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  bool outside = store::LeavesStoryFolder(fd, path);
-  ::close(fd);
-  return outside;
 }
 
 MediaProblem OutsideProblem(MediaKind kind, const std::string& as_written) {
@@ -132,7 +118,7 @@ std::optional<MediaProblem> FolderMediaChecker::CheckUncached(MediaKind kind, co
                                           "\" exists only through the Windows lookup rules (as \"" +
                                           path + "\"): name it exactly as on disk"};
   }
-  if (LeadsOutside(path)) return OutsideProblem(kind, as_written);
+  if (store::LeavesStoryFolder(path)) return OutsideProblem(kind, as_written);
   if (kind == MediaKind::kPicture) {
     modules::PictureCheck loaded = modules::CheckPicture(FromUtf8(path));
     if (loaded.error) {

@@ -1,29 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A file descriptor closed when it goes out of scope, and a whole write to one.
+// The owned file descriptor, and a whole write to one.
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
+#include "core/os/file.h"
+
 namespace tsuzuri::kit {
 
-struct Fd {
-  int fd = -1;
-  Fd() = default;
-  explicit Fd(int f) : fd(f) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  int Release() {
-    int f = fd;
-    fd = -1;
-    return f;
-  }
-};
+// The one owned descriptor, as the kit has long called it.
+using Fd = os::File;
 
 // False with errno set when a write fails; a short write goes on.
 inline bool WriteAll(int fd, std::string_view bytes) {

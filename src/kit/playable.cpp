@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kit/file_io.h"
+#include "kit/inotify_watch.h"
 #include "kit/source_files.h"
 #include "kit/story_input.h"
 #include "core/error.h"
@@ -62,7 +63,7 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
         << ": this plays the older records; pack the source again, or play it directly ("
         << stale << ") [stale-source]\n";
   }
-  return std::make_unique<store::FileRecords>();
+  return std::make_unique<store::FileRecords>(MakeInotifyWatch());
 }
 
 std::map<std::string, int> PlayableNames(const std::string& path) {

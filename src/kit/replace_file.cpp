@@ -65,9 +65,9 @@ std::vector<std::string> TempNames(int dir_fd, const std::string& base) {
 bool RemoveIfStale(int dir_fd, const std::string& name) {
   Fd fd{::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   struct stat st;
-  if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) return false;
+  if (fd.Fd() < 0 || ::fstat(fd.Fd(), &st) != 0) return false;
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) return false;
-  if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return false;
+  if (::flock(fd.Fd(), LOCK_EX | LOCK_NB) != 0) return false;
   struct stat now;
   if (::fstatat(dir_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (now.st_dev != st.st_dev || now.st_ino != st.st_ino) return false;
@@ -123,9 +123,9 @@ void Lock(int fd) {
 // An unnamed file in the target's folder, locked; false where the file
 // system has none.
 bool OpenUnnamed(const std::string& path, Temp& temp) {
-  temp.fd.fd = ::open(Split(path).dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (temp.fd.fd < 0) return false;
-  Lock(temp.fd.fd);
+  temp.fd = Fd(::open(Split(path).dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (temp.fd.Fd() < 0) return false;
+  Lock(temp.fd.Fd());
   return true;
 }
 
@@ -144,7 +144,7 @@ bool OpenNamed(const std::string& path, Temp& temp) {
       return false;
     }
     if (st.st_nlink == 0) continue;
-    temp.fd.fd = made.Release();
+    temp.fd = std::move(made);
     temp.name = std::move(name);
     return true;
   }
@@ -154,13 +154,13 @@ bool OpenNamed(const std::string& path, Temp& temp) {
 
 // Names the written unnamed file beside path, so that it can be renamed over it.
 bool LinkUnnamed(const std::string& path, Temp& temp) {
-  const std::string proc = "/proc/self/fd/" + std::to_string(temp.fd.fd);
+  const std::string proc = "/proc/self/fd/" + std::to_string(temp.fd.Fd());
   for (int tries = 0; tries < kNameTries; ++tries) {
     std::string name = path + kTempMark + RandomTail();
     int linked = ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
     // Without /proc, only a privileged process can link the descriptor itself.
     if (linked != 0 && errno != EEXIST)
-      linked = ::linkat(temp.fd.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+      linked = ::linkat(temp.fd.Fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
       temp.name = std::move(name);
       return true;
@@ -171,15 +171,15 @@ bool LinkUnnamed(const std::string& path, Temp& temp) {
 }
 
 bool WriteSynced(const Temp& temp, const std::string& contents, const struct stat* old) {
-  TakeAttributes(temp.fd.fd, old);
-  return WriteAll(temp.fd.fd, contents) && ::fsync(temp.fd.fd) == 0;
+  TakeAttributes(temp.fd.Fd(), old);
+  return WriteAll(temp.fd.Fd(), contents) && ::fsync(temp.fd.Fd()) == 0;
 }
 
 // The close is checked before the rename (it reports a late write error); a
 // duplicate keeps the lock meanwhile, so that no cleaner takes the file.
 bool CloseAndRename(Temp& temp, const std::string& path) {
-  Fd lock{::dup(temp.fd.fd)};
-  if (lock.fd < 0) return false;
+  Fd lock{::dup(temp.fd.Fd())};
+  if (lock.Fd() < 0) return false;
   if (::close(temp.fd.Release()) != 0 && errno != EINTR) return false;
   if (::rename(temp.name.c_str(), path.c_str()) != 0) return false;
   temp.renamed = true;
@@ -204,10 +204,10 @@ bool ReplaceThroughNamed(const std::string& path, const std::string& contents,
 int RemoveStaleTemps(const std::string& path) {
   const PathParts parts = Split(path);
   Fd dir{::open(parts.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return 0;
+  if (dir.Fd() < 0) return 0;
   int removed = 0;
-  for (const std::string& name : TempNames(dir.fd, parts.base)) {
-    if (RemoveIfStale(dir.fd, name)) ++removed;
+  for (const std::string& name : TempNames(dir.Fd(), parts.base)) {
+    if (RemoveIfStale(dir.Fd(), name)) ++removed;
   }
   return removed;
 }

@@ -10,11 +10,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "core/error.h"
 #include "core/store/record_file.h"
+#include "kit/inotify_watch.h"
 #include "record_bytes.h"
 
 namespace tsuzuri::store {
@@ -34,6 +36,12 @@ Text Outcome(Call call) {
     return u"report: " + error.BoxText();
   }
 }
+
+// The records as the native players hold them: watched through inotify.
+class WatchedRecords : public FileRecords {
+ public:
+  WatchedRecords() : FileRecords(kit::MakeInotifyWatch()) {}
+};
 
 // A change the inotify watch must hear of in time.
 void WaitPastTheCheckInterval() {
@@ -60,7 +68,7 @@ TEST_P(FileRecordsChangeTest, NextReadSeesWhatReadRecSees) {
   TempDir dir;
   const std::string msg = dir.Path("msg.txt");
   WriteBytes(msg, kBefore);
-  FileRecords records;
+  WatchedRecords records;
   ASSERT_EQ(records.ReadRec(msg, 2), u"two");
   ASSERT_EQ(records.ReadRec(msg, 1), u"one");
   GetParam().change(dir);
@@ -110,7 +118,7 @@ TEST(FileRecords, ChangesToALinkedFileAreSeen) {
   TempDir dir;
   WriteBytes(dir.Path("real.txt"), kBefore);
   fs::create_symlink(dir.Path("real.txt"), dir.Path("msg.txt"));
-  FileRecords records;
+  WatchedRecords records;
   ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
   RenameOver(dir, kBefore);  // the link itself is replaced by a file
   WriteBytes(dir.Path("msg.txt"), Record("one") + Record("new"));
@@ -130,7 +138,7 @@ void ExpectOwnWriteSeenAtOnce() {
 }
 
 TEST(FileRecords, ARecordThisProcessWritesIsSeenAtOnce) {
-  ExpectOwnWriteSeenAtOnce<FileRecords>();
+  ExpectOwnWriteSeenAtOnce<WatchedRecords>();
 }
 
 // A story names its file the Windows way; a file later made with the name as
@@ -142,7 +150,7 @@ TEST(FileRecords, TheSpellingAsWrittenWinsOnceItExists) {
   const std::string as_written = dir.Path("Story") + "\\MSG.TXT";
   fs::path old = fs::current_path();
   fs::current_path(dir.Root());
-  FileRecords records;
+  WatchedRecords records;
   EXPECT_EQ(records.ReadRec("Story\\MSG.TXT", 2), u"two");
   WriteBytes("Story\\MSG.TXT", Record("one") + Record("exact"));
   WaitPastTheCheckInterval();
@@ -157,13 +165,13 @@ TEST(FileRecords, RefusesWhatReadRecRefuses) {
   TempDir dir;
   fs::create_directory(dir.Path("folder"));
   for (const std::string& path : {dir.Path("folder"), dir.Path("none.txt"), std::string("/dev/null")}) {
-    FileRecords records;
+    WatchedRecords records;
     EXPECT_EQ(Outcome([&] { return records.ReadRec(path, 1); }),
               Outcome([&] { return ReadRec(path, 1); }))
         << path;
   }
   WriteBytes(dir.Path("msg.txt"), kBefore);
-  FileRecords records;
+  WatchedRecords records;
   EXPECT_EQ(Outcome([&] { return records.ReadRec(dir.Path("msg.txt"), 0); }),
             Outcome([&] { return ReadRec(dir.Path("msg.txt"), 0); }));
 }
@@ -211,6 +219,35 @@ TEST(HeldRecords, KeepsWhatItReadFirst) {
   ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 1), u"one");
   fs::remove(dir.Path("msg.txt"));
   EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+}
+
+// A watch told what to answer: it hears no change, and accepts a file or not.
+class ToldWatch : public ChangeWatch {
+ public:
+  explicit ToldWatch(bool accepts, int* watched) : accepts_(accepts), watched_(watched) {}
+  bool Watch(const std::string&, const os::File& file) override {
+    ++*watched_;
+    return accepts_ && file.IsOpen();
+  }
+  bool Changed() override { return false; }
+
+ private:
+  bool accepts_;
+  int* watched_;
+};
+
+// Only a file its watch accepts is held: one it refuses is read anew each time.
+TEST(FileRecords, HoldsOnlyWhatItsWatchAccepts) {
+  for (bool accepts : {true, false}) {
+    TempDir dir;
+    WriteBytes(dir.Path("msg.txt"), kBefore);
+    int watched = 0;
+    FileRecords records(std::make_unique<ToldWatch>(accepts, &watched));
+    ASSERT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), u"two");
+    WriteBytes(dir.Path("msg.txt"), Record("one") + Record("new"));
+    EXPECT_EQ(records.ReadRec(dir.Path("msg.txt"), 2), accepts ? u"two" : u"new") << accepts;
+    EXPECT_EQ(watched, accepts ? 1 : 2) << accepts;
+  }
 }
 
 }  // namespace

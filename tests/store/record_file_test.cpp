@@ -419,7 +419,7 @@ TEST_F(RecordFileTest, QueryRecordDamage) {
 TEST(FileRecords, ReadsThroughTheStore) {
   TempDir dir;
   WriteBytes(dir.Path("msg.txt"), Record("one") + Record("two"));
-  FileRecords records;
+  FileRecords records(nullptr);
   RecordSource& source = records;
   EXPECT_EQ(source.ReadRec(dir.Path("msg.txt"), 2), u"two");
 }

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/store/lookup.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include "core/os/read_file.h"
 
 namespace tsuzuri::store {
 
@@ -82,106 +76,58 @@ StoryFile Fault(FileFault fault, int error_number = 0) {
   return file;
 }
 
-FileFault OpenFault(int error_number) {
-  return error_number == ENOENT || error_number == ENOTDIR ? FileFault::kMissing
-                                                           : FileFault::kUnreadable;
+FileFault StoreFault(os::ReadFault fault) {
+  switch (fault) {
+    case os::ReadFault::kNone:
+      return FileFault::kNone;
+    case os::ReadFault::kMissing:
+      return FileFault::kMissing;
+    case os::ReadFault::kFolder:
+      return FileFault::kFolder;
+    case os::ReadFault::kNotRegular:
+      return FileFault::kNotRegular;
+    case os::ReadFault::kTooLarge:
+      return FileFault::kTooLarge;
+    case os::ReadFault::kOutside:
+      return FileFault::kEscapes;
+    case os::ReadFault::kUnreadable:
+      return FileFault::kUnreadable;
+  }
+  return FileFault::kUnreadable;
 }
 
-// Reads at most max_bytes + 1 bytes, so an oversized file shows itself even
-// when it grew after fstat.
-StoryFile ReadAll(int fd, size_t max_bytes) {
-  StoryFile file;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Fault(FileFault::kUnreadable, errno);
-    if (got == 0) return file;
-    file.bytes.insert(file.bytes.end(), buf, buf + got);
-    if (file.bytes.size() > max_bytes) return Fault(FileFault::kTooLarge);
+os::ReadFault OsFault(FileFault fault) {
+  switch (fault) {
+    case FileFault::kFolder:
+      return os::ReadFault::kFolder;
+    case FileFault::kNotRegular:
+      return os::ReadFault::kNotRegular;
+    case FileFault::kTooLarge:
+      return os::ReadFault::kTooLarge;
+    default:
+      return os::ReadFault::kUnreadable;
   }
 }
 
-// Up to head_bytes of the file's start; the rest is left unread.
-StoryFile ReadHead(int fd, size_t head_bytes) {
-  StoryFile file;
-  file.bytes.resize(head_bytes);
-  size_t have = 0;
-  while (have < head_bytes) {
-    ssize_t got = ::read(fd, file.bytes.data() + have, head_bytes - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Fault(FileFault::kUnreadable, errno);
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  file.bytes.resize(have);
-  return file;
-}
-
-// head_only: a file longer than limit is no fault, and only limit bytes are read.
-StoryFile ReadOpen(int fd, size_t limit, bool head_only) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return Fault(FileFault::kUnreadable, errno);
-  if (S_ISDIR(st.st_mode)) return Fault(FileFault::kFolder);
-  if (!S_ISREG(st.st_mode)) return Fault(FileFault::kNotRegular);
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (!head_only && size > limit) return Fault(FileFault::kTooLarge);
-  StoryFile file = head_only ? ReadHead(fd, limit) : ReadAll(fd, limit);
-  file.size = head_only ? std::max<uint64_t>(size, file.bytes.size()) : file.bytes.size();
-  return file;
-}
-
-// Where an open file really is, every symlink followed; "" when unknown.
-std::string RealPathOf(int fd, const std::string& path) {
-  std::string link = "/proc/self/fd/" + std::to_string(fd);
-  std::string real(PATH_MAX, '\0');
-  ssize_t n = ::readlink(link.c_str(), real.data(), real.size());
-  if (n > 0 && real[0] == '/') {
-    real.resize(static_cast<size_t>(n));
-    return real;
-  }
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return "";
-  real = resolved;
-  std::free(resolved);
-  return real;
-}
-
-bool IsWithin(const std::string& real, const std::string& folder) {
-  if (folder == "/") return true;
-  return real.compare(0, folder.size(), folder) == 0 &&
-         (real.size() == folder.size() || real[folder.size()] == '/');
-}
-
-// The checks of every story file read; head_only as for ReadOpen.
+// The checks of every story file read; head_only: only the first limit bytes.
 StoryFile ReadChecked(const std::string& as_written, size_t limit, bool head_only) {
   if (as_written.empty()) return Fault(FileFault::kEmptyName);
   // No file name holds NUL; the system call would read the name only up to it.
   if (as_written.find('\0') != std::string::npos) return Fault(FileFault::kMissing, ENOENT);
   if (EscapesStoryFolder(as_written)) return Fault(FileFault::kEscapes);
-  std::string path = ResolveStoryPath(as_written);
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Fault(OpenFault(errno), errno);
   // A symlink inside the folder may lead out of it: judged by where it leads.
-  StoryFile file =
-      LeavesStoryFolder(fd, path) ? Fault(FileFault::kEscapes) : ReadOpen(fd, limit, head_only);
-  ::close(fd);
+  os::FileRead<std::vector<uint8_t>> read = os::ReadRegularFile<std::vector<uint8_t>>(
+      ResolveStoryPath(as_written), head_only ? os::Head(limit, ".") : os::Whole(limit, "."));
+  StoryFile file = Fault(StoreFault(read.fault), read.error_number);
+  file.bytes = std::move(read.bytes);
+  file.size = read.size;
   return file;
 }
 
 }  // namespace
 
-bool LeavesStoryFolder(int fd, const std::string& path) {
-  std::string real = RealPathOf(fd, path);
-  char* cwd = ::getcwd(nullptr, 0);
-  if (real.empty() || cwd == nullptr) {
-    std::free(cwd);
-    return false;
-  }
-  bool inside = IsWithin(real, cwd);
-  std::free(cwd);
-  return !inside;
+bool LeavesStoryFolder(const std::string& path) {
+  return os::OpenRegularFile(path, os::Head(0, ".")).fault == os::ReadFault::kOutside;
 }
 
 bool EscapesStoryFolder(const std::string& as_written) {
@@ -235,16 +181,9 @@ std::string FaultText(const StoryFile& file) {
       return "outside the story's folder";
     case FileFault::kMissing:
       return "no such file";
-    case FileFault::kFolder:
-      return "a folder, not a file";
-    case FileFault::kNotRegular:
-      return "not a regular file (a FIFO or a device)";
-    case FileFault::kTooLarge:
-      return "file too large";
-    case FileFault::kUnreadable:
-      return std::strerror(file.error_number);
+    default:
+      return os::ReadFaultText(OsFault(file.fault), file.error_number);
   }
-  return "unreadable";
 }
 
 }  // namespace tsuzuri::store

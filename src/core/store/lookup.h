@@ -22,9 +22,9 @@ std::string ResolveStoryPath(const std::string& as_written);
 // current folder with "..", counting both "/" and "\" as separators.
 bool EscapesStoryFolder(const std::string& as_written);
 
-// True when the open file fd (opened as path) lies outside the current folder
-// once every symlink is followed; false when that cannot be told.
-bool LeavesStoryFolder(int fd, const std::string& path);
+// True when the file path names lies outside the current folder once every
+// symlink is followed; false when that cannot be told.
+bool LeavesStoryFolder(const std::string& path);
 
 enum class FileFault {
   kNone,

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/store/record_file.h"
 
-#include <fcntl.h>
-
 #include <array>
 #include <optional>
 #include <string_view>
@@ -22,7 +20,7 @@ constexpr int64_t kLastCountable = kMaxRecords;  // CountRecs counts in 16 bits
 // wholly past the end of the file. Reads within the record only.
 std::optional<Text> ReadRecord(const std::string& path, int64_t n, int rec_len) {
   CheckRecordNumber(n);
-  RecordFd file(path, O_RDONLY);
+  RecordFd file(path, os::Access::kRead);
   std::array<char, kMaxRecLen> buf;
   size_t got = file.ReadAt(buf.data(), rec_len, (n - 1) * rec_len);
   return RecordFromBytes(buf.data(), got, n, rec_len, path);
@@ -55,7 +53,7 @@ void WriteRec(const std::string& path, TextView text, int16_t n) {
   record[1] = static_cast<char>(encoded.bytes.size() >> 8);
   encoded.bytes.copy(record.data() + kLengthBytes, kRoom);
   // Writing past the end leaves a hole that reads as zero: empty records.
-  RecordFd file(path, O_WRONLY | O_CREAT);
+  RecordFd file(path, os::Access::kCreateWrite);
   file.WriteAt(record.data(), record.size(), (int64_t{n} - 1) * kRecLen);
   NoteRecordWritten();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/os/file.h"
 #include "core/text.h"
 
 namespace tsuzuri::store {
@@ -61,22 +62,34 @@ class RecordSource {
   virtual Text ReadRec(const std::string& msg_path, int16_t n) = 0;
 };
 
+// Hears of changes to the record files FileRecords holds. The core watches
+// nothing itself: a native player gives it one (kit/inotify_watch.h).
+class ChangeWatch {
+ public:
+  virtual ~ChangeWatch() = default;
+  // Starts watching file, just opened as opened_path, and every folder on the
+  // way to it; false when a change to it could go unheard, so it is not held.
+  virtual bool Watch(const std::string& opened_path, const os::File& file) = 0;
+  // True when anything watched may have changed since the last call.
+  virtual bool Changed() = 0;
+};
+
 // The player's records, read as ReadRec reads them, with each record file
-// held in memory from its first read until it changes: inotify watches the
-// file and every folder on its path, and the events are looked at before a
+// held in memory from its first read until it changes: the watch hears of
+// changes to the file and every folder on its path, and is asked before a
 // read once kChangeCheckInterval has passed since the last look, so a change
 // is seen by every read starting that long after it (a record written by this
-// process, at once). Any event on a watched folder drops every file held.
+// process, at once). Any change heard drops every file held.
 // The refusals and reports are those of ReadRec: a file that cannot be held
-// (no inotify, a symbolic link on its path, a network or unknown file system,
-// over kMaxCachedBytes) is read anew each time. Paths are taken as the
-// player's working folder, which does not change while it plays, resolves them.
+// (no watch, one that refuses it, over kMaxCachedBytes) is read anew each
+// time. Paths are taken as the player's working folder, which does not change
+// while it plays, resolves them.
 class FileRecords : public RecordSource {
  public:
   static constexpr auto kChangeCheckInterval = std::chrono::milliseconds(1);
   static constexpr int64_t kMaxCachedBytes = int64_t{kMaxRecords} * kRecLen * 2;
 
-  FileRecords();
+  explicit FileRecords(std::unique_ptr<ChangeWatch> watch);
   ~FileRecords() override;
   FileRecords(const FileRecords&) = delete;
   FileRecords& operator=(const FileRecords&) = delete;

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/store/record_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "core/error.h"
+#include "core/os/file.h"
 #include "core/store/codepage.h"
 #include "core/store/lookup.h"
 #include "core/store/record_file.h"
@@ -31,16 +28,16 @@ Text SystemReason(int error) { return FromUtf8(std::strerror(error)); }
 // Opens path the way ResolveStoryPath finds it. A name that opens as written is
 // what the lookup would return, so reading pays for the lookup only on a miss;
 // creating a file must look first, or it would make a second spelling.
-int OpenAsStoryNames(const std::string& path, int flags, std::string& opened) {
-  if (!(flags & O_CREAT)) {
-    int fd = ::open(path.c_str(), flags);
-    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) {
+os::Opened OpenAsStoryNames(const std::string& path, os::Access access, std::string& opened) {
+  if (access != os::Access::kCreateWrite) {
+    os::Opened first = os::OpenFile(path, access);
+    if (first.file.IsOpen() || (first.error_number != ENOENT && first.error_number != ENOTDIR)) {
       opened = path;
-      return fd;
+      return first;
     }
   }
   opened = ResolveStoryPath(path);
-  return ::open(opened.c_str(), flags, 0666);
+  return os::OpenFile(opened, access);
 }
 
 }  // namespace
@@ -56,45 +53,33 @@ void CheckRecordNumber(int64_t n) {
   if (n < 1) throw FatalError(QuotedReport(kBadRecordNumberMessage, DecimalText(n)));
 }
 
-RecordFd::RecordFd(const std::string& path, int flags) : path_(path) {
-  fd_ = OpenAsStoryNames(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, opened_);
-  if (fd_ < 0) FileError(kOpenFailedMessage, SystemReason(errno), path_);
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) Fail(kOpenFailedMessage, SystemReason(errno));
-  if (S_ISDIR(st.st_mode)) Fail(kOpenFailedMessage, SystemReason(EISDIR));
-  if (!S_ISREG(st.st_mode)) Fail(kOpenFailedMessage, u"Not a regular file");
-  size_ = st.st_size;
-}
-
-RecordFd::~RecordFd() {
-  if (fd_ >= 0) ::close(fd_);
+RecordFd::RecordFd(const std::string& path, os::Access access) : path_(path) {
+  os::Opened opened = OpenAsStoryNames(path, access, opened_);
+  if (!opened.file.IsOpen()) {
+    FileError(kOpenFailedMessage, SystemReason(opened.error_number), path_);
+  }
+  file_ = std::move(opened.file);
+  int error_number = 0;
+  std::optional<os::FileInfo> info = os::Stat(file_, error_number);
+  if (!info) Fail(kOpenFailedMessage, SystemReason(error_number));
+  if (info->type == os::FileType::kFolder) Fail(kOpenFailedMessage, SystemReason(EISDIR));
+  if (info->type != os::FileType::kRegular) Fail(kOpenFailedMessage, u"Not a regular file");
+  size_ = static_cast<int64_t>(info->size);
 }
 
 size_t RecordFd::ReadAt(char* buf, size_t count, int64_t offset) {
-  size_t got = 0;
-  while (got < count) {
-    ssize_t r = ::pread(fd_, buf + got, count - got, offset + got);
-    if (r == 0) break;
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) Fail(kReadFailedMessage, SystemReason(errno));
-    got += r;
-  }
-  return got;
+  os::Transfer got = os::ReadAt(file_, buf, count, offset);
+  if (got.error_number != 0) Fail(kReadFailedMessage, SystemReason(got.error_number));
+  return got.bytes;
 }
 
 void RecordFd::WriteAt(const char* buf, size_t count, int64_t offset) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t r = ::pwrite(fd_, buf + done, count - done, offset + done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) Fail(kWriteFailedMessage, SystemReason(errno));
-    done += r;
-  }
+  os::Transfer put = os::WriteAt(file_, buf, count, offset);
+  if (put.error_number != 0) Fail(kWriteFailedMessage, SystemReason(put.error_number));
 }
 
 void RecordFd::Fail(TextView message, TextView detail) {
-  ::close(fd_);
-  fd_ = -1;
+  file_.Close();
   FileError(message, detail, path_);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/os/file.h"
 #include "core/text.h"
 
 namespace tsuzuri::store {
@@ -21,13 +22,12 @@ void CheckRecordNumber(int64_t n);
 class RecordFd {
  public:
   // Opens path the way ResolveStoryPath finds it; throws the store's reports.
-  RecordFd(const std::string& path, int flags);
-  ~RecordFd();
+  RecordFd(const std::string& path, os::Access access);
   RecordFd(const RecordFd&) = delete;
   RecordFd& operator=(const RecordFd&) = delete;
 
   int64_t Size() const { return size_; }
-  int Fd() const { return fd_; }
+  const os::File& File() const { return file_; }
   // The name that opened: path as written, or what the lookup found for it.
   const std::string& OpenedPath() const { return opened_; }
 
@@ -40,7 +40,7 @@ class RecordFd {
 
   const std::string& path_;
   std::string opened_;
-  int fd_ = -1;
+  os::File file_;
   int64_t size_ = 0;
 };
 
