@@ -137,9 +137,13 @@ void Player::State::RestoreNow(const Snapshot& snapshot, const std::optional<Tex
   records.SetLast(snapshot.record);
   if (snapshot.AtChoice()) {
     OfferChoiceAgain(snapshot);
-  } else {
-    ShowNextPage(true);
+    return;
   }
+  // The tables as they were; the window stays as the host has it (closed).
+  choice.ChoiceText = snapshot.choice.ChoiceText;
+  choice.ChoiceCond = snapshot.choice.ChoiceCond;
+  choice.run_traces = snapshot.choice.run_traces;
+  ShowNextPage(true);
 }
 
 void Player::State::RestoreMusic(const std::optional<Text>& music_path) {
