@@ -131,8 +131,8 @@ bool QuickSave::Holds(Slot slot) {
   return files_.ReadBlob(reader::SlotName(slot)).problem != reader::SlotStore::Problem::kMissing;
 }
 
-QString QuickSave::Save(Slot slot) {
-  if (!WaitsAtPage(host_)) return Note(kNotNowNote);
+QString QuickSave::Save(Slot slot, const QWidget* over) {
+  if (!WaitsAtPage(host_, over)) return Note(kNotNowNote);
   std::optional<StoryIdentity> story = IdentifyStory(story_path_);
   if (!story)
     return Note(kCannotWriteNote,
@@ -151,8 +151,9 @@ QString QuickSave::Save(Slot slot) {
   return SavedNote(slot);
 }
 
-QString QuickSave::Load(Slot slot) {
-  if (!WaitsAtPage(host_)) return Note(kNotNowNote);
+QString QuickSave::Load(Slot slot, const QWidget* over, bool* loaded) {
+  if (loaded) *loaded = false;
+  if (!WaitsAtPage(host_, over)) return Note(kNotNowNote);
   std::optional<reader::StoryTexts> texts = ReadStory(story_path_);
   reader::StoryNow now{story_path_, IdentifyStory(story_path_),
                        texts.value_or(reader::StoryTexts())};
@@ -160,20 +161,21 @@ QString QuickSave::Load(Slot slot) {
   if (!texts) now.identity.reset();
   reader::SlotLoad load = slots_.Load(slot, now);
   if (load.problem != reader::LoadProblem::kNone) return RefusedNote(load);
-  return Apply(slot, std::move(load.save));
+  const bool unloadable =
+      !load.save.picture.empty() && picture::LoadPicture(load.save.picture).error;
+  if (unloadable) return Note(kChangedNote);
+  Apply(std::move(load.save));
+  if (loaded) *loaded = true;
+  return LoadedNote(slot);
 }
 
 // Everything is checked before anything changes.
-QString QuickSave::Apply(Slot slot, SaveData save) {
-  if (!save.picture.empty() && picture::LoadPicture(save.picture).error) {
-    return Note(kChangedNote);
-  }
+void QuickSave::Apply(SaveData save) {
   host_.Player()->Restore(save.core, save.music);
   host_.LoadPicture(save.picture);
   if (WatchWindow* watch = host_.DebugForm()) {
     for (int i = 0; i < reader::kSaveProbes; ++i) watch->SetNameBox(i, ToQString(save.probes[i]));
   }
-  return LoadedNote(slot);
 }
 
 }  // namespace tsuzuri::desktop

@@ -11,6 +11,7 @@
 // a device.
 
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -70,8 +71,12 @@ class QuickSave {
   // story_path: the story's msg.txt; music: the watched music device, if any.
   QuickSave(QtHost& host, const MusicWatch* music, std::string story_path);
 
-  QString Save(Slot slot = reader::kQuickSlot);  // the note for the reader
-  QString Load(Slot slot = reader::kQuickSlot);
+  // The note for the reader. over: a modal window (the save screen) the
+  // player waits under, opened while it waited at the page.
+  QString Save(Slot slot = reader::kQuickSlot, const QWidget* over = nullptr);
+  // loaded: set to whether the save went in.
+  QString Load(Slot slot = reader::kQuickSlot, const QWidget* over = nullptr,
+               bool* loaded = nullptr);
   // What the save screen shows of every slot.
   std::vector<reader::SlotSummary> List();
   bool Holds(Slot slot);  // a save is in the slot, whether it loads or not
@@ -84,7 +89,7 @@ class QuickSave {
   void SetClock(reader::Clock clock) { slots_ = reader::SaveSlots(files_, std::move(clock)); }
 
  private:
-  QString Apply(Slot slot, SaveData save);
+  void Apply(SaveData save);
 
   QtHost& host_;
   const MusicWatch* music_;
