@@ -140,8 +140,8 @@ QString QuickSave::Save(Slot slot, const QWidget* over) {
   SaveData save;
   save.story = *story;
   save.core = host_.Player()->TakeSnapshot();
-  save.picture = host_.PicturePath();
-  if (music_) save.music = music_->Playing();
+  save.picture = save.core.picture;
+  save.music = music_ ? music_->Playing() : save.core.music;
   if (WatchWindow* watch = host_.DebugForm()) {
     for (int i = 0; i < reader::kSaveProbes; ++i) save.probes[i] = FromQString(watch->NameBox(i));
   }
@@ -169,10 +169,10 @@ QString QuickSave::Load(Slot slot, const QWidget* over, bool* loaded) {
   return LoadedNote(slot);
 }
 
-// Everything is checked before anything changes.
+// Everything was checked before: nothing changes until here.
 void QuickSave::Apply(SaveData save) {
+  save.core.picture = save.picture;
   host_.Player()->Restore(save.core, save.music);
-  host_.LoadPicture(save.picture);
   if (WatchWindow* watch = host_.DebugForm()) {
     for (int i = 0; i < reader::kSaveProbes; ++i) watch->SetNameBox(i, ToQString(save.probes[i]));
   }
