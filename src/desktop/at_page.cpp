@@ -9,11 +9,12 @@
 
 namespace tsuzuri::desktop {
 
-bool WaitsAtPage(QtHost& host) {
+bool WaitsAtPage(QtHost& host, const QWidget* over) {
   const shell::Player* player = host.Player();
   const MainWindow* form1 = host.Form1();
   return player && form1 && !host.Busy() && !host.Ended() && form1->isVisible() &&
-         player->NextPageVisible() && !player->ChoiceOpen() && !QApplication::activeModalWidget();
+         player->NextPageVisible() && !player->ChoiceOpen() &&
+         (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == over);
 }
 
 }  // namespace tsuzuri::desktop

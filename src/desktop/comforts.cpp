@@ -22,6 +22,7 @@
 #include "desktop/reader_note.h"
 #include "desktop/screenshot.h"
 #include "desktop/skip_auto.h"
+#include "desktop/slot_screen.h"
 #include "desktop/story_open.h"
 
 namespace tsuzuri::desktop {
@@ -69,12 +70,19 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   ApplyVolume();
   if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
     options_.set_zoom(settings_.zoom);
+  host_.OnChoiceShown([this] { Autosave(); });
+  host_.SetBeforeClose([this] { Autosave(); });
   qApp->installEventFilter(this);
+  if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
+    QTimer::singleShot(0, this, [this] { OfferContinue(); });
+  }
 }
 
 Comforts::~Comforts() {
   qApp->removeEventFilter(this);
   host_.OnPageShown(nullptr);
+  host_.OnChoiceShown(nullptr);
+  host_.SetBeforeClose(nullptr);
 }
 
 // Built soon after the first page, not on it: its text view costs a first
@@ -121,6 +129,50 @@ void Comforts::ToggleAuto() {
 void Comforts::QuickSaveNow() { note_->Show(saves_->Save(), 2 * ReaderNote::kShownMs); }
 
 void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kShownMs); }
+
+void Comforts::ShowSlots() {
+  if (!WaitsAtPage(host_) || BacklogOpen()) {
+    note_->Show(QCoreApplication::translate("QuickSave", kNotNowNote));
+    return;
+  }
+  note_->hide();  // never in a thumbnail
+  SlotScreen* screen = nullptr;
+  SlotScreenCalls calls;
+  calls.list = [this] { return saves_->List(); };
+  calls.save = [this, &screen](reader::Slot slot) { return saves_->Save(slot, screen); };
+  calls.load = [this, &screen](reader::Slot slot, QString& note) {
+    bool loaded = false;
+    note = saves_->Load(slot, screen, &loaded);
+    return loaded;
+  };
+  SlotScreen dialog(host_.Form1(), std::move(calls));
+  screen = &dialog;
+  dialog.exec();
+}
+
+// The autosave keeps the last state it could: one taken while a run is
+// under way or a box waits is left out, and the one before stays.
+void Comforts::Autosave() { saves_->Save(reader::kAutoSlot); }
+
+bool Comforts::AskContinue() {
+  if (options_.ask_continue) return options_.ask_continue();
+  QMessageBox box(QMessageBox::Question, tr("続きから"), tr("前回の続きから始めますか？"),
+                  QMessageBox::NoButton, host_.Form1());
+  box.setObjectName("ContinueBox");
+  QPushButton* go_on = box.addButton(tr("続きから"), QMessageBox::AcceptRole);
+  go_on->setObjectName("ContinueFromAutosave");
+  box.addButton(tr("はじめから"), QMessageBox::RejectRole)->setObjectName("StartAtBeginning");
+  box.setDefaultButton(go_on);
+  box.exec();
+  return box.clickedButton() == go_on;
+}
+
+// Asked once the first page stands, so the story's start has run as always.
+void Comforts::OfferContinue() {
+  if (host_.Ended() || !WaitsAtPage(host_)) return;
+  if (!AskContinue() || host_.Ended()) return;
+  note_->Show(saves_->Load(reader::kAutoSlot), 2 * ReaderNote::kShownMs);
+}
 
 // The note comes after the picture is taken, so it is never in it.
 void Comforts::Screenshot() {
@@ -190,6 +242,7 @@ std::vector<Comfort> Comforts::Table() {
       {tr("全画面"), QStringLiteral("F11 / Alt+Enter"), key(Qt::Key_F11)},
       {tr("クイックセーブ"), QStringLiteral("F5"), [this] { QuickSaveNow(); }},
       {tr("クイックロード"), QStringLiteral("F9"), [this] { QuickLoadNow(); }},
+      {tr("セーブ・ロード"), QStringLiteral("F2"), [this] { ShowSlots(); }},
       {tr("スクリーンショット"), QStringLiteral("F12"), [this] { Screenshot(); }},
       {tr("音量を下げる"), QStringLiteral("-"), [this] { ChangeVolume(-kVolumeStep); }},
       {tr("音量を上げる"), QStringLiteral("+"), [this] { ChangeVolume(kVolumeStep); }},
@@ -273,6 +326,9 @@ bool Comforts::OnKey(QKeyEvent& key) {
       return true;
     case Qt::Key_F9:
       QuickLoadNow();
+      return true;
+    case Qt::Key_F2:
+      if (!key.isAutoRepeat()) ShowSlots();
       return true;
     case Qt::Key_F12:
       Screenshot();

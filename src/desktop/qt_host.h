@@ -96,6 +96,10 @@ class QtHost : public platform::Host, private WindowEvents {
   // Called before each press of the page button reaches the player (the live
   // preview takes in a saved source there).
   void SetBeforePageButton(std::function<void()> hook) { before_page_button_ = std::move(hook); }
+  // Called as Form1 begins to close, before the player ends (the autosave).
+  void SetBeforeClose(std::function<void()> hook) { before_close_ = std::move(hook); }
+  // Called once each choice window is shown and waits for the reader.
+  void OnChoiceShown(std::function<void()> listener) { choice_shown_ = std::move(listener); }
   // Runs an event method of the player as a window event would.
   void Run(const std::function<void(shell::Player&)>& event) { Dispatch(event); }
 
@@ -177,6 +181,8 @@ class QtHost : public platform::Host, private WindowEvents {
   HostOptions options_;
   shell::Player* player_ = nullptr;
   std::function<void()> before_page_button_;
+  std::function<void()> before_close_;
+  std::function<void()> choice_shown_;
   HostObserver* observer_ = nullptr;
   BackWindow* back_ = nullptr;
   MainWindow* main_ = nullptr;
@@ -184,7 +190,7 @@ class QtHost : public platform::Host, private WindowEvents {
   // The last closed choice window, kept for the next choice: a window made
   // anew each time leaves its own entries in the style's caches, without end.
   ChoiceWindow* spare_choice_ = nullptr;
-  bool choice_due_ = false;  // loaded, not yet built
+  bool choice_due_ = false;                  // loaded, not yet built
   std::vector<ChoiceWindow*> choice_waits_;  // windows whose modal wait runs, innermost last
   WatchWindow* watch_ = nullptr;
   bool back_activated_ = false;

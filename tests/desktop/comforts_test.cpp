@@ -42,6 +42,9 @@
 namespace tsuzuri::desktop::testing {
 namespace {
 
+using reader::kMaxSaveBytes;
+using reader::ReadSave;
+
 QString U(const char* text) { return QString::fromUtf8(text); }
 
 // Sets a file's modification time, in nanoseconds since 1970.

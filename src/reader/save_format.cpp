@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/save_format.h"
+#include "reader/save_format.h"
 
 #include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/store/record_file.h"
+#include "reader/base64.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 namespace {
 
@@ -76,13 +77,26 @@ int16_t ReadRecord(const json& root) {
   return static_cast<int16_t>(record);
 }
 
+void ReadSlot(const json& slot, SaveData& save) {
+  save.saved_ns = IntField(slot, "saved_ns");
+  save.first_line = TextField(slot, "first_line");
+  const std::string& png =
+      Field(slot, "thumbnail", json::value_t::string).get_ref<const std::string&>();
+  if (png.size() / 4 * 3 > kMaxThumbnailBytes) throw Damaged{"a thumbnail over its size"};
+  std::optional<std::string> bytes = FromBase64(png);
+  if (!bytes) throw Damaged{"a thumbnail that is not base64"};
+  save.thumbnail = std::move(*bytes);
+}
+
 SaveData Read(const json& root) {
   if (!root.is_object()) throw Damaged{"not a JSON object"};
-  if (root.value("format", std::string()) != kSaveFormat) throw Damaged{"not a tsuzuri quick save"};
+  const std::string format = root.value("format", std::string());
+  if (format != kSaveFormat && format != kQuickSaveFormat) throw Damaged{"not a tsuzuri save"};
   const int64_t version = IntField(root, "version");
-  if (version != kSaveVersion && version != kFileClockSaveVersion) {
-    throw Damaged{"a save of another version"};
-  }
+  const bool known = format == kSaveFormat
+                         ? version == kSaveVersion
+                         : version == kQuickSaveVersion || version == kFileClockSaveVersion;
+  if (!known) throw Damaged{"a save of another version"};
   SaveData save;
   const json& story = Field(root, "story", json::value_t::object);
   save.story.path = Field(story, "path", json::value_t::string).get<std::string>();
@@ -114,6 +128,7 @@ SaveData Read(const json& root) {
     if (!name.is_string()) throw Damaged{"\"names\" must hold texts"};
     save.probes[static_cast<size_t>(i)] = FromUtf8(name.get<std::string>());
   }
+  if (format == kSaveFormat) ReadSlot(Field(root, "slot", json::value_t::object), save);
   return save;
 }
 
@@ -140,8 +155,19 @@ std::string WriteSave(const SaveData& save) {
       {"music",
        {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
       {"watch", {{"shown", save.core.watch_shown}, {"names", names}}},
+      {"slot",
+       {{"saved_ns", save.saved_ns},
+        {"first_line", ToUtf8(save.first_line)},
+        {"thumbnail", ToBase64(save.thumbnail)}}},
   };
   return root.dump(1) + "\n";
+}
+
+Text FirstLine(TextView page) {
+  const size_t start = page.find_first_not_of(u"\r\n");
+  page.remove_prefix(start == TextView::npos ? page.size() : start);
+  const size_t end = page.find_first_of(u"\r\n");
+  return Text(page.substr(0, end == TextView::npos ? page.size() : end));
 }
 
 std::variant<SaveData, std::string> ReadSave(std::string_view text) {
@@ -156,4 +182,4 @@ std::variant<SaveData, std::string> ReadSave(std::string_view text) {
   }
 }
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader

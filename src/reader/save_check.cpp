@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/save_check.h"
+#include "reader/save_check.h"
 
 #include "core/media/channel.h"
 #include "core/store/codepage.h"
-#include "desktop/words.h"
-#include "kit/record_image.h"
+#include "core/store/record_file.h"
+#include "reader/words.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 namespace {
 
@@ -66,9 +66,15 @@ std::optional<std::string> CheckNames(const SaveData& save, const StoryTexts& st
 
 StoryTexts SplitStory(const std::string& image) {
   StoryTexts story;
-  for (const kit::RawRecord& record : kit::SplitRecords(image)) {
-    // The player refuses to read a damaged record, so nothing can stand in one.
-    story.push_back(record.damage == kit::Damage::kNone ? store::DecodeCp932(record.text) : Text());
+  for (size_t start = 0; start < image.size(); start += store::kRecLen) {
+    // The player refuses to read a damaged record (cut short, or a length
+    // past its end), so nothing can stand in one.
+    const bool whole = image.size() - start >= static_cast<size_t>(store::kRecLen);
+    const size_t length =
+        !whole ? 0
+               : static_cast<uint8_t>(image[start]) | (static_cast<uint8_t>(image[start + 1]) << 8);
+    const bool sound = whole && length <= static_cast<size_t>(store::kMaxTextBytes);
+    story.push_back(sound ? store::DecodeCp932(image.substr(start + 2, length)) : Text());
   }
   return story;
 }
@@ -94,4 +100,4 @@ std::optional<std::string> CheckSave(SaveData& save, const StoryTexts& story) {
   return std::nullopt;
 }
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader
