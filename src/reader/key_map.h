@@ -41,11 +41,11 @@ enum class Action {
 
 struct KeyAction {
   Action action;
-  std::string_view name;  // for data: "next-page"
+  std::string_view name;               // for data: "next-page"
   std::vector<std::string_view> keys;  // the first is the one shown in a menu
-  std::string_view label;  // Japanese; the desktop translates it under "KeyMap"
-  std::string_view help;   // one line, Japanese
-  bool in_menu = true;     // the right-click menu offers it
+  std::string_view label;              // Japanese; the desktop translates it under "KeyMap"
+  std::string_view help;               // one line, Japanese
+  bool in_menu = true;                 // the right-click menu offers it
 };
 
 // In the order the help and the menu list them.

@@ -18,7 +18,7 @@ namespace tsuzuri::reader {
 
 class PageHistory {
  public:
-  static constexpr size_t kMaxPages = 1000;        // the current page included
+  static constexpr size_t kMaxPages = 1000;         // the current page included
   static constexpr size_t kMaxChars = 1024 * 1024;  // of finished pages: 2 MiB of UTF-16
 
   void Shown(TextView caption);  // the page as the reader sees it now

@@ -78,7 +78,8 @@ std::optional<ReadText> ReadText::Parse(std::string_view in, const std::string& 
   if (!in.starts_with(kMagic)) return std::nullopt;
   in.remove_prefix(kMagic.size());
   const auto place_size = TakeNumber(in);
-  if (!place_size || *place_size > in.size() || in.substr(0, *place_size) != place) return std::nullopt;
+  if (!place_size || *place_size > in.size() || in.substr(0, *place_size) != place)
+    return std::nullopt;
   in.remove_prefix(*place_size);
   const auto count = TakeNumber(in);
   // Each key takes a byte at least: a count beyond the bytes left is damage.
