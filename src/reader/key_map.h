@@ -41,11 +41,13 @@ enum class Action {
 
 struct KeyAction {
   Action action;
-  std::string_view name;               // for data: "next-page"
-  std::vector<std::string_view> keys;  // the first is the one shown in a menu
-  std::string_view label;              // Japanese; the desktop translates it under "KeyMap"
-  std::string_view help;               // one line, Japanese
-  bool in_menu = true;                 // the right-click menu offers it
+  std::string_view name;  // for data: "next-page"
+  std::vector<std::string_view> keys;
+  std::string_view shown;  // the keys as the help and the menu show them
+  // Japanese; the desktop translates label, shown and help under "KeyMap".
+  std::string_view label;
+  std::string_view help;  // one line, Japanese
+  bool in_menu = true;    // the right-click menu offers it
 };
 
 // In the order the help and the menu list them.
@@ -53,9 +55,9 @@ std::span<const KeyAction> KeyMap();
 const KeyAction& KeyActionOf(Action action);
 // The action a key press stands for, by its portable name; nullptr: none.
 const KeyAction* ActionForKey(std::string_view key);
-// The keys shown for an action: its keys joined by " / ".
+// An action's keys joined by " / ".
 std::string KeysText(const KeyAction& action);
-// The table as JSON: [{"action", "keys", "label", "help", "menu"}, ...].
+// The table as JSON: [{"action", "keys", "shown", "label", "help", "menu"}, ...].
 std::string KeyMapJson();
 
 }  // namespace tsuzuri::reader

@@ -58,7 +58,7 @@ size_t ReadText::Bytes() const {
          pages_.bucket_count() * sizeof(void*);
 }
 
-std::string ReadText::Serialised() {
+std::string ReadText::Serialised() const {
   std::vector<PageKey> keys(pages_.begin(), pages_.end());
   std::sort(keys.begin(), keys.end());
   std::string out(kMagic);
@@ -70,7 +70,6 @@ std::string ReadText::Serialised() {
     PutNumber(out, key - last);
     last = key;
   }
-  changed_ = false;
   return out;
 }
 

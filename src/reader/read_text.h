@@ -34,13 +34,14 @@ class ReadText {
   void MarkRead(PageKey page);
   bool IsRead(PageKey page) const { return pages_.contains(page); }
   size_t Count() const { return pages_.size(); }
-  bool Changed() const { return changed_; }  // since read or last serialised
+  bool Changed() const { return changed_; }  // since read or last stored
+  void Stored() { changed_ = false; }        // the Serialised() bytes are kept
   // Bytes held, the table's own included (an estimate for the benchmark).
   size_t Bytes() const;
 
   // "tsuzuri-read-text 1", the place, the count, then the sorted keys as
   // LEB128 deltas.
-  std::string Serialised();
+  std::string Serialised() const;
   // Nothing for damaged data, another version, or another place's data.
   static std::optional<ReadText> Parse(std::string_view bytes, const std::string& place);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reader/skip_policy.h"
 
+#include <algorithm>
+
 namespace tsuzuri::reader {
 
 void CtrlHold::CtrlDown(Time now) {
@@ -14,6 +16,12 @@ bool CtrlHold::StartsSkip(Time now, bool ctrl_held) {
   if (!down_ || !alone_ || now - *down_ < kSkipHold) return false;
   alone_ = false;
   return true;
+}
+
+std::optional<std::chrono::milliseconds> CtrlHold::Left(Time now) const {
+  if (!down_ || !alone_) return std::nullopt;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*down_ + kSkipHold - now);
+  return std::max(left, std::chrono::milliseconds(0));
 }
 
 }  // namespace tsuzuri::reader

@@ -35,6 +35,9 @@ class CtrlHold {
   void OtherInput() { alone_ = false; }
   // Whether the skip starts now; once per press.
   bool StartsSkip(Time now, bool ctrl_held);
+  // While Ctrl is down alone and has not yet started a skip: how long until
+  // it does (for a timer that fired early).
+  std::optional<std::chrono::milliseconds> Left(Time now) const;
 
  private:
   std::optional<Time> down_;

@@ -82,6 +82,20 @@ class ComfortsTest : public DesktopTest {
     comforts_.emplace(*host_, std::move(options));
   }
 
+  // The reader's setting that lets a skip turn unread pages too.
+  void SetSkipAll() {
+    std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
+    std::ofstream(SettingsFile()) << "[skip]\nall=true\n";
+  }
+  // The player quits and starts the same story again, as a reader's next run.
+  void StartAgain(std::map<int16_t, Text> records) {
+    comforts_.reset();
+    player_.reset();
+    host_.reset();
+    activations_ = 0;
+    StartWithComforts(std::move(records));
+  }
+
   QString Page() { return host_->Form1()->Msg().Caption(); }
   MainWindow& Form1() { return *host_->Form1(); }
   BacklogView& Backlog() { return comforts_->Backlog(); }
@@ -246,6 +260,7 @@ const std::map<int16_t, Text> kPagesThenChoice = {
     {1, u"一\\P二\\P三\\P四\\P\\?%右,%左@(右へ)@(左へ)@"}};
 
 TEST_F(ComfortsTest, SkipTurnsPagesWhileCtrlIsHeldAndStopsAtTheChoice) {
+  SetSkipAll();  // pages not read before
   StartWithComforts(kPagesThenChoice);
   ctrl_held_ = true;
   choice_answers_.push_back([this] {
@@ -260,7 +275,33 @@ TEST_F(ComfortsTest, SkipTurnsPagesWhileCtrlIsHeldAndStopsAtTheChoice) {
   EXPECT_EQ(lists_opened_, 1);
 }
 
+// By default a skip turns only what was read: nothing of a fresh story, and
+// on the next run the pages read, up to the first one that was not.
+TEST_F(ComfortsTest, SkipTurnsOnlyReadPagesAndStopsAtTheFirstUnreadOne) {
+  StartWithComforts(kPagesThenChoice);
+  ctrl_held_ = true;
+  Key(Qt::Key_Control);
+  QTest::qWait(kSkipHoldMs + 300);
+  EXPECT_FALSE(comforts_->Turns().Skipping());
+  EXPECT_EQ(Page(), U("一")) << "a fresh story does not skip";
+  ctrl_held_ = false;
+  ClickNextPage();
+  ClickNextPage();
+  ASSERT_EQ(Page(), U("一二三"));
+  EXPECT_EQ(comforts_->Read().Count(), 2u);
+
+  StartAgain(kPagesThenChoice);
+  EXPECT_EQ(comforts_->Read().Count(), 2u) << "kept between runs";
+  ctrl_held_ = true;
+  Key(Qt::Key_Control);
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一二三"); }));
+  ASSERT_TRUE(WaitFor([this] { return !comforts_->Turns().Skipping(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(Page(), U("一二三")) << "stopped at the first unread page";
+}
+
 TEST_F(ComfortsTest, SkipStopsWhenCtrlIsLetGo) {
+  SetSkipAll();  // pages not read before
   StartWithComforts(kPagesThenChoice);
   ctrl_held_ = true;
   comforts_->Skip();
@@ -305,6 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Chords, CtrlChordTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComfortsTest, CtrlQEndsASkipUnderWayAtItsFirstPress) {
+  SetSkipAll();                            // pages not read before
   StartWithComforts({{1, u"頁\\P\\#1"}});  // pages without end
   ctrl_held_ = true;
   QTest::keyPress(&Form1().NextPage(), Qt::Key_Control);
@@ -316,7 +358,7 @@ TEST_F(ComfortsTest, CtrlQEndsASkipUnderWayAtItsFirstPress) {
 }
 
 TEST_F(ComfortsTest, AutoTurnsPagesAfterTheirDelayAndStopsAtTheChoice) {
-  EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四"))), 1700);
+  EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四").size())), 1700);
   StartWithComforts(kPagesThenChoice);
   comforts_->Turns().SetDelay({10, 1});
   choice_answers_.push_back([this] {
@@ -695,9 +737,10 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   QStringList entries;
   for (QAction* action : menu->actions()) entries << action->text();
   const QString all = entries.join('\n');
-  for (const char* word : {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11",
-                           "クイックセーブ\tF5", "クイックロード\tF9", "スクリーンショット\tF12",
-                           "音量を下げる\t-", "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+  for (const char* word :
+       {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11", "クイックセーブ\tF5",
+        "クイックロード\tF9", "スクリーンショット\tF12", "音量を下げる\t-", "音量を上げる\t+",
+        "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
     EXPECT_TRUE(all.contains(U(word))) << word;
   }
   // The menu's entries run the comforts.

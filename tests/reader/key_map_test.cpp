@@ -43,6 +43,7 @@ TEST(KeyMap, TheExportedDataIsTheTable) {
   for (size_t i = 0; i < data.size(); ++i) {
     const KeyAction& entry = KeyMap()[i];
     EXPECT_EQ(data[i]["action"], std::string(entry.name));
+    EXPECT_EQ(data[i]["shown"], std::string(entry.shown));
     EXPECT_EQ(data[i]["label"], std::string(entry.label));
     EXPECT_EQ(data[i]["help"], std::string(entry.help));
     EXPECT_EQ(data[i]["menu"], entry.in_menu);

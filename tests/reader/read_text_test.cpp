@@ -22,7 +22,11 @@ TEST(ReadText, ReadsBackWhatItWrote) {
   EXPECT_EQ(read.Count(), 5u);
   EXPECT_TRUE(read.Changed());
   const std::string bytes = read.Serialised();
+  EXPECT_TRUE(read.Changed()) << "changed until stored";
+  read.Stored();
   EXPECT_FALSE(read.Changed());
+  read.MarkRead(KeyOfPage(1, u"頁"));
+  EXPECT_FALSE(read.Changed()) << "a page read before is nothing new";
   auto back = ReadText::Parse(bytes, read.Place());
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->Count(), 5u);

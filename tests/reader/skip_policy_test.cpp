@@ -96,6 +96,17 @@ TEST(CtrlHold, OnlyCtrlHeldAloneLongEnoughStartsASkip) {
   }
 }
 
+TEST(CtrlHold, TellsATimerThatFiredEarlyHowLongIsLeft) {
+  CtrlHold hold;
+  const Clock::time_point start{};
+  EXPECT_EQ(hold.Left(start), std::nullopt);
+  hold.CtrlDown(start);
+  EXPECT_EQ(hold.Left(start + std::chrono::milliseconds(390)), std::chrono::milliseconds(10));
+  EXPECT_FALSE(hold.StartsSkip(start + std::chrono::milliseconds(390), true));
+  EXPECT_TRUE(hold.StartsSkip(start + std::chrono::milliseconds(400), true));
+  EXPECT_EQ(hold.Left(start + std::chrono::milliseconds(400)), std::nullopt) << "started once";
+}
+
 TEST(AutoDelay, GrowsWithThePageAndNeverOverflows) {
   const AutoDelay delay{1500, 50};
   EXPECT_EQ(delay.For(0), 1500);
