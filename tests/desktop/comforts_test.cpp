@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -78,6 +81,7 @@ class ComfortsTest : public DesktopTest {
     ComfortOptions options;
     options.story_path = story_path_;
     options.set_volume = [this](float level) { volume_ = level; };
+    options.set_volumes = [this](float music, float sound) { volumes_ = {music, sound}; };
     options.ctrl_held = [this] { return ctrl_held_; };
     comforts_.emplace(*host_, std::move(options));
   }
@@ -115,6 +119,7 @@ class ComfortsTest : public DesktopTest {
   std::optional<Comforts> comforts_;
   bool ctrl_held_ = false;
   std::optional<float> volume_;
+  std::optional<std::pair<float, float>> volumes_;  // music, sound
 };
 
 // --- backlog ---
@@ -727,6 +732,53 @@ TEST_F(ComfortsTest, VolumeKeysGoToTheMixerAndStay) {
   EXPECT_FLOAT_EQ(*volume_, 0.9f);
   for (int i = 0; i < 20; ++i) Key(Qt::Key_Equal);
   EXPECT_EQ(ReaderSettings::Load().volume, 100);
+}
+
+// Music and sound each have their keys; the volume of everything scales both.
+TEST_F(ComfortsTest, MusicAndSoundVolumesAreEachTheirOwn) {
+  StartWithComforts({{1, u"音"}});
+  ASSERT_TRUE(volumes_.has_value());
+  EXPECT_EQ(*volumes_, (std::pair{1.0f, 1.0f}));
+  struct Step {
+    int key;
+    float music, sound;
+  };
+  const Step steps[] = {
+      {Qt::Key_BracketLeft, 0.9f, 1.0f}, {Qt::Key_BracketLeft, 0.8f, 1.0f},
+      {Qt::Key_Comma, 0.8f, 0.9f},       {Qt::Key_Period, 0.8f, 1.0f},
+      {Qt::Key_Minus, 0.72f, 0.9f},      {Qt::Key_BracketRight, 0.81f, 0.9f},
+  };
+  for (const Step& step : steps) {
+    Key(step.key);
+    EXPECT_FLOAT_EQ(volumes_->first, step.music) << step.key;
+    EXPECT_FLOAT_EQ(volumes_->second, step.sound) << step.key;
+  }
+  Key(Qt::Key_M);
+  EXPECT_EQ(*volumes_, (std::pair{0.0f, 0.0f}));
+  const ReaderSettings stored = ReaderSettings::Load();
+  EXPECT_EQ(stored.music_volume, 90);
+  EXPECT_EQ(stored.sound_volume, 100);
+  EXPECT_EQ(stored.volume, 90);
+}
+
+// The settings box sets the volumes and the skip's scope, and they are kept.
+TEST_F(ComfortsTest, SettingsBoxSetsTheVolumesAndTheSkip) {
+  StartWithComforts({{1, u"音"}});
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->findChild<QSpinBox*>("music_volume")->setValue(30);
+    box->findChild<QSpinBox*>("sound_volume")->setValue(60);
+    box->findChild<QCheckBox*>("skip_all")->setChecked(true);
+    box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  comforts_->ShowSettings();
+  EXPECT_FLOAT_EQ(volumes_->first, 0.3f);
+  EXPECT_FLOAT_EQ(volumes_->second, 0.6f);
+  const ReaderSettings stored = ReaderSettings::Load();
+  EXPECT_EQ(stored.music_volume, 30);
+  EXPECT_EQ(stored.sound_volume, 60);
+  EXPECT_EQ(stored.skip, reader::SkipScope::kAll);
 }
 
 TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
