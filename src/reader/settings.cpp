@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -23,6 +24,29 @@ std::string_view Trimmed(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
+}
+
+// Digits with an optional fraction ("1.75"), as the file holds the zoom;
+// by hand, as the browser's C++ library parses no floating point.
+std::optional<double> DecimalValue(std::string_view text) {
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.empty() || whole.size() > 9 || !digits(whole) || !digits(fraction)) return std::nullopt;
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  // One correctly rounded division of two exact integers: "1.75" is 1.75.
+  int64_t numerator = 0;
+  int64_t denominator = 1;
+  for (char c : whole) numerator = numerator * 10 + (c - '0');
+  for (char c : fraction.substr(0, 6)) {
+    numerator = numerator * 10 + (c - '0');
+    denominator *= 10;
+  }
+  const double value = static_cast<double>(numerator) / static_cast<double>(denominator);
+  return value;
 }
 
 template <class Number>
@@ -45,7 +69,7 @@ void Percent(int& into, std::string_view value) {
 
 void Apply(Settings& s, const IniLine& line) {
   if (line.key == "zoom") {
-    if (auto v = NumberValue<double>(line.value); v && std::isfinite(*v))
+    if (auto v = DecimalValue(line.value))
       s.zoom = std::clamp(*v, kMinSettingsZoom, kMaxSettingsZoom);
   } else if (line.key == "auto/base_ms") {
     if (auto v = NumberValue<int>(line.value))
@@ -66,10 +90,13 @@ void Apply(Settings& s, const IniLine& line) {
   }
 }
 
-std::string NumberText(double value) {
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
+// To a millionth, with no trailing zeros: "1.75", "2".
+std::string DecimalText(double value) {
+  const auto millionths = static_cast<int64_t>(std::llround(value * 1e6));
+  std::string text = std::to_string(millionths / 1000000);
+  std::string fraction = std::to_string(1000000 + millionths % 1000000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return fraction.empty() ? text : text + '.' + fraction;
 }
 
 std::string RecentText(const std::vector<std::string>& recent) {
@@ -115,7 +142,7 @@ std::string SettingsText(const Settings& s) {
   return "[General]\nmusic_volume=" + std::to_string(s.music_volume) +
          "\nmuted=" + std::string(s.muted ? "true" : "false") +
          "\nsound_volume=" + std::to_string(s.sound_volume) +
-         "\nvolume=" + std::to_string(s.volume) + "\nzoom=" + NumberText(s.zoom) +
+         "\nvolume=" + std::to_string(s.volume) + "\nzoom=" + DecimalText(s.zoom) +
          "\n\n[auto]\nbase_ms=" + std::to_string(s.auto_delay.base_ms) +
          "\nper_char_ms=" + std::to_string(s.auto_delay.per_char_ms) +
          "\n\n[skip]\nall=" + std::string(s.skip == SkipScope::kAll ? "true" : "false") + "\n" +

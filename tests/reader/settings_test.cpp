@@ -23,10 +23,16 @@ TEST(Settings, ReadsEachValueAndBringsItIntoRange) {
       {"music_volume=30\nsound_volume=60\n[skip]\nall=true\n", 1.0, 100, 30, 60, kAll},
       {"[skip]\nall=maybe\n", 1.0, 100, 100, 100, kReadOnly},
       {"zoom 2\n=\n[\n", 1.0, 100, 100, 100, kReadOnly},
+      {"zoom=2\n", 2.0, 100, 100, 100, kReadOnly},
+      {"zoom=1.333\n", 1.333, 100, 100, 100, kReadOnly},
+      {"zoom=-2\n", 1.0, 100, 100, 100, kReadOnly},
+      {"zoom=2.\n", 1.0, 100, 100, 100, kReadOnly},
+      {"zoom=.5\n", 1.0, 100, 100, 100, kReadOnly},
+      {"zoom=1e400\n", 1.0, 100, 100, 100, kReadOnly},
   };
   for (const Case& c : cases) {
     const Settings s = ParseSettings(c.text);
-    EXPECT_EQ(s.zoom, c.zoom) << c.text;
+    EXPECT_DOUBLE_EQ(s.zoom, c.zoom) << c.text;
     EXPECT_EQ(s.volume, c.volume) << c.text;
     EXPECT_EQ(s.music_volume, c.music) << c.text;
     EXPECT_EQ(s.sound_volume, c.sound) << c.text;
