@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>BacklogView</name>
+    <message>
+        <source>このページに戻る</source>
+        <translation>Go back to this page</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceWindow</name>
     <message>
         <source>選択肢</source>
@@ -65,6 +72,18 @@
 </context>
 <context>
     <name>KeyMap</name>
+    <message>
+        <source>前のページに戻る</source>
+        <translation>Back one page</translation>
+    </message>
+    <message>
+        <source>Backspace / マウスの戻るボタン</source>
+        <translation>Backspace / mouse back button</translation>
+    </message>
+    <message>
+        <source>一つ前のページか選択肢に戻る</source>
+        <translation>Goes back to the page or the choice before</translation>
+    </message>
     <message>
         <source>セーブ・ロード</source>
         <translation>Save / load</translation>
@@ -260,6 +279,22 @@
     <message>
         <source>どの状態からでもすぐ終わる</source>
         <translation>Ends the player at once, whatever is on the screen</translation>
+    </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>Nothing to go back to</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>Cannot go back to this page</translation>
+    </message>
+    <message>
+        <source>前のページに戻る</source>
+        <translation>Back one page</translation>
+    </message>
+    <message>
+        <source>Backspace / マウスの戻るボタン</source>
+        <translation>Backspace / mouse back button</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,11 @@ bool ReaderCommands::Zoom(int steps) {
   return true;
 }
 
+bool ReaderCommands::GoBack() {
+  host_.GoBack();
+  return true;
+}
+
 bool ReaderCommands::FullScreen() {
   host_.ToggleFullScreen();
   return true;
@@ -77,6 +82,7 @@ std::optional<InputKind> PointerKind(std::string_view name) {
   if (name == "Click") return InputKind::kLeftClick;
   if (name == "WheelDown") return InputKind::kWheelDown;
   if (name == "WheelUp") return InputKind::kWheelUp;
+  if (name == "BackButton") return InputKind::kBackButton;
   return std::nullopt;
 }
 
@@ -135,6 +141,10 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
       keys.push_back(binding);
   };
   add(Action::kFullScreen, [&c] { return c.FullScreen(); });
+  for (InputWhere where : {kMain, kChoice, kList}) {
+    for (Binding& binding : BindingsOf(Action::kGoBack, where, [&c] { return c.GoBack(); }))
+      keys.push_back(binding);
+  }
   add(Action::kZoomIn, [&c] { return c.Zoom(1); });
   add(Action::kZoomOut, [&c] { return c.Zoom(-1); });
   add(Action::kZoomReset, [&c] { return c.Zoom(0); });
