@@ -86,6 +86,7 @@ class Comforts : public QObject {
   bool BacklogOpen() const;
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
+  bool OnChoiceKey(QKeyEvent& key);
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
   std::vector<Comfort> Table();
