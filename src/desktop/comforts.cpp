@@ -13,6 +13,7 @@
 
 #include "desktop/at_page.h"
 #include "desktop/backlog_view.h"
+#include "desktop/choice_window.h"
 #include "desktop/controls.h"
 #include "desktop/going_back.h"
 #include "desktop/main_window.h"
@@ -174,7 +175,7 @@ void Comforts::QuickSaveNow() { note_->Show(saves_->Save(), 2 * ReaderNote::kSho
 void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kShownMs); }
 
 void Comforts::ShowSlots() {
-  if (!WaitsAtPage(host_) || BacklogOpen()) {
+  if (!WaitsForReader(host_) || BacklogOpen()) {
     note_->Show(QCoreApplication::translate("QuickSave", kNotNowNote));
     return;
   }
@@ -188,7 +189,8 @@ void Comforts::ShowSlots() {
     note = saves_->Load(slot, screen, &loaded);
     return loaded;
   };
-  SlotScreen dialog(host_.Form1(), std::move(calls));
+  QWidget* over = WaitsAtChoice(host_) ? static_cast<QWidget*>(host_.SelectForm()) : host_.Form1();
+  SlotScreen dialog(over, std::move(calls));
   screen = &dialog;
   dialog.exec();
 }
@@ -383,7 +385,12 @@ QString Comforts::StoreSettings() {
 
 bool Comforts::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || host_.Ended() || widget->window() != host_.Form1()) return false;
+  if (!widget || host_.Ended()) return false;
+  if (event->type() == QEvent::KeyPress && host_.SelectForm() &&
+      widget->window() == host_.SelectForm()) {
+    return OnChoiceKey(static_cast<QKeyEvent&>(*event));
+  }
+  if (widget->window() != host_.Form1()) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
       return OnKey(static_cast<QKeyEvent&>(*event));
@@ -440,6 +447,15 @@ bool Comforts::OnAction(reader::Action action, bool repeat) {
       break;
   }
   if (std::function<void()> run = Run(action)) run();
+  return true;
+}
+
+// At a choice only the save/load screen's key is the comforts'; the
+// choice window's own keys stay its own.
+bool Comforts::OnChoiceKey(QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() != Qt::Key_F2 || mods != Qt::NoModifier) return false;
+  if (!key.isAutoRepeat()) ShowSlots();
   return true;
 }
 

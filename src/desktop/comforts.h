@@ -99,6 +99,7 @@ class Comforts : public QObject {
   bool BacklogOpen() const;
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
+  bool OnChoiceKey(QKeyEvent& key);
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
   bool OnAction(reader::Action action, bool repeat);

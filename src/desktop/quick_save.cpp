@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <filesystem>
 #include <variant>
 
@@ -132,7 +133,7 @@ bool QuickSave::Holds(Slot slot) {
 }
 
 QString QuickSave::Save(Slot slot, const QWidget* over) {
-  if (!WaitsAtPage(host_, over)) return Note(kNotNowNote);
+  if (!WaitsForReader(host_, over)) return Note(kNotNowNote);
   std::optional<StoryIdentity> story = IdentifyStory(story_path_);
   if (!story)
     return Note(kCannotWriteNote,
@@ -153,7 +154,7 @@ QString QuickSave::Save(Slot slot, const QWidget* over) {
 
 QString QuickSave::Load(Slot slot, const QWidget* over, bool* loaded) {
   if (loaded) *loaded = false;
-  if (!WaitsAtPage(host_, over)) return Note(kNotNowNote);
+  if (!WaitsForReader(host_, over)) return Note(kNotNowNote);
   std::optional<reader::StoryTexts> texts = ReadStory(story_path_);
   reader::StoryNow now{story_path_, IdentifyStory(story_path_),
                        texts.value_or(reader::StoryTexts())};
@@ -164,7 +165,15 @@ QString QuickSave::Load(Slot slot, const QWidget* over, bool* loaded) {
   const bool unloadable =
       !load.save.picture.empty() && picture::LoadPicture(load.save.picture).error;
   if (unloadable) return Note(kChangedNote);
-  Apply(std::move(load.save));
+  if (load.save.core.AtChoice()) {
+    // Shown once the caller is done: the choice then waits for the reader
+    // from the event loop, not inside this call or a screen over the page.
+    QTimer::singleShot(0, host_.Form1(), [this, save = std::move(load.save)]() mutable {
+      if (!host_.Ended()) Apply(std::move(save));
+    });
+  } else {
+    Apply(std::move(load.save));
+  }
   if (loaded) *loaded = true;
   return LoadedNote(slot);
 }

@@ -77,6 +77,58 @@ int16_t ReadRecord(const json& root) {
   return static_cast<int16_t>(record);
 }
 
+std::vector<Text> TextList(const json& object, const char* name, size_t most) {
+  const json& list = Field(object, name, json::value_t::array);
+  if (list.size() > most) throw Damaged{std::string("\"") + name + "\" holds too many texts"};
+  std::vector<Text> texts;
+  for (const json& text : list) {
+    if (!text.is_string()) throw Damaged{std::string("\"") + name + "\" must hold texts"};
+    texts.push_back(FromUtf8(text.get<std::string>()));
+  }
+  return texts;
+}
+
+template <size_t N>
+void TextCells(const json& object, const char* name, std::array<Text, N>& cells) {
+  std::vector<Text> texts = TextList(object, name, N);
+  if (texts.size() != N) throw Damaged{std::string("\"") + name + "\" must hold 16 texts"};
+  for (size_t i = 0; i < N; ++i) cells[i] = std::move(texts[i]);
+}
+
+// The choice window as it stood: open when the save was made at a choice.
+void ReadChoice(const json& object, choice::ChoiceState& state) {
+  TextCells(object, "ChoiceText", state.ChoiceText);
+  TextCells(object, "ChoiceCond", state.ChoiceCond);
+  state.run_traces = BoolField(object, "run_traces");
+  const json& window = Field(object, "window", json::value_t::object);
+  state.window.loaded = BoolField(window, "loaded");
+  state.window.open = BoolField(window, "open");
+  state.window.FullMSG = TextField(window, "FullMSG");
+  state.window.Work = TextField(window, "Work");
+  state.window.items = TextList(window, "items", choice::kMaxEntries);
+  state.window.NoList = TextList(window, "NoList", choice::kMaxEntries);
+}
+
+json WriteTexts(const auto& texts) {
+  json list = json::array();
+  for (const Text& text : texts) list.push_back(ToUtf8(text));
+  return list;
+}
+
+json WriteChoice(const choice::ChoiceState& state) {
+  const choice::ChoiceWindow& window = state.window;
+  return {{"ChoiceText", WriteTexts(state.ChoiceText)},
+          {"ChoiceCond", WriteTexts(state.ChoiceCond)},
+          {"run_traces", state.run_traces},
+          {"window",
+           {{"loaded", window.loaded},
+            {"open", window.open},
+            {"FullMSG", ToUtf8(window.FullMSG)},
+            {"Work", ToUtf8(window.Work)},
+            {"items", WriteTexts(window.items)},
+            {"NoList", WriteTexts(window.NoList)}}}};
+}
+
 void ReadSlot(const json& slot, SaveData& save) {
   save.saved_ns = IntField(slot, "saved_ns");
   save.first_line = TextField(slot, "first_line");
@@ -128,7 +180,10 @@ SaveData Read(const json& root) {
     if (!name.is_string()) throw Damaged{"\"names\" must hold texts"};
     save.probes[static_cast<size_t>(i)] = FromUtf8(name.get<std::string>());
   }
-  if (format == kSaveFormat) ReadSlot(Field(root, "slot", json::value_t::object), save);
+  if (format == kSaveFormat) {
+    ReadSlot(Field(root, "slot", json::value_t::object), save);
+    ReadChoice(Field(root, "choice", json::value_t::object), save.core.choice);
+  }
   return save;
 }
 
@@ -155,6 +210,7 @@ std::string WriteSave(const SaveData& save) {
       {"music",
        {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
       {"watch", {{"shown", save.core.watch_shown}, {"names", names}}},
+      {"choice", WriteChoice(save.core.choice)},
       {"slot",
        {{"saved_ns", save.saved_ns},
         {"first_line", ToUtf8(save.first_line)},
