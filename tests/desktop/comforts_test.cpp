@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -332,6 +332,7 @@ struct CtrlChord {
 class CtrlChordTest : public ComfortsTest, public ::testing::WithParamInterface<CtrlChord> {};
 
 TEST_P(CtrlChordTest, TurnsNoPage) {
+  SetSkipAll();  // so that only the chord keeps the pages from turning
   StartWithComforts(kPagesThenChoice);
   bool reached_choice = false;
   choice_answers_.push_back([this, &reached_choice] {
