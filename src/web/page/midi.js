@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // A standard MIDI file thinned before the synthesizer gets it: at most so many
 // notes, and so many other events, start within any few milliseconds, so no
 // moment of the music costs the page more than a slice of its time. Tempo,
