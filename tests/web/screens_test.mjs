@@ -225,7 +225,7 @@ test('☰ and the wheel turned up open the backlog; ☰ lists only what works', 
 
 // [what, story, the steps that end it]
 const kEndings = [
-  ['at the story\'s end', 'end', '一\\P二\n', async (page) => {
+  ['at the story\'s end', 'end', '一\\P二\\E\n', async (page) => {
     await page.keyboard.press('Space');
     await ready(page);
     await page.keyboard.press('Space');
@@ -244,9 +244,14 @@ for (const [what, name, source, finish] of kEndings) {
     try {
       await finish(page);
       await page.evaluate(() => window.tsuzuri.done);
+      // A key pressed after the end, as if to turn one more page, starts nothing.
+      await page.keyboard.press('Space');
+      await page.keyboard.press('Enter');
       assert.ok(await page.isVisible('#Ending'));
       assert.equal(await page.textContent('#Ending-text'), '物語は終わりました。');
       assert.equal(await page.isVisible('#Ending-continue'), false, 'no saves yet');
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'Ending');
+      await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement?.id), 'Ending-again');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.tsuzuri.status === null && window.tsuzuri.shown);

@@ -3,6 +3,7 @@
 // What the page says once the player has ended, at the story's end or after ×:
 // that the story has ended, with "play again" (a fresh start of the page) and
 // a place for "continue from the last save", hidden until saves exist.
+// The panel is announced when it shows; Tab, a click or a tap reaches its buttons.
 'use strict';
 
 const Ending = (() => {
@@ -21,7 +22,10 @@ const Ending = (() => {
     resume.hidden = !hooks.continueFromSave;
     if (hooks.continueFromSave) resume.addEventListener('click', hooks.continueFromSave);
     panel.setAttribute('aria-describedby', 'Ending-text');
-    again.focus();
+    // The panel takes the focus, not the button: a key pressed to turn the last
+    // page must not start the story again.
+    panel.tabIndex = -1;
+    panel.focus();
   }
 
   return { show };
