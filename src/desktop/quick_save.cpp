@@ -20,6 +20,7 @@
 #include "kit/file_io.h"
 #include "picture/picture_loader.h"
 #include "reader/save_check.h"
+#include "reader/save_words.h"
 
 namespace tsuzuri::desktop {
 
@@ -67,26 +68,9 @@ QString LoadedNote(Slot slot) {
   return Note(kLoadedNote);
 }
 
-// The note for a load the slots refused.
+// The note for a load the slots refused, in the library's words.
 QString RefusedNote(const reader::SlotLoad& load) {
-  using enum reader::LoadProblem;
-  switch (load.problem) {
-    case kEmpty:
-      return Note(kNoSaveNote);
-    case kUnreadable:
-      return Note(kUnreadableNote, load.why);
-    case kDamaged:
-      return Note(kDamagedNote, load.why);
-    case kForeign:
-      return Note(kForeignNote);
-    case kChanged:
-      return Note(kChangedNote);
-    case kImpossible:
-      return Note(kImpossibleNote, load.why);
-    case kNone:
-      break;
-  }
-  return {};
+  return QString::fromStdString(reader::RefusedWords(load));
 }
 
 }  // namespace

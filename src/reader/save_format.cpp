@@ -58,9 +58,15 @@ calc::Vars ReadVars(const json& object) {
 
 // Nanoseconds from 1970 to the file clock's own epoch.
 int64_t FileClockOffsetNs() {
+#ifdef _LIBCPP_VERSION
+  // The browser's C++ library has no to_sys; first versions were written by
+  // the desktop's GNU library, whose file clock starts at 2174-01-01 UTC.
+  return int64_t{-6437664000} * 1'000'000'000;
+#else
   using namespace std::chrono;
   return duration_cast<nanoseconds>(file_clock::to_sys(file_clock::time_point{}).time_since_epoch())
       .count();
+#endif
 }
 
 int64_t UnixNsFromFileClock(int64_t file_ns) {

@@ -21,6 +21,7 @@
 #include "script/event_log.h"
 #include "script/player_args.h"
 #include "web/web_device.h"
+#include "web/web_reader.h"
 
 namespace tsuzuri::web {
 
@@ -75,6 +76,10 @@ class WebHost : public platform::Host, private script::ReaderHands {
   std::optional<Text> LoadPicture(const Text& path) override;
 
   void Poll() override;
+  void PageCleared() override;
+
+  // The reader's comforts, for a reader who plays (none for an action file).
+  void SetReader(WebReader* reader) { reader_ = reader; }
 
  private:
   // A reader's action: an action line, or one of the page's own ("pick I":
@@ -83,7 +88,10 @@ class WebHost : public platform::Host, private script::ReaderHands {
     script::Action action;
     std::optional<int> pick;
     bool timer = false;
+    bool none = false;  // a reader's command, done already
   };
+  bool ReaderStopped(bool at_choice);
+  void TurnPage();
   Input NextInput();
   void ApplyOnMain(const Input& input);
   void ApplyInChoice(const Input& input);
@@ -109,6 +117,7 @@ class WebHost : public platform::Host, private script::ReaderHands {
 
   script::EventLog& log_;
   shell::Player* player_ = nullptr;
+  WebReader* reader_ = nullptr;
   WebDevice midi_;
   WebDevice wave_;
   bool scripted_ = false;

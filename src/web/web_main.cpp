@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "web/page_bridge.h"
 #include "web/page_stream.h"
 #include "web/web_host.h"
+#include "web/web_reader.h"
 
 namespace {
 
@@ -64,5 +66,11 @@ int main(int argc, char** argv) {
   tsuzuri::store::HeldRecords records;
   tsuzuri::shell::Player player(host, records, options);
   log.Follow(player);
+  // The reader's comforts are for a reader: an action file plays as every scripted player does.
+  std::optional<tsuzuri::web::WebReader> reader;
+  if (!tsuzuri::web::PageScripted()) {
+    reader.emplace(player, "/story/msg.txt");
+    host.SetReader(&*reader);
+  }
   host.Run(player);
 }
