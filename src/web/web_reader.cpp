@@ -150,7 +150,7 @@ bool WebReader::Stopped(bool at_choice) {
   if (!std::exchange(resume_asked_, true) && !PageFreshStart()) {
     reader::SlotLoad load = slots_.Load(reader::kAutoSlot, Now());
     if (load.problem == reader::LoadProblem::kNone) {
-      Load(std::move(load), LoadedNote(reader::kAutoSlot));
+      resumed_ = Load(std::move(load), LoadedNote(reader::kAutoSlot));
       SendState();
       // From a choice the state comes back once its wait is left.
       if (at_choice) return false;
@@ -170,6 +170,7 @@ bool WebReader::Stopped(bool at_choice) {
 }
 
 void WebReader::Turned() {
+  if (std::exchange(resumed_, false)) SendState();
   read_.MarkRead(reader::KeyOfPage(player_.Record(), player_.Page()));
   if (!read_.Changed()) return;
   if (PageWriteStored(kReadTextName + read_.Place(), reader::ToBase64(read_.Serialised())))
@@ -289,6 +290,7 @@ void WebReader::SendState() {
        << ",\"volume\":" << settings_.volume << ",\"musicVolume\":" << settings_.music_volume
        << ",\"soundVolume\":" << settings_.sound_volume
        << ",\"muted\":" << (settings_.muted ? "true" : "false")
+       << ",\"resumed\":" << (resumed_ ? "true" : "false")
        << ",\"skipAll\":" << (settings_.skip == reader::SkipScope::kAll ? "true" : "false")
        << ",\"hasSave\":"
        << (store_.ReadBlob(reader::SlotName(reader::kAutoSlot)).problem ==

@@ -81,6 +81,7 @@ class WebReader {
   reader::Settings settings_;
   std::optional<shell::Snapshot> autosaved_;
   bool resume_asked_ = false;
+  bool resumed_ = false;  // went on from the autosave, and no page turned since
   bool skipping_ = false;
   bool auto_ = false;
 };
