@@ -69,6 +69,11 @@ const ReaderPage = (() => {
     const slots = makeSlotScreen();
     const settings = makeSettings();
 
+    // Back to where the reader's keys go: the choice's list, else ▼.
+    function refocus() {
+      const target = document.getElementById(state.choiceOpen ? 'SelectF' : 'NextPage');
+      if (target && !target.hidden) target.focus();
+    }
     function startOver() {
       try { sessionStorage.setItem(kFreshFlag, '1'); } catch (e) { /* storage is off */ }
       location.reload();
@@ -98,7 +103,7 @@ const ReaderPage = (() => {
         view.hidden = true;
         command('import');
       });
-      close.addEventListener('click', () => { view.hidden = true; });
+      close.addEventListener('click', () => { view.hidden = true; refocus(); });
       /** @param {any[]} entries */
       function show(entries) {
         list.replaceChildren(...entries.map(slotItem));
@@ -143,7 +148,7 @@ const ReaderPage = (() => {
       const skipAll = Windows.element('input', { id: 'Settings-skip', type: 'checkbox' }, skipLabel);
       skipAll.addEventListener('change', () => command(`set skip ${skipAll.checked ? 'all' : 'read'}`));
       const close = Windows.element('button', { id: 'Settings-close', text: '閉じる' }, view);
-      close.addEventListener('click', () => { view.hidden = true; });
+      close.addEventListener('click', () => { view.hidden = true; refocus(); });
       return {
         open() { view.hidden = false; },
         show(s) {
