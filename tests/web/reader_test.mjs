@@ -48,11 +48,13 @@ async function served(site) {
 const kPages = '一\\P二\\P三\\P四\\P五\\P\\C六\\P\n';
 let demoSite;
 let pagesSite;
+let endSite;
 
 before(async () => {
   browser = await launch();
   demoSite = exportSite(demo, 'demo');
   pagesSite = exportSite(storyOf('pages', kPages), 'pages');
+  endSite = exportSite(storyOf('end', '一\\P\\C二\\P\\E\n'), 'end');
 });
 
 after(async () => {
@@ -259,6 +261,75 @@ test('skip turns nothing on a fresh browser, and stops at the first unread page'
     await page.waitForFunction(() => !document.body.classList.contains('skipping'));
     await ready(page);
     assert.equal(await msg(page), unread, 'the skip stopped at the first unread page');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('at the end, "continue from the last save" goes on from the last page; play again starts over', async () => {
+  const { page, context, errors } = await open(await served(endSite));
+  try {
+    await step(page);
+    assert.equal(await msg(page), '二');
+    await page.keyboard.press('Space');
+    await page.evaluate(() => window.tsuzuri.done);
+    await Promise.all([page.waitForEvent('load'), page.tap('#Ending-continue')]);
+    await ready(page);
+    await page.waitForFunction(() => document.getElementById('MSG').textContent === '二');
+    await page.keyboard.press('Space');
+    await page.evaluate(() => window.tsuzuri.done);
+    await Promise.all([page.waitForEvent('load'), page.tap('#Ending-again')]);
+    await ready(page);
+    assert.equal(await msg(page), '一');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('Backspace and ☰ go back a page, and to the choice before it', async () => {
+  const { page, context, errors } = await open(await served(demoSite));
+  try {
+    const title = await msg(page);
+    await step(page);
+    assert.ok(await choiceShown(page));
+    await step(page);  // entry 1 taken
+    const after = await msg(page);
+    await step(page);
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction((t) => document.getElementById('MSG').textContent === t, after);
+    await ready(page);
+    await menu(page, 'back');
+    await page.waitForSelector('#SelectForm', { state: 'visible' });
+    await page.keyboard.press('Backspace');
+    await page.waitForSelector('#SelectForm', { state: 'hidden' });
+    await page.waitForFunction((t) => document.getElementById('MSG').textContent === t, title);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('A turns the pages by itself; the volumes and the skip setting are kept between visits', async () => {
+  const server = await served(pagesSite);
+  const { page, context, errors } = await open(server);
+  try {
+    await page.keyboard.press('a');
+    await page.waitForFunction(() => document.getElementById('MSG').textContent === '一二');
+    await page.keyboard.press('a');
+    await menu(page, 'settings');
+    await page.fill('#Settings-music', '40');
+    await page.dispatchEvent('#Settings-music', 'change');
+    await page.check('#Settings-skip');
+    await page.tap('#Settings-close');
+    await page.keyboard.press(']');  // music up: 50
+    await page.reload();
+    await ready(page);
+    assert.deepEqual(await page.evaluate(() => [
+      document.getElementById('Settings-music').value,
+      document.getElementById('Settings-skip').checked,
+    ]), ['50', true]);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
