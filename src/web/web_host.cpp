@@ -264,6 +264,7 @@ void WebHost::ShowMessageBox(const Text& text) {
   // The reader closed the main window from the box before: the close comes
   // here, or at the next input, unless that box was an error's, which ends first.
   if (std::exchange(quit_after_box_, false)) player_->OnMainUnload();
+  if (reader_) reader_->Interrupted();
   log_.Box(text);
   if (PageShowBox(ToUtf8(text))) quit_after_box_ = true;
   Reactivate();

@@ -162,11 +162,19 @@ bool WebReader::Stopped(bool at_choice) {
     autosaved_ = here;
     Save(reader::kAutoSlot, true);
   }
-  if (skipping_ && !at_choice && SkipTurns()) return true;
+  if (at_choice) Interrupted();
+  if (skipping_ && SkipTurns()) return true;
   if (std::exchange(skipping_, false)) SendState();
-  const bool auto_turns = auto_ && !at_choice;
-  PageAutoTurnAfter(auto_turns ? settings_.auto_delay.For(player_.Page().size()) : -1);
+  PageAutoTurnAfter(auto_ ? settings_.auto_delay.For(player_.Page().size()) : -1);
   return false;
+}
+
+void WebReader::Interrupted() {
+  if (!skipping_ && !auto_) return;
+  skipping_ = false;
+  auto_ = false;
+  PageAutoTurnAfter(-1);
+  SendState();
 }
 
 void WebReader::Turned() {

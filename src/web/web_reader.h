@@ -48,6 +48,8 @@ class WebReader {
   // page now, without waiting.
   bool Stopped(bool at_choice);
   void Turned();  // the reader turns the page: it is read
+  // A message box, a choice or the end: skip and auto stop there.
+  void Interrupted();
   // A line of the page's "reader ..." commands (the words after "reader ").
   // True when a skip it started turns the page now.
   bool Command(std::string_view words, bool at_choice);
