@@ -51,22 +51,9 @@ std::optional<reader::StoryTexts> ReadStory(const std::string& story_path) {
   return reader::SplitStory(image);
 }
 
-QString SavedNote(Slot slot) {
-  if (slot.kind == reader::SlotKind::kNumbered) return Note(kSlotSavedNote).arg(slot.number);
-  return Note(kSavedNote);
-}
+QString SavedNote(Slot slot) { return QString::fromStdString(reader::SavedWords(slot)); }
 
-QString LoadedNote(Slot slot) {
-  switch (slot.kind) {
-    case reader::SlotKind::kNumbered:
-      return Note(kSlotLoadedNote).arg(slot.number);
-    case reader::SlotKind::kAuto:
-      return Note(kAutoLoadedNote);
-    case reader::SlotKind::kQuick:
-      break;
-  }
-  return Note(kLoadedNote);
-}
+QString LoadedNote(Slot slot) { return QString::fromStdString(reader::LoadedWords(slot)); }
 
 // The note for a load the slots refused, in the library's words.
 QString RefusedNote(const reader::SlotLoad& load) {

@@ -15,6 +15,24 @@ std::string Said(const char* text, const std::string& why) {
 
 }  // namespace
 
+std::string SavedWords(Slot slot) {
+  if (slot.kind == SlotKind::kNumbered)
+    return WithValue(Said("スロット %1 にセーブしました"), std::to_string(slot.number));
+  return Said("クイックセーブしました");
+}
+
+std::string LoadedWords(Slot slot) {
+  switch (slot.kind) {
+    case SlotKind::kNumbered:
+      return WithValue(Said("スロット %1 をロードしました"), std::to_string(slot.number));
+    case SlotKind::kAuto:
+      return Said("オートセーブから続けます");
+    case SlotKind::kQuick:
+      break;
+  }
+  return Said("クイックロードしました");
+}
+
 std::string RefusedWords(const SlotLoad& load) {
   using enum LoadProblem;
   switch (load.problem) {

@@ -11,5 +11,8 @@ namespace tsuzuri::reader {
 
 // Empty for a load that went in; those with a reason end in "（reason）".
 std::string RefusedWords(const SlotLoad& load);
+// What a save to the slot, and a load from it, tell the reader once done.
+std::string SavedWords(Slot slot);
+std::string LoadedWords(Slot slot);
 
 }  // namespace tsuzuri::reader

@@ -342,7 +342,7 @@ std::optional<Text> WebHost::LoadPicture(const Text& path) {
     if (file.named_metafile) return picture::MetafileReason();
     // The browser reads every kind a signature names: such a file is damaged.
     return picture::SignedFormat(file.bytes).empty() ? picture::UnreadableFormatReason()
-                                                      : picture::DamagedDataReason();
+                                                     : picture::DamagedDataReason();
   }
   if (picture::TooLargeToDecode(width, height, picture::kAllocationLimitMb)) {
     PageClearPicture();

@@ -77,24 +77,6 @@ std::optional<reader::Slot> SlotNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string SavedNote(reader::Slot slot) {
-  if (slot.kind == reader::SlotKind::kNumbered)
-    return reader::WithValue(Said("スロット %1 にセーブしました"), std::to_string(slot.number));
-  return Said("クイックセーブしました");
-}
-
-std::string LoadedNote(reader::Slot slot) {
-  switch (slot.kind) {
-    case reader::SlotKind::kNumbered:
-      return reader::WithValue(Said("スロット %1 をロードしました"), std::to_string(slot.number));
-    case reader::SlotKind::kAuto:
-      return Said("オートセーブから続けます");
-    case reader::SlotKind::kQuick:
-      break;
-  }
-  return Said("クイックロードしました");
-}
-
 int ClampedPercent(int value) { return std::min(100, std::max(0, value)); }
 
 }  // namespace
@@ -150,7 +132,7 @@ bool WebReader::Stopped(bool at_choice) {
   if (!std::exchange(resume_asked_, true) && !PageFreshStart()) {
     reader::SlotLoad load = slots_.Load(reader::kAutoSlot, Now());
     if (load.problem == reader::LoadProblem::kNone) {
-      resumed_ = Load(std::move(load), LoadedNote(reader::kAutoSlot));
+      resumed_ = Load(std::move(load), reader::LoadedWords(reader::kAutoSlot));
       SendState();
       // From a choice the state comes back once its wait is left.
       if (at_choice) return false;
@@ -277,7 +259,8 @@ void WebReader::Set(std::string_view words) {
   if (name == "volume") settings_.volume = ClampedPercent(number);
   if (name == "music") settings_.music_volume = ClampedPercent(number);
   if (name == "sound") settings_.sound_volume = ClampedPercent(number);
-  if (name == "skip") settings_.skip = value == "all" ? reader::SkipScope::kAll : reader::SkipScope::kReadOnly;
+  if (name == "skip")
+    settings_.skip = value == "all" ? reader::SkipScope::kAll : reader::SkipScope::kReadOnly;
   StoreSettings();
 }
 
@@ -293,9 +276,10 @@ void WebReader::StoreSettings() {
 
 void WebReader::SendState() {
   std::ostringstream json;
-  json << "{\"skip\":" << (skipping_ ? "true" : "false") << ",\"auto\":" << (auto_ ? "true" : "false")
-       << ",\"music\":" << settings_.MusicLevel() << ",\"sound\":" << settings_.SoundLevel()
-       << ",\"volume\":" << settings_.volume << ",\"musicVolume\":" << settings_.music_volume
+  json << "{\"skip\":" << (skipping_ ? "true" : "false")
+       << ",\"auto\":" << (auto_ ? "true" : "false") << ",\"music\":" << settings_.MusicLevel()
+       << ",\"sound\":" << settings_.SoundLevel() << ",\"volume\":" << settings_.volume
+       << ",\"musicVolume\":" << settings_.music_volume
        << ",\"soundVolume\":" << settings_.sound_volume
        << ",\"muted\":" << (settings_.muted ? "true" : "false")
        << ",\"resumed\":" << (resumed_ ? "true" : "false")
@@ -327,11 +311,10 @@ void WebReader::Save(reader::Slot slot, bool quiet) {
   std::optional<reader::SaveData> save = SaveHere();
   if (!save) return;
   if (std::optional<std::string> why = slots_.Save(slot, std::move(*save))) {
-    PageReaderNote(Said("セーブできませんでした") +
-                   reader::WithValue(Said("（%1）"), *why));
+    PageReaderNote(Said("セーブできませんでした") + reader::WithValue(Said("（%1）"), *why));
     return;
   }
-  if (!quiet) PageReaderNote(SavedNote(slot));
+  if (!quiet) PageReaderNote(reader::SavedWords(slot));
   SendState();
 }
 
@@ -347,7 +330,9 @@ bool WebReader::Load(reader::SlotLoad load, const std::string& loaded_note) {
   return player_.Restore(load.save.core, load.save.music);
 }
 
-void WebReader::LoadSlot(reader::Slot slot) { Load(slots_.Load(slot, Now()), LoadedNote(slot)); }
+void WebReader::LoadSlot(reader::Slot slot) {
+  Load(slots_.Load(slot, Now()), reader::LoadedWords(slot));
+}
 
 void WebReader::Export() {
   std::optional<reader::SaveData> save = SaveHere();
@@ -377,8 +362,9 @@ void WebReader::ShowSlots() {
     json += summary.problem == reader::LoadProblem::kNone ? "true" : "false";
     json += ",\"problem\":";
     reader::SlotLoad as_load{summary.problem, {}, {}};
-    JsonString(json, summary.problem == reader::LoadProblem::kEmpty ? std::string()
-                                                                    : reader::RefusedWords(as_load));
+    JsonString(json, summary.problem == reader::LoadProblem::kEmpty
+                         ? std::string()
+                         : reader::RefusedWords(as_load));
     json += ",\"savedMs\":" + std::to_string(summary.saved_ns / 1'000'000);
     json += ",\"firstLine\":";
     JsonString(json, ToUtf8(summary.first_line));
