@@ -118,7 +118,7 @@ const ReaderPage = (() => {
         const title = slot.number ? `${slot.number}` : (slot.name === 'auto' ? 'オート' : 'クイック');
         const when = slot.saved ? new Date(slot.savedMs).toLocaleString('ja-JP') : (slot.problem || '空き');
         Windows.element('span', { className: 'slot-text',
-                                  text: `${title}  ${when}\n${slot.firstLine || ''}` }, li);
+                                  text: `${title}  ${when}\n${(slot.firstLine || '').trim()}` }, li);
         if (slot.number) {
           const save = Windows.element('button', { className: 'slot-save', text: 'セーブ' }, li);
           save.addEventListener('click', () => command(`save ${slot.name}`));
