@@ -50,13 +50,17 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
+// These tests press keys as fast as the page answers: the choice window's
+// guard against a press meant for the page before it is tested on its own.
+const noGuard = (query) => `${query}${query ? '&' : '?'}guard=0`;
+
 async function openDemo({ scale = 1, query = '' } = {}) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 640 },
                                              deviceScaleFactor: scale });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${demoSite.url}/${query}`);
+  await page.goto(`${demoSite.url}/${noGuard(query)}`);
   await page.waitForFunction(() => window.tsuzuri.shown !== undefined, null, { timeout: 30000 });
   await page.evaluate(() => document.fonts.ready);
   return { page, context, errors };
@@ -423,7 +427,7 @@ async function openStory(name, source) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(server.url);
+  await page.goto(`${server.url}/${noGuard('')}`);
   await page.waitForFunction(() => window.tsuzuri.waiting || window.tsuzuri.status !== null,
                              null, { timeout: 30000 });
   return { page, errors };
@@ -532,10 +536,11 @@ const kChoiceCases = [
   ['Enter held down decides once and turns no page', ['ArrowDown', { hold: 'Enter' }], [kNorth]],
   ['Up from nothing picked: the last entry', ['ArrowUp', 'Enter'], [kBack]],
   ['the digit of a listed entry, then Enter', ['3', { focused: 'SelectF' }, 'Enter'], [kBack]],
-  ['the digit of a hidden entry picks nothing: Enter opens the list again',
-   ['2', 'Enter', '1', 'Enter'], ['choices', kNorth]],
-  ['Enter with nothing picked opens the list again', ['Enter', 'ArrowDown', 'Enter'],
-   ['choices', kNorth]],
+  ['the digit of a hidden entry picks nothing: Enter takes entry 1 of the open list',
+   ['2', 'Enter'], [kNorth]],
+  ['Enter on the freshly opened list takes entry 1, as on the desktop', ['Enter'], [kNorth]],
+  ['Enter on the closed list with nothing picked opens the list again',
+   ['Escape', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter'], ['choices', kBack]],
   ['Space closes the list on 決定, and Enter there decides',
    ['ArrowDown', 'ArrowDown', 'Space', { focused: 'Command1' }, 'Enter'], [kBack]],
   ['Escape closes the list, Enter on the closed list decides', ['3', 'Escape', 'Enter'], [kBack]],

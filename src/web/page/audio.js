@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // Music and sound in the page: WAV through Web Audio, MIDI through the
 // FluidSynth build of js-synthesizer with the SoundFont that site.json names.
 // Browsers start audio only after the reader's first click or key; until then
 // the devices keep their state and the page says so.
 'use strict';
 
-const Audio = (() => {
+// PageAudio, not Audio: the browser's own Audio is a constructor of that name.
+const PageAudio = (() => {
   let context = null;
-  let readFile = async () => null;  // path -> Promise of its bytes (null: none), from the story's files
+  /** @type {(path: string) => Promise<Uint8Array | null>} path -> its bytes (null: none), from the story's files */
+  let readFile = async () => null;
   let synthReady = null;      // Promise of a synthesizer with the SoundFont loaded
   let usesMusic = false;
   let soundfontUrl = null;    // the SoundFont under its own name, as site.json gives it
@@ -29,6 +32,7 @@ const Audio = (() => {
       synthReady = (async () => {
         await loadScript('libfluidsynth-2.4.6.js');
         await loadScript('js-synthesizer.min.js');
+        const JSSynth = /** @type {any} */ (window).JSSynth;
         await JSSynth.waitForReady();
         // A dense file made it warn once an event, thousands of lines a second.
         JSSynth.disableLogging(JSSynth.LogLevel.Warning);
@@ -110,6 +114,11 @@ const Audio = (() => {
     }
     read(file) { return readFile(file); }
     unlocked() { if (this.playing) this.started(false); }
+    // What each kind of channel does as it starts, pauses and stops.
+    /** @param {boolean} fromStart */
+    started(fromStart) {}
+    paused() {}
+    stopped() {}
   }
 
   class WaveChannel extends Channel {

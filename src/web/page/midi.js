@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // A standard MIDI file thinned before the synthesizer gets it: at most so many
 // notes, and so many other events, start within any few milliseconds, so no
 // moment of the music costs the page more than a slice of its time. Tempo,
@@ -145,6 +146,19 @@ const Midi = (() => {
     if (!smf || smf.length < 14 || u32(smf, 4) < 6) return { bytes: null, dropped: 0, total: 0 };
     const format = u16(smf, 8);
     const division = u16(smf, 12) || 96;
+    const tracks = trackSpans(smf);
+    const pause = pauser();
+    const clocks = clockOf(division, await temposOf(smf, tracks, pause));
+    // Shared by every track: what each window of time has kept, and the counts.
+    const tally = { windows: new Map(), kept: 0, taken: 0, total: 0 };
+    const out = [];
+    for (const [from, end] of tracks) out.push(await thinTrack(smf, from, end, clocks(), tally, pause));
+    return { bytes: written(format, division, out), dropped: tally.total - tally.taken,
+             total: tally.total };
+  }
+
+  // [start, end] of each MTrk chunk's events.
+  function trackSpans(smf) {
     const tracks = [];
     for (let at = 8 + u32(smf, 4); at + 8 <= smf.length && tracks.length < 65535;) {
       const size = u32(smf, at + 4);
@@ -152,7 +166,10 @@ const Midi = (() => {
       if (is(smf, at, 'MTrk')) tracks.push([at + 8, end]);
       at = end;
     }
-    const pause = pauser();
+    return tracks;
+  }
+
+  async function temposOf(smf, tracks, pause) {
     const tempos = [];
     for (const [from, end] of tracks) {
       for (const e of events(smf, from, end)) {
@@ -163,49 +180,55 @@ const Midi = (() => {
         await pause();
       }
     }
-    const clocks = clockOf(division, tempos);
-    const windows = new Map();  // window -> [notes, others] kept in it
-    const out = [];
-    let kept = 0;
-    let taken = 0;
-    let total = 0;
-    for (const [from, end] of tracks) {
-      const ms = clocks();
-      const sounding = new Map();  // channel and key -> notes kept and not yet released
-      const track = { parts: [], size: 0 };
-      const add = (part) => { track.parts.push(part); track.size += part.length; };
-      let lastTick = 0;
-      const take = (e) => {
-        add(number(e.tick - lastTick));
-        add(e.raw);
-        lastTick = e.tick;
-        ++taken;
-      };
-      let ended = false;
-      for (const e of events(smf, from, end)) {
-        ++total;
-        await pause();
-        if (e.kind === 'end') { take(e); ended = true; break; }
-        if (e.kind === 'off') {
-          const n = sounding.get(e.key) || 0;
-          if (n > 0) { sounding.set(e.key, n - 1); take(e); }
-          continue;
-        }
-        if (kept >= kMaxEvents) continue;
-        if (e.kind === 'tempo') { ++kept; take(e); continue; }
-        const w = Math.floor(ms(e.tick) / kWindowMs);
-        const counts = windows.get(w) || [0, 0];
-        windows.set(w, counts);
-        const slot = e.kind === 'on' ? 0 : 1;
-        if (counts[slot] >= (slot ? kOthersPerWindow : kNotesPerWindow)) continue;
-        ++counts[slot];
-        ++kept;
-        if (e.kind === 'on') sounding.set(e.key, (sounding.get(e.key) || 0) + 1);
-        take(e);
+    return tempos;
+  }
+
+  // One track's events kept: every release of a note kept, and no more notes
+  // (or other events) in a window of time than its cap.
+  async function thinTrack(smf, from, end, ms, tally, pause) {
+    const sounding = new Map();  // channel and key -> notes kept and not yet released
+    const track = { parts: [], size: 0 };
+    const add = (part) => { track.parts.push(part); track.size += part.length; };
+    let lastTick = 0;
+    const take = (e) => {
+      add(number(e.tick - lastTick));
+      add(e.raw);
+      lastTick = e.tick;
+      ++tally.taken;
+    };
+    let ended = false;
+    for (const e of events(smf, from, end)) {
+      ++tally.total;
+      await pause();
+      if (e.kind === 'end') { take(e); ended = true; break; }
+      if (e.kind === 'off') {
+        const n = sounding.get(e.key) || 0;
+        if (n > 0) { sounding.set(e.key, n - 1); take(e); }
+        continue;
       }
-      if (!ended) add([0, 0xff, 0x2f, 0]);
-      out.push(track);
+      if (keeps(e)) take(e);
     }
+    if (!ended) add([0, 0xff, 0x2f, 0]);
+    return track;
+
+    // A note on is counted as sounding once kept, for its release.
+    function keeps(e) {
+      if (tally.kept >= kMaxEvents) return false;
+      if (e.kind === 'tempo') { ++tally.kept; return true; }
+      const w = Math.floor(ms(e.tick) / kWindowMs);
+      const counts = tally.windows.get(w) || [0, 0];
+      tally.windows.set(w, counts);
+      const slot = e.kind === 'on' ? 0 : 1;
+      if (counts[slot] >= (slot ? kOthersPerWindow : kNotesPerWindow)) return false;
+      ++counts[slot];
+      ++tally.kept;
+      if (e.kind === 'on') sounding.set(e.key, (sounding.get(e.key) || 0) + 1);
+      return true;
+    }
+  }
+
+  // A standard MIDI file of the tracks kept.
+  function written(format, division, out) {
     const size = 14 + out.reduce((n, t) => n + 8 + t.size, 0);
     const bytes = new Uint8Array(size);
     bytes.set([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, format >> 8, format & 0xff, out.length >> 8, out.length & 0xff,
@@ -220,7 +243,7 @@ const Midi = (() => {
         at += part.length;
       }
     }
-    return { bytes, dropped: total - taken, total };
+    return bytes;
   }
 
   return { thinned };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // The page: loads the story's files into the player's file system, runs the
 // player (tsuzuri_web.wasm) and is its windows. Query:
 //   ?actions=URL        play the reader's part from an action file
@@ -13,6 +14,7 @@
 const kStoryDir = '/story';
 const kRecords = 'msg.txt';
 
+/** @type {any} */
 const tsuzuri = (window.tsuzuri = { events: [], status: null });
 let resolveDone;
 tsuzuri.done = new Promise((resolve) => { resolveDone = resolve; });
@@ -147,106 +149,53 @@ function startArguments(params) {
   return args;
 }
 
-// The windows and what the player asks of them.
-function makePage(w, actions, module, story) {
-  const state = { choiceOpen: false, boxOpen: false, nextVisible: true, ended: false,
-                  selected: -1, items: [], entries: [], listOpen: false, decided: false,
-                  itemClickedAt: -Infinity,
-                  firstPage: true, backlog: [] };
+// Where the windows stand: laid out by the page for the viewport (the core's
+// places assume a screen as large as the windows), again on every change.
+function relayout(w) {
+  const at = Layout.arrange({ width: innerWidth, height: innerHeight }, Layout.forcedZoom());
+  Layout.setZoom(at.zoom);
+  document.body.classList.toggle('stacked', at.stacked);
+  for (const [win, place] of [[w.form1.win, at.main], [w.select.win, at.choice]]) {
+    win.style.left = `${place.left}px`;
+    win.style.top = `${place.top}px`;
+  }
+}
 
-  const placeWindow = (win, left, top) => {
-    win.style.left = Layout.px(left);
-    win.style.top = Layout.px(top);
+function listenForViewport(w) {
+  const again = () => relayout(w);
+  addEventListener('resize', again);
+  addEventListener('orientationchange', again);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', again);
+}
+
+function newPageState() {
+  return { choiceOpen: false, boxOpen: false, ended: false,
+           selected: -1, items: [], entries: [], listOpen: false, decided: false,
+           itemClickedAt: -Infinity, firstPage: true, backlog: [],
+           closeBox: null, timer: null };
+}
+
+// The backlog: the pages the reader has seen, newest last.
+function makeBacklog(state, focusNext) {
+  const view = Windows.element('div', { id: 'Backlog', role: 'log', hidden: true,
+                                        'aria-label': '既読のページ' }, document.body);
+  function toggle() {
+    view.hidden = !view.hidden;
+    if (view.hidden) return focusNext();
+    view.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: lines(p) })));
+    view.scrollTop = view.scrollHeight;
+  }
+  view.addEventListener('click', toggle);
+  return {
+    toggle,
+    open() { if (view.hidden) toggle(); },
+    close() { if (!view.hidden) toggle(); },
   };
-  const focusNext = () => { if (!w.form1.next.hidden) w.form1.next.focus(); };
+}
 
-  // --- the combo box SelectF ---
-  function renderList() {
-    w.select.list.replaceChildren();
-    state.items.forEach((item, i) => {
-      const li = Windows.element('li', { role: 'option', text: item, id: `SelectF-${i}` },
-                                 w.select.list);
-      li.setAttribute('aria-selected', String(i === state.selected));
-      li.addEventListener('click', (e) => {
-        select(i);
-        closeList();
-        w.select.decide.focus();
-        state.itemClickedAt = e.timeStamp;
-      });
-    });
-    w.select.shown.textContent = state.selected >= 0 ? state.items[state.selected] : '';
-    w.select.combo.setAttribute('aria-activedescendant',
-                                state.selected >= 0 ? `SelectF-${state.selected}` : '');
-  }
-  function select(i) { state.selected = i; renderList(); }
-  function openList() {
-    state.listOpen = true;
-    w.select.list.hidden = false;
-    w.select.combo.setAttribute('aria-expanded', 'true');
-    w.select.combo.focus();
-  }
-  function closeList() {
-    state.listOpen = false;
-    w.select.list.hidden = true;
-    w.select.combo.setAttribute('aria-expanded', 'false');
-  }
-  // Once until the player asks again: a double-click or a second Enter must not
-  // leave a decision behind for whatever comes after the choice.
-  function decide() {
-    if (!state.choiceOpen || state.decided) return;
-    state.decided = true;
-    closeList();
-    actions.push(state.selected >= 0 ? `pick ${state.selected}` : 'decide');
-  }
-  // A digit picks the item whose entry number it is, as the list would.
-  function pickEntry(digit) {
-    const i = state.entries.indexOf(digit);
-    if (i < 0) return false;
-    select(i);
-    return true;
-  }
-
-  w.select.combo.addEventListener('click', () => (state.listOpen ? closeList() : openList()));
-  w.select.combo.addEventListener('keydown', (e) => {
-    const n = state.items.length;
-    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-      e.preventDefault();
-      if (!state.listOpen && e.altKey) return openList();
-      if (!n) return;
-      const step = e.key === 'ArrowDown' ? 1 : -1;
-      select(state.selected < 0 ? (step > 0 ? 0 : n - 1) : (state.selected + step + n) % n);
-    } else if (e.key === 'Enter') {
-      e.preventDefault();
-      if (!e.repeat) decide();
-    } else if (e.key === ' ' && state.listOpen) {
-      e.preventDefault();
-      closeList();
-      w.select.decide.focus();
-    } else if (e.key === 'Escape') {
-      e.preventDefault();
-      closeList();
-    }
-  });
-  w.select.decide.addEventListener('click', decide);
-  // A double-click in the choice window decides; on an item, the first click
-  // picked it and closed the list, so the second lands on whatever was under it.
-  addEventListener('dblclick', (e) => {
-    const onItem = e.timeStamp - state.itemClickedAt < 1000;
-    if (state.choiceOpen && (onItem || w.select.win.contains(e.target))) decide();
-  });
-
-  // --- Form1 ---
-  const nextPage = () => {
-    if (state.ended || state.choiceOpen || state.boxOpen || w.form1.next.hidden) return;
-    actions.push('next');
-  };
-  // Closing the main window ends the player from any state, a box or a choice
-  // waiting included.
-  const quit = () => {
-    if (state.ended) return;
-    if (closeBox) return closeBox(true);
-    actions.push('close');
-  };
+// Form1's input: a click or tap anywhere in the client area (▼ included) or
+// the wheel turned down turns the page; the wheel up opens the backlog.
+function listenToMain(w, state, turn, backlog) {
   // The second click of a double-click that decided a choice lands on whatever
   // the closed choice window uncovers: it is no click of its own.
   let lastClickInChoice = false;
@@ -254,13 +203,17 @@ function makePage(w, actions, module, story) {
     e.continuesChoice = e.detail > 1 && lastClickInChoice;
     lastClickInChoice = w.select.win.contains(e.target);
   }, { capture: true });
-  // A click anywhere in the client area (▼ included) or the wheel turned down.
   w.form1.body.addEventListener('click', (e) => {
-    if (e.button === 0 && !e.continuesChoice) nextPage();
+    if (e.button === 0 && !e.continuesChoice) turn.nextPage();
   });
-  w.form1.body.addEventListener('wheel', (e) => { if (e.deltaY > 0) nextPage(); },
-                                { passive: true });
-  w.form1.close.addEventListener('click', quit);
+  w.form1.body.addEventListener('wheel', (e) => {
+    if (e.deltaY > 0) turn.nextPage();
+    else if (e.deltaY < 0 && !state.boxOpen) backlog.open();
+  }, { passive: true });
+  w.form1.close.addEventListener('click', turn.quit);
+}
+
+function listenToKeys(state, turn, choice, backlog) {
   addEventListener('keydown', (e) => {
     // Taken by the choice list already: the Enter that decided must not also
     // turn the page that the decision has just shown.
@@ -274,59 +227,85 @@ function makePage(w, actions, module, story) {
     }
     if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'q' || e.key === 'Q')) {
       e.preventDefault();
-      return quit();
+      return turn.quit();
     }
     if (state.ended || state.boxOpen) return;
     if (e.target instanceof HTMLInputElement) return;
     if (state.choiceOpen) {
-      if (e.key >= '1' && e.key <= '9' && !e.ctrlKey && !e.altKey && pickEntry(e.key)) {
+      if (e.key >= '1' && e.key <= '9' && !e.ctrlKey && !e.altKey && choice.pickEntry(e.key)) {
         e.preventDefault();
       }
       return;
     }
     if (e.key === 'Enter' || e.key === ' ' || e.key === 'PageDown' || e.key === 'ArrowRight') {
       e.preventDefault();
-      nextPage();
+      turn.nextPage();
     } else if (e.key === 'b' || e.key === 'B' || e.key === 'PageUp') {
       e.preventDefault();
-      toggleBacklog();
+      backlog.toggle();
     }
   });
+}
 
-  // --- the backlog: the pages the reader has seen, newest last ---
-  const backlog = Windows.element('div', { id: 'Backlog', role: 'log', hidden: true,
-                                           'aria-label': '既読のページ' }, document.body);
-  function toggleBacklog() {
-    backlog.hidden = !backlog.hidden;
-    if (backlog.hidden) return focusNext();
-    backlog.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: lines(p) })));
-    backlog.scrollTop = backlog.scrollHeight;
-  }
-  backlog.addEventListener('click', toggleBacklog);
+// Turning the page and closing the main window, as every input asks.
+function makeTurns(w, state, actions, backlog) {
+  return {
+    // A page turned from the backlog closes it: the reader is back at the story.
+    nextPage() {
+      if (state.ended || state.choiceOpen || state.boxOpen || w.form1.next.hidden) return;
+      backlog.close();
+      actions.push('next');
+    },
+    // Closing the main window ends the player from any state, a box or a choice
+    // waiting included.
+    quit() {
+      if (state.ended) return;
+      if (state.closeBox) return state.closeBox(true);
+      actions.push('close');
+    },
+  };
+}
 
-  // --- the watch window ---
+// The windows and what the player asks of them.
+function makePage(w, actions, module, story) {
+  const state = newPageState();
+  const focusNext = () => { if (!w.form1.next.hidden) w.form1.next.focus(); };
+  const choice = ChoiceWindow.make(w, state, actions);
+  const backlog = makeBacklog(state, focusNext);
+  const turn = makeTurns(w, state, actions, backlog);
+  // Hooks for the reader library: each command it brings gets its entry here.
+  ReaderMenu.make(w, { 'Menu-backlog': backlog.toggle });
+  listenToMain(w, state, turn, backlog);
+  listenToKeys(state, turn, choice, backlog);
   w.debug.names.forEach((input, i) => {
     input.addEventListener('input', () => actions.push(`type ${i} ${input.value}`));
   });
-  let timer = null;
-
-  // --- the message box ---
-  let closeBox = null;
-  w.box.ok.addEventListener('click', () => { if (closeBox) closeBox(false); });
-
-  function end(code) {
-    state.ended = true;
-    tsuzuri.ended = performance.now();
-    tsuzuri.status = code;
-    if (timer) clearInterval(timer);
-    Audio.stopAll();
-    document.body.classList.add('ended');
-    const last = tsuzuri.events[tsuzuri.events.length - 1];
-    resolveDone(last && last.startsWith('{"ev":"exit"') ? last : null);
-  }
-
+  w.box.ok.addEventListener('click', () => { if (state.closeBox) state.closeBox(false); });
+  listenForViewport(w);
+  relayout(w);
   return {
     event(line) { tsuzuri.events.push(line); console.log(line); },
+    ...mainWindowCalls(w, state, story, focusNext),
+    ...boxCalls(w, state, actions, focusNext),
+    ...choiceCalls(w, state, choice, focusNext),
+    ...watchCalls(w, state, actions),
+    ...pictureCalls(w),
+    storyFile(path) { return story.arrived(path); },
+    deviceCommand(device, word, file) { PageAudio.command(device, word, file); },
+    scripted() { return actions.scripted; },
+    nextAction() {
+      state.decided = false;
+      return actions.next();
+    },
+    takeClose() { return actions.takeClose(); },
+    boxShown() { return state.boxOpen; },
+    end(code) { endPage(state, code); },
+  };
+}
+
+function mainWindowCalls(w, state, story, focusNext) {
+  const back = () => document.getElementById('Back01');
+  return {
     showPage(caption) { w.form1.msg.textContent = lines(caption); },
     refresh(caption, pending) {
       w.form1.msg.textContent = lines(caption);
@@ -336,7 +315,7 @@ function makePage(w, actions, module, story) {
         state.firstPage = false;
         requestAnimationFrame(() => setTimeout(() => {
           story.fetchRest();
-          Audio.afterFirstPage();
+          PageAudio.afterFirstPage();
         }, 0));
       }
     },
@@ -345,17 +324,22 @@ function makePage(w, actions, module, story) {
       w.form1.next.hidden = !visible;
       if (visible && !state.choiceOpen && !state.boxOpen) focusNext();
     },
-    placeMain(left, top) { placeWindow(w.form1.win, left, top); },
+    placeMain() { relayout(w); },
     showMain() {
       w.form1.win.hidden = false;
       document.getElementById('loading').hidden = true;
       tsuzuri.shown = performance.now();
       focusNext();
     },
-    showBackdrop() { document.getElementById('Back01').hidden = false; },
+    showBackdrop() { back().hidden = false; },
     screenSize() { return Layout.screenTwips(); },
-    setBackdropEnabled(enabled) { document.getElementById('Back01').classList.toggle('disabled', !enabled); },
-    hideBackdrop() { document.getElementById('Back01').classList.add('gone'); },
+    setBackdropEnabled(enabled) { back().classList.toggle('disabled', !enabled); },
+    hideBackdrop() { back().classList.add('gone'); },
+  };
+}
+
+function boxCalls(w, state, actions, focusNext) {
+  return {
     showBox(text) {
       if (actions.scripted) return Promise.resolve(false);
       state.boxOpen = true;
@@ -364,8 +348,8 @@ function makePage(w, actions, module, story) {
       document.getElementById('loading').hidden = true;
       w.box.ok.focus();
       return new Promise((resolve) => {
-        closeBox = (quitting) => {
-          closeBox = null;
+        state.closeBox = (quitting) => {
+          state.closeBox = null;
           state.boxOpen = false;
           w.box.win.hidden = true;
           resolve(quitting);
@@ -373,31 +357,48 @@ function makePage(w, actions, module, story) {
         };
       });
     },
+  };
+}
+
+function choiceCalls(w, state, choice, focusNext) {
+  return {
     showChoice(items, entries) {
       state.items = items;
       state.entries = entries;
       state.selected = -1;
       state.choiceOpen = true;
-      renderList();
+      choice.render();
       w.select.win.hidden = false;
+      choice.shown();
       document.getElementById('loading').hidden = true;
     },
-    openChoiceList() { state.selected = -1; renderList(); openList(); },
-    focusDecide() { closeList(); w.select.decide.focus(); },
-    placeChoice(left, top) { placeWindow(w.select.win, left, top); },
+    openChoiceList() { state.selected = -1; choice.render(); choice.open(); },
+    focusDecide() { choice.close(); w.select.decide.focus(); },
+    placeChoice() { relayout(w); },
     closeChoice() {
       state.choiceOpen = false;
-      closeList();
+      choice.close();
       w.select.win.hidden = true;
       focusNext();
     },
+  };
+}
+
+function watchCalls(w, state, actions) {
+  return {
     showWatch() {
       if (!w.debug.win.hidden) return;
-      placeWindow(w.debug.win, 0, 0);
+      w.debug.win.style.left = '0px';
+      w.debug.win.style.top = '0px';
       w.debug.win.hidden = false;
-      if (!actions.scripted) timer = setInterval(() => actions.push('timer'), 1000);
+      if (!actions.scripted) state.timer = setInterval(() => actions.push('timer'), 1000);
     },
     setValueBox(probe, value) { w.debug.values[probe].value = value; },
+  };
+}
+
+function pictureCalls(w) {
+  return {
     async showPicture(bytes) {
       const url = URL.createObjectURL(new Blob([bytes]));
       const img = new Image();
@@ -417,17 +418,20 @@ function makePage(w, actions, module, story) {
       return { width: img.naturalWidth, height: img.naturalHeight };
     },
     clearPicture() { w.form1.cg.replaceChildren(); },
-    storyFile(path) { return story.arrived(path); },
-    deviceCommand(device, word, file) { Audio.command(device, word, file); },
-    scripted() { return actions.scripted; },
-    nextAction() {
-      state.decided = false;
-      return actions.next();
-    },
-    takeClose() { return actions.takeClose(); },
-    boxShown() { return state.boxOpen; },
-    end,
   };
+}
+
+// The player has ended: at the story's end, after × or Ctrl+Q, or on an error.
+function endPage(state, code) {
+  state.ended = true;
+  tsuzuri.ended = performance.now();
+  tsuzuri.status = code;
+  if (state.timer) clearInterval(state.timer);
+  PageAudio.stopAll();
+  document.body.classList.add('ended');
+  Ending.show();
+  const last = tsuzuri.events[tsuzuri.events.length - 1];
+  resolveDone(last && last.startsWith('{"ev":"exit"') ? last : null);
 }
 
 // The player's code, compiled as it came (index.html asked for it). A server
@@ -444,8 +448,8 @@ async function main() {
   const start = window.tsuzuriStart;
   const player = compiledPlayer(start);
   const params = new URLSearchParams(location.search);
-  Layout.setZoom(Layout.zoomFor(innerWidth, innerHeight));
   const windows = Windows.build();
+  relayout(windows);
   const [site, actionLines] = await Promise.all([
     start.site,
     loadActions(params),
@@ -472,7 +476,7 @@ async function main() {
     preRun: [() => story.write(module.FS, cannotLoad)],
   };
   module.page = makePage(windows, actions, module, story);
-  Audio.setup({
+  PageAudio.setup({
     read: async (path) => {
       await story.arrived(path);
       try { return module.FS.readFile(path); } catch (e) { return null; }
@@ -481,7 +485,7 @@ async function main() {
     sound: site.sound,
     soundfont: site.soundfont ? encodePath(site.soundfont) : null,
   });
-  tsuzuri.audio = Audio;
+  tsuzuri.audio = PageAudio;
   await TsuzuriCore(module);
 }
 

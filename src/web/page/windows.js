@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // The page's windows as HTML: Form1 with its controls, SelectForm, DebugForm
 // and the message box. They only show what the core says and hand the reader's
 // clicks and keys to the page as action lines.
@@ -19,6 +20,11 @@ const Windows = (() => {
   }
 
   // A window: a caption bar (with a close box when asked) over its client area.
+  /**
+   * @param {string} id
+   * @param {number[]} client width and height in twips
+   * @param {{title?: string, closable?: boolean, label?: string}} [options]
+   */
   function frame(id, client, { title = '   ', closable = false, label } = {}) {
     const win = element('div', { id, className: 'window', hidden: true,
                                  role: 'dialog', 'aria-label': label || title });
@@ -116,7 +122,8 @@ const Windows = (() => {
 
   // Client sizes follow the zoom; the caption bar sits above the client area.
   function sizeFrames() {
-    for (const body of document.querySelectorAll('.client')) {
+    const bodies = /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll('.client'));
+    for (const body of bodies) {
       body.style.width = Layout.px(Number(body.dataset.width));
       body.style.height = Layout.px(Number(body.dataset.height));
     }
