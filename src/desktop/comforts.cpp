@@ -207,9 +207,9 @@ std::vector<Comfort> Comforts::Table() {
   std::vector<Comfort> table = {
       {tr("次のページ"), tr("Space / Enter / クリック / ホイール下"), nullptr},
       {tr("バックログ"), tr("Page Up / ホイール上"), [this] { OpenBacklog(); }},
-      {tr("前のページに戻る"), tr("Backspace / マウスの戻るボタン"), [this] { GoBack(); }},
       {tr("スキップ"), tr("Ctrl（単独で押し続ける）"), nullptr},
       {tr("オート"), QStringLiteral("A"), [this] { ToggleAuto(); }},
+      {tr("前のページに戻る"), tr("Backspace / マウスの戻るボタン"), [this] { GoBack(); }},
       {tr("拡大"), QStringLiteral("Ctrl++"), key(Qt::Key_Plus, Qt::ControlModifier)},
       {tr("縮小"), QStringLiteral("Ctrl+-"), key(Qt::Key_Minus, Qt::ControlModifier)},
       {tr("等倍"), QStringLiteral("Ctrl+0"), key(Qt::Key_0, Qt::ControlModifier)},
