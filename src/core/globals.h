@@ -14,6 +14,12 @@ struct Globals {
   Text CurMidi;         // the name last given to the music channel
   Text CurWave;         // the name last given to the sound channel
   std::string MsgPath;  // the script record file, relative to the working folder
+  // What the reader sees and hears, kept for snapshots: the path last loaded
+  // into MainCG (after CGPath; empty: none), and the file the music channel
+  // last opened (after CGPath) with whether it was last told to play.
+  Text picture;
+  Text music_file;
+  bool music_playing = false;
 };
 
 }  // namespace tsuzuri

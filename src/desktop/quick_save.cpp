@@ -83,8 +83,8 @@ QString QuickSave::Save() {
   SaveData save;
   save.story = *story;
   save.core = host_.Player()->TakeSnapshot();
-  save.picture = host_.PicturePath();
-  if (music_) save.music = music_->Playing();
+  save.picture = save.core.picture;
+  save.music = music_ ? music_->Playing() : save.core.music;
   if (WatchWindow* watch = host_.DebugForm()) {
     for (int i = 0; i < kSaveProbes; ++i) save.probes[i] = FromQString(watch->NameBox(i));
   }
@@ -120,8 +120,8 @@ QString QuickSave::Apply(SaveData save) {
   if (!save.picture.empty() && picture::LoadPicture(save.picture).error) {
     return Note(kChangedNote);
   }
+  save.core.picture = save.picture;
   host_.Player()->Restore(save.core, save.music);
-  host_.LoadPicture(save.picture);
   if (WatchWindow* watch = host_.DebugForm()) {
     for (int i = 0; i < kSaveProbes; ++i) watch->SetNameBox(i, ToQString(save.probes[i]));
   }

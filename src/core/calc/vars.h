@@ -14,6 +14,7 @@ struct Vars {
   std::array<int32_t, kVarCells> cells{};
   int32_t& operator[](int i) { return cells[i]; }
   int32_t operator[](int i) const { return cells[i]; }
+  bool operator==(const Vars&) const = default;
 };
 
 }  // namespace tsuzuri::calc

@@ -71,6 +71,26 @@ int SelectedEntry(platform::Host& host, const ChoiceWindow& window) {
   return n;
 }
 
+// Shows the listed window modally until the decision, the host's giving up
+// or LeaveChoiceWait ends the wait.
+bool WaitForDecision(platform::Host& host, ChoiceState& state, const Text& caption) {
+  ChoiceWindow& window = state.window;
+  host.ShowPage(caption);
+  window.open = true;
+  state.wait_left = false;
+  host.ShowChoiceModal();
+  if (state.wait_left) {
+    state.wait_left = false;
+    throw ChoiceWaitLeft{};
+  }
+  if (!window.open) return true;
+  // The host gave up the wait without a decision: nothing was chosen, and
+  // the window goes as the decision would have taken it.
+  ResetWindow(window);
+  host.CloseChoice();
+  return false;
+}
+
 }  // namespace
 
 void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window) {
@@ -95,15 +115,30 @@ bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, co
   if (window.items.empty()) return false;
   // Work is 1-based: the character after the closing "@".
   window.Work = DecimalText(static_cast<int64_t>(close) + 2);
-  host.ShowPage(caption);
-  window.open = true;
-  host.ShowChoiceModal();
-  if (!window.open) return true;
-  // The host gave up the wait without a decision: nothing was chosen, and
-  // the window goes as the decision would have taken it.
-  ResetWindow(window);
+  return WaitForDecision(host, state, caption);
+}
+
+bool OfferChoicesAgain(platform::Host& host, ChoiceState& state, const Text& caption) {
+  ChoiceWindow kept = std::move(state.window);
+  state.window.loaded = false;
+  LoadChoiceWindow(host, state.window);
+  ChoiceWindow& window = state.window;
+  window.FullMSG = std::move(kept.FullMSG);
+  window.Work = std::move(kept.Work);
+  for (size_t i = 0; i < kept.items.size() && i < kept.NoList.size(); ++i) {
+    host.AddChoiceItem(kept.items[i]);
+    window.items.push_back(std::move(kept.items[i]));
+    window.NoList.push_back(std::move(kept.NoList[i]));
+  }
+  if (window.items.empty()) return false;
+  return WaitForDecision(host, state, caption);
+}
+
+void LeaveChoiceWait(platform::Host& host, ChoiceState& state) {
+  if (!state.window.open) return;
+  state.wait_left = true;
+  ResetWindow(state.window);
   host.CloseChoice();
-  return false;
 }
 
 void DecideChoice(platform::Host& host, ChoiceState& state, Text& tbuf) {

@@ -12,6 +12,11 @@ namespace tsuzuri::choice {
 // First line of the box for a block with more entries than the tables hold.
 inline constexpr char16_t kTooManyChoicesMessage[] = u"選択肢が多すぎます。選択肢は15個までです。";
 
+// Thrown by BuildChoices and OfferChoicesAgain once a wait left by
+// LeaveChoiceWait has returned: the run that waited is abandoned. Never a
+// FatalError; the event method that started the run catches it.
+struct ChoiceWaitLeft {};
+
 // Creates SelectForm hidden, with empty lists, unless it exists.
 void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window);
 
@@ -23,6 +28,16 @@ void LoadChoiceWindow(platform::Host& host, ChoiceWindow& window);
 // conditions of entries 1 to 15; EvalStmt errors are not caught.
 bool BuildChoices(platform::Host& host, ChoiceState& state, calc::Vars& vars, const Text& caption,
                   TextView text);
+
+// Shows SelectForm again for a state whose window was open when it was kept
+// (state.window.open, its lists filled): the window is created, given the
+// items and shown modally as BuildChoices shows it, with the same result.
+bool OfferChoicesAgain(platform::Host& host, ChoiceState& state, const Text& caption);
+
+// Ends the modal wait of an open window without a decision: the window is
+// closed, and the waiting BuildChoices or OfferChoicesAgain throws
+// ChoiceWaitLeft when the host's wait returns.
+void LeaveChoiceWait(platform::Host& host, ChoiceState& state);
 
 // The click of Command1: with an item selected, TBuf := its body and the
 // window is closed and destroyed; with none, the list opens again.

@@ -22,12 +22,18 @@ struct ChoiceWindow {
   Text Work;                 // decimal 1-based position of body 1 in FullMSG
   std::vector<Text> items;   // SelectF: "(" n "):" caption
   std::vector<Text> NoList;  // decimal entry numbers, parallel to items
+
+  bool operator==(const ChoiceWindow&) const = default;
 };
 
 struct ChoiceState {
   std::array<Text, kChoiceCells> ChoiceText;
   std::array<Text, kChoiceCells> ChoiceCond;
   ChoiceWindow window;
+  bool run_traces = false;  // the run that opened the window shows a box per step
+  bool wait_left = false;   // the modal wait was left without a decision (LeaveChoiceWait)
+
+  bool operator==(const ChoiceState&) const = default;
 };
 
 }  // namespace tsuzuri::choice

@@ -43,6 +43,21 @@ void PlayChannel(platform::Device& device, Text& last_name, TextView cg_path, Te
 
 void PlayMidi(platform::Host& host, Globals& globals, TextView name, int16_t mode) {
   PlayChannel(host.MidiPlay(), globals.CurMidi, globals.CGPath, name, mode);
+  switch (mode) {
+    case kModePlay:
+      globals.music_file = globals.CGPath;
+      globals.music_file += name;
+      globals.music_playing = !globals.music_file.empty();
+      break;
+    case kModePause:
+      globals.music_playing = false;
+      break;
+    case kModeResume:
+      globals.music_playing = !globals.music_file.empty();
+      break;
+    default:
+      break;
+  }
 }
 
 void PlayWave(platform::Host& host, Globals& globals, TextView name, int16_t mode) {

@@ -22,7 +22,8 @@ inline constexpr int16_t kModeResume = 2;
 void PlayChannel(platform::Device& device, Text& last_name, TextView cg_path, TextView name,
                  int16_t mode);
 
-// The music channel: MIDIPlay and CurMidi.
+// The music channel: MIDIPlay and CurMidi; the file it opens and whether it
+// plays are kept in globals.music_file and globals.music_playing.
 void PlayMidi(platform::Host& host, Globals& globals, TextView name, int16_t mode);
 // The sound channel: WavePlay and CurWave.
 void PlayWave(platform::Host& host, Globals& globals, TextView name, int16_t mode);

@@ -6,11 +6,14 @@
 
 namespace tsuzuri::media {
 
-void ShowPicture(platform::Host& host, const Globals& globals, TextView name) {
+void ShowPicture(platform::Host& host, Globals& globals, TextView name) {
   Text path = globals.CGPath;
   path += name;
   std::optional<Text> failure = host.LoadPicture(path);
-  if (!failure) return;
+  if (!failure) {
+    globals.picture = std::move(path);
+    return;
+  }
   throw FatalError(MediumBox(kPictureLoadMessage, path, *failure));
 }
 

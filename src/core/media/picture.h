@@ -2,8 +2,8 @@
 #pragma once
 // The scene picture in MainCG.
 
-#include "core/platform/host.h"
 #include "core/globals.h"
+#include "core/platform/host.h"
 #include "core/text.h"
 
 namespace tsuzuri::media {
@@ -13,7 +13,8 @@ namespace tsuzuri::media {
 inline constexpr char16_t kPictureLoadMessage[] = u"画像ファイルを読み込めません。";
 
 // Loads CGPath followed by name into MainCG; throws FatalError naming the
-// file and the loader's reason when it cannot be loaded.
-void ShowPicture(platform::Host& host, const Globals& globals, TextView name);
+// file and the loader's reason when it cannot be loaded. A loaded picture's
+// path is kept in globals.picture.
+void ShowPicture(platform::Host& host, Globals& globals, TextView name);
 
 }  // namespace tsuzuri::media

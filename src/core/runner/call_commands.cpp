@@ -105,6 +105,7 @@ Flow Picture(Env& env, Run& run) {
 // pending text, which may lead straight back to the same block.
 Flow Choice(Env& env, Run& run) {
   run.out.clear();
+  env.choice.run_traces = run.trace;
   bool chosen =
       choice::BuildChoices(env.host, env.choice, env.vars, env.page.MSG, run.From(run.p + 1));
   if (!chosen) return Flow::kStop;

@@ -54,16 +54,33 @@ Flow Step(Env& env, Run& run) {
 // Small, as a step may read a record: the host's Poll is a clock check.
 constexpr uint32_t kPollEvery = 64;
 
+// Steps on from the cursor until the text is used up or a step stops.
+void RunOn(Env& env, Run& run) {
+  uint32_t steps = 0;
+  while (Step(env, run) == Flow::kGoOn && run.p + 1 < run.L) {
+    ++run.p;
+    if (++steps % kPollEvery == 0) env.host.Poll();
+  }
+}
+
 }  // namespace
 
 void RunText(Env& env, TextView text) {
   Run run;
   run.t = Text(text);
   run.L = static_cast<int32_t>(run.t.size());
-  uint32_t steps = 0;
-  while (Step(env, run) == Flow::kGoOn && run.p + 1 < run.L) {
+  RunOn(env, run);
+  env.host.Refresh(env.page.MSG, env.page.TBuf);
+}
+
+void RunAfterChoice(Env& env, bool trace) {
+  Run run;
+  run.trace = trace;
+  run.Replace(env.page.TBuf);
+  Emit(env, run, TextView());
+  if (run.p + 1 < run.L) {
     ++run.p;
-    if (++steps % kPollEvery == 0) env.host.Poll();
+    RunOn(env, run);
   }
   env.host.Refresh(env.page.MSG, env.page.TBuf);
 }

@@ -12,4 +12,9 @@ namespace tsuzuri::runner {
 // inside (host.EndProgram). FatalError from commands is not caught.
 void RunText(Env& env, TextView text);
 
+// Goes on as the run of a choice goes on once its decision has put the body
+// in TBuf: the choice's own step ends (its trace box when trace), then TBuf
+// runs as RunText runs it.
+void RunAfterChoice(Env& env, bool trace);
+
 }  // namespace tsuzuri::runner

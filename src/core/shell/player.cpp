@@ -33,6 +33,23 @@ class TrackedRecords : public store::RecordSource {
   int16_t last_;
 };
 
+// Counts what is under way for as long as it lasts.
+class Counted {
+ public:
+  explicit Counted(int& count) : count_(count) { ++count_; }
+  ~Counted() { --count_; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+
+ private:
+  int& count_;
+};
+
+struct DueRestore {
+  Snapshot snapshot;
+  std::optional<Text> music;
+};
+
 }  // namespace
 
 struct Player::State {
@@ -48,25 +65,130 @@ struct Player::State {
   choice::ChoiceState choice;
   bool watch_shown = false;
   bool next_page_visible = true;
+  int runs = 0;                           // runs under way; a choice waits inside one
+  int events = 0;                         // event methods under way, nested through modal waits
+  std::optional<DueRestore> due_restore;  // asked for while a choice waited
 
   runner::Env MakeEnv() { return {host, records, globals, page, vars, choice, watch_shown}; }
 
   void Run(TextView text) {
+    Counted running(runs);
     runner::Env env = MakeEnv();
     runner::RunText(env, text);
   }
 
-  // The event boundary: the one place a FatalError is caught.
+  // The event boundary: the one place a FatalError is caught. A run left
+  // for a restore unwinds to here, and the outermost event restores.
   template <class Fn>
   void Guarded(Fn&& fn) {
+    Counted in_event(events);
     try {
-      fn();
+      Unwound(fn);
+      if (events == 1) RestoreDue();
     } catch (const FatalError& error) {
       host.ShowMessageBox(error.BoxText());
       host.EndProgram(platform::ExitWhy::kError, 1);
     }
   }
+
+  template <class Fn>
+  static void Unwound(Fn&& fn) {
+    try {
+      fn();
+    } catch (const choice::ChoiceWaitLeft&) {
+      // the run waited at a choice that a restore took away
+    }
+  }
+
+  // A restored choice may itself be left for another restore: one at a time.
+  void RestoreDue() {
+    while (due_restore) {
+      DueRestore due = std::move(*due_restore);
+      due_restore.reset();
+      Unwound([&] { RestoreNow(due.snapshot, due.music); });
+    }
+  }
+
+  void ShowNextPage(bool visible) {
+    if (next_page_visible == visible) return;
+    next_page_visible = visible;
+    host.SetNextPageVisible(visible);
+  }
+
+  void RestoreNow(const Snapshot& snapshot, const std::optional<Text>& music_path);
+  void RestoreMusic(const std::optional<Text>& music_path);
+  void RestorePicture(const Text& path);
+  void OfferChoiceAgain(const Snapshot& snapshot);
 };
+
+// All of the state first, then what the host shows: a host that keeps a
+// snapshot at each refresh sees the whole of it.
+void Player::State::RestoreNow(const Snapshot& snapshot, const std::optional<Text>& music_path) {
+  vars = snapshot.vars;
+  page.MSG = snapshot.MSG;
+  page.TBuf = snapshot.TBuf;
+  page.tbuf_visible = snapshot.tbuf_visible;
+  globals.CurMidi = snapshot.CurMidi;
+  globals.CurWave = snapshot.CurWave;
+  records.SetLast(snapshot.record);
+  if (!snapshot.AtChoice()) {
+    // The tables as they were; the window stays as the host has it (closed).
+    choice.ChoiceText = snapshot.choice.ChoiceText;
+    choice.ChoiceCond = snapshot.choice.ChoiceCond;
+    choice.run_traces = snapshot.choice.run_traces;
+  }
+  RestoreMusic(music_path);
+  RestorePicture(snapshot.picture);
+  if (snapshot.watch_shown && !watch_shown) host.ShowWatch();
+  watch_shown = watch_shown || snapshot.watch_shown;
+  host.SetPendingVisible(page.tbuf_visible);
+  if (snapshot.AtChoice()) {
+    OfferChoiceAgain(snapshot);
+    return;
+  }
+  host.Refresh(page.MSG, page.TBuf);
+  ShowNextPage(true);
+}
+
+void Player::State::RestoreMusic(const std::optional<Text>& music_path) {
+  platform::Device& music = host.MidiPlay();
+  music.SendCommand(u"stop");
+  music.SendCommand(u"close");
+  globals.music_file.clear();
+  globals.music_playing = false;
+  if (!music_path) return;
+  // Played as on an unused channel: the device was just closed.
+  Text fresh(media::kUnusedChannel);
+  media::PlayChannel(music, fresh, u"", *music_path, media::kModePlay);
+  globals.music_file = *music_path;
+  globals.music_playing = !music_path->empty();
+}
+
+void Player::State::RestorePicture(const Text& path) {
+  if (path == globals.picture) return;
+  if (host.LoadPicture(path)) {
+    host.LoadPicture(Text());
+    globals.picture.clear();
+    return;
+  }
+  globals.picture = path;
+}
+
+// As the decision of the kept choice would have gone on in its run.
+void Player::State::OfferChoiceAgain(const Snapshot& snapshot) {
+  choice = snapshot.choice;
+  ShowNextPage(false);
+  {
+    Counted running(runs);
+    if (choice::OfferChoicesAgain(host, choice, page.MSG)) {
+      runner::Env env = MakeEnv();
+      runner::RunAfterChoice(env, snapshot.choice.run_traces);
+    } else {
+      host.Refresh(page.MSG, page.TBuf);
+    }
+  }
+  ShowNextPage(true);
+}
 
 Player::Player(platform::Host& host, store::RecordSource& records, StartOptions options)
     : state_(std::make_unique<State>(host, records, std::move(options))) {}
@@ -153,37 +275,37 @@ const calc::Vars& Player::Vars() const { return state_->vars; }
 
 Snapshot Player::TakeSnapshot() const {
   const State& s = *state_;
-  return {s.vars,
-          s.page.MSG,
-          s.page.TBuf,
-          s.page.tbuf_visible,
-          s.globals.CurMidi,
-          s.globals.CurWave,
-          s.watch_shown,
-          s.records.Last()};
+  std::optional<Text> music;
+  if (s.globals.music_playing) music = s.globals.music_file;
+  Snapshot snapshot{s.vars,
+                    s.page.MSG,
+                    s.page.TBuf,
+                    s.page.tbuf_visible,
+                    s.globals.CurMidi,
+                    s.globals.CurWave,
+                    s.watch_shown,
+                    s.records.Last(),
+                    s.globals.picture,
+                    std::move(music),
+                    s.choice};
+  snapshot.choice.wait_left = false;
+  // A closed window is the host's bookkeeping (loaded or not), never restored.
+  if (!snapshot.AtChoice()) snapshot.choice.window = choice::ChoiceWindow{};
+  return snapshot;
 }
 
-void Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_path) {
+bool Player::Restore(const Snapshot& snapshot) { return Restore(snapshot, snapshot.music); }
+
+bool Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_path) {
   State& s = *state_;
-  s.Guarded([&] {
-    s.vars = snapshot.vars;
-    s.page.MSG = snapshot.MSG;
-    s.page.TBuf = snapshot.TBuf;
-    s.page.tbuf_visible = snapshot.tbuf_visible;
-    s.host.Refresh(s.page.MSG, s.page.TBuf);
-    s.host.SetPendingVisible(s.page.tbuf_visible);
-    if (snapshot.watch_shown && !s.watch_shown) s.host.ShowWatch();
-    s.watch_shown = s.watch_shown || snapshot.watch_shown;
-    platform::Device& music = s.host.MidiPlay();
-    music.SendCommand(u"stop");
-    music.SendCommand(u"close");
-    // Played as on an unused channel: the device was just closed.
-    Text fresh(media::kUnusedChannel);
-    if (music_path) media::PlayChannel(music, fresh, u"", *music_path, media::kModePlay);
-    s.globals.CurMidi = snapshot.CurMidi;
-    s.globals.CurWave = snapshot.CurWave;
-    s.records.SetLast(snapshot.record);
-  });
+  if (s.runs > 0) {
+    if (!s.choice.window.open) return false;
+    s.due_restore = DueRestore{snapshot, music_path};
+    choice::LeaveChoiceWait(s.host, s.choice);
+    return true;
+  }
+  s.Guarded([&] { s.RestoreNow(snapshot, music_path); });
+  return true;
 }
 
 }  // namespace tsuzuri::shell

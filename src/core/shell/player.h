@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/calc/vars.h"
+#include "core/choice/choice_state.h"
 #include "core/platform/host.h"
 #include "core/store/record_file.h"
 #include "core/text.h"
@@ -25,8 +26,9 @@ struct StartOptions {
   std::vector<std::pair<Text, int32_t>> sets;  // NAME=VALUE, set before the first run
 };
 
-// What a quick save keeps of the core's state while the player waits at a
-// page; the frontend adds what only the windows know (picture, music, probes).
+// The player's whole state while it waits for the reader: at a page, or at
+// a choice whose window waits (choice.window.open). A frontend adds only
+// what the windows alone know (the watch window's name boxes).
 struct Snapshot {
   calc::Vars vars;
   Text MSG;
@@ -35,7 +37,15 @@ struct Snapshot {
   Text CurMidi;
   Text CurWave;
   bool watch_shown = false;
-  int16_t record = 1;  // the record being run, as Record() tells it
+  int16_t record = 1;         // the record being run, as Record() tells it
+  Text picture;               // the path shown in MainCG, after CGPath; empty: none
+  std::optional<Text> music;  // the file the music channel plays, after CGPath
+  // The entries and the window; open: taken at the choice (at a page the
+  // window is left empty).
+  choice::ChoiceState choice;
+
+  bool AtChoice() const { return choice.window.open; }
+  bool operator==(const Snapshot&) const = default;
 };
 
 class Player {
@@ -68,13 +78,26 @@ class Player {
   // The record being run: the start record until a jump reads another.
   int16_t Record() const;
 
+  // Whole while the player waits: at a page, or while the choice waits.
   Snapshot TakeSnapshot() const;
   // Puts the snapshot's state back and shows it: the page, the pending text,
-  // the watch window when it was shown, and the music: the music device is
-  // stopped and closed, then plays music_path (the file it had, as given to
-  // the device) from its start when one is given. Only while no run is under
-  // way.
-  void Restore(const Snapshot& snapshot, const std::optional<Text>& music_path);
+  // the picture, the watch window when it was shown, and the music: the
+  // music device is stopped and closed, then plays snapshot.music from its
+  // start when it played. A snapshot taken at a choice shows that choice
+  // again, modally, and the reader may take any entry; the run goes on from
+  // the decision as it would have then. A picture that no longer loads is
+  // cleared.
+  //
+  // At a page it happens at once. While a choice waits modally (the call
+  // comes from inside that wait) the wait is left first: the choice window
+  // closes, the waiting run unwinds (choice::ChoiceWaitLeft) to the event
+  // method that started it, and that method restores before it returns.
+  // False, and nothing changes, while a run is under way with no choice
+  // waiting (a message box of the run).
+  bool Restore(const Snapshot& snapshot);
+  // The same with music_path for the music in place of snapshot.music: the
+  // file a quick save watched on the device.
+  bool Restore(const Snapshot& snapshot, const std::optional<Text>& music_path);
 
  private:
   struct State;
