@@ -337,6 +337,7 @@ function makePage(w, actions, module, story) {
         requestAnimationFrame(() => setTimeout(() => {
           story.fetchRest();
           Audio.afterFirstPage();
+          keepOffline();
         }, 0));
       }
     },
@@ -483,6 +484,16 @@ async function main() {
   });
   tsuzuri.audio = Audio;
   await TsuzuriCore(module);
+}
+
+// The site kept for visits without a network (sw.js), asked for once the first
+// page is shown so that it never holds that page up. A page opened from a file
+// has no service worker: it plays as before.
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || !isSecureContext) return;
+  tsuzuri.offline = navigator.serviceWorker.register('sw.js')
+    .then(() => navigator.serviceWorker.ready)
+    .then(() => true, (e) => { console.warn('tsuzuri: offline copy:', e); return false; });
 }
 
 // A failure the player could not report itself still ends the page's run.
