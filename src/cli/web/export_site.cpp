@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -150,6 +151,25 @@ bool WriteSoundFont(const ExportOptions& options, const audio::ProgramSet& progr
   return WriteLicence(licence, "soundfont", places, writer, reason);
 }
 
+// The early files in the order the story first names them, so that the first
+// page's come first (a browser fetches a few at a time from one host).
+std::vector<std::string> InStoryOrder(std::vector<std::string> files, const kit::Story& story) {
+  auto first_named = [&story](const std::string& file) {
+    const Text name = FromUtf8(file);
+    for (size_t i = 0; i < story.records.size(); ++i) {
+      if (story.records[i].text.find(name) != Text::npos) return i;
+    }
+    return story.records.size();
+  };
+  std::vector<std::pair<size_t, std::string>> keyed;
+  for (std::string& file : files) keyed.emplace_back(first_named(file), std::move(file));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  files.clear();
+  for (auto& [at, file] : keyed) files.push_back(std::move(file));
+  return files;
+}
+
 // Removes the build folder unless it became the site.
 class BuildFolder {
  public:
@@ -225,6 +245,7 @@ struct SiteContents {
   bool sound = false;
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  std::vector<std::string> early;     // story files the page asks for as it starts
   std::vector<std::string> warnings;  // said once the site is in place
   audio::ProgramSet programs;         // what the SoundFont is cut to
 };
@@ -245,6 +266,7 @@ bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::St
                               {"music", contents.music},
                               {"sound", contents.sound}};
   if (contents.music) site_json["soundfont"] = soundfont;
+  site_json["early"] = contents.early;
   // What the page's service worker keeps for visits without a network.
   site_json["offline"] = writer.Names();
   return writer.Write("site.json", site_json.dump(1) + '\n', reason) &&
@@ -303,6 +325,7 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
                         media.Any(kit::MediaKind::kSound),
                         {paths.files.begin(), paths.files.end()},
                         {paths.folders.begin(), paths.folders.end()},
+                        InStoryOrder(paths.early, in.story),
                         {},
                         paths.programs};
   std::string warning;

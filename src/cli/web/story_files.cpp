@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Media files up to this size, up to kEarlyBytes in all, are asked for early.
+constexpr size_t kEarlyFileBytes = 32 * 1024;
+constexpr size_t kEarlyBytes = 128 * 1024;
+
 // Works inside the story's folder, where the player's lookup rules apply.
 class InFolder {
  public:
@@ -123,6 +127,12 @@ class StoryCopy {
  private:
   bool Put(const std::string& file, const std::vector<uint8_t>& bytes) {
     if (!paths_.files.insert(file).second) return true;
+    // msg.txt is asked for early anyway.
+    if (file != "msg.txt" && bytes.size() <= kEarlyFileBytes &&
+        early_bytes_ + bytes.size() <= kEarlyBytes) {
+      early_bytes_ += bytes.size();
+      paths_.early.push_back(file);
+    }
     std::string reason;
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (writer_.Write("story/" + file, data, reason)) return true;
@@ -133,6 +143,7 @@ class StoryCopy {
   SiteWriter& writer_;
   std::ostream& err_;
   StoryPaths paths_;
+  size_t early_bytes_ = 0;
 };
 
 }  // namespace
