@@ -20,7 +20,7 @@ std::optional<std::string> Brotli(std::string_view bytes);
 std::optional<std::string> Gzip(std::string_view bytes);
 
 // A copy must save at least 1/kLeastSaving of the file to be written.
-inline constexpr uint64_t kLeastSaving = 16;
+inline constexpr uint64_t kLeastSaving = 8;
 
 // True for bytes already compressed (a PNG, JPEG, GIF or WebP picture, a web
 // font) or a copy itself, whatever the name says.
