@@ -165,7 +165,8 @@ async function playFirstPages(page) {
 
 test('after a first visit the story plays offline', async () => {
   const context = await browser.newContext();
-  const page = await openSite(context);
+  // The choice window's guard would take the quick click; it has tests of its own.
+  const page = await openSite(context, '?guard=0');
   await page.waitForFunction(() => window.tsuzuri.offline !== undefined);
   assert.equal(await page.evaluate(() => window.tsuzuri.offline), true);
   const online = await playFirstPages(page);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
+// @ts-check
 // The site offline after a first visit. Installing keeps every file that
 // site.json lists for it; after that each fetch of the site goes to the
 // network first (a re-exported site is never shown stale) and to what was
 // kept when there is no network.
 'use strict';
 
-const kCache = `tsuzuri ${self.registration.scope}`;
+/** @type {ServiceWorkerGlobalScope} */
+const worker = /** @type {any} */ (self);
+const kCache = `tsuzuri ${worker.registration.scope}`;
 
 async function keepSite() {
   const response = await fetch('site.json', { cache: 'no-cache' });
@@ -30,11 +33,11 @@ async function answer(request) {
   }
 }
 
-self.addEventListener('install', (e) => e.waitUntil(keepSite().then(() => self.skipWaiting())));
-self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
-self.addEventListener('fetch', (e) => {
+worker.addEventListener('install', (e) => e.waitUntil(keepSite().then(() => worker.skipWaiting())));
+worker.addEventListener('activate', (e) => e.waitUntil(worker.clients.claim()));
+worker.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== location.origin) return;
-  if (!url.href.startsWith(self.registration.scope)) return;
+  if (!url.href.startsWith(worker.registration.scope)) return;
   e.respondWith(answer(e.request));
 });
