@@ -30,8 +30,11 @@ namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr int kVolumeStep = 10;            // percent a key press
-constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
+constexpr int kVolumeStep = 10;  // percent a key press
+constexpr int kBacklogBuildDelayMs = 300;
+constexpr int kOfferRetryMs = 50;  // the offer to continue waits for the first page this often,
+constexpr int kOfferTries =
+    200;  // and this many times at most  // after the comforts start, before the backlog is built
 
 // A note's text with a second line, when there is one.
 QString WithLine(const QString& first, const QString& second) {
@@ -75,7 +78,7 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   host_.SetBeforeClose([this] { Autosave(); });
   qApp->installEventFilter(this);
   if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
-    QTimer::singleShot(0, this, [this] { OfferContinue(); });
+    QTimer::singleShot(0, this, [this] { OfferContinue(kOfferTries); });
   }
 }
 
@@ -169,9 +172,16 @@ bool Comforts::AskContinue() {
   return box.clickedButton() == go_on;
 }
 
-// Asked once the first page stands, so the story's start has run as always.
-void Comforts::OfferContinue() {
-  if (host_.Ended() || !WaitsAtPage(host_)) return;
+// Asked once the first page stands on the screen, so the story's start has
+// run as always; a start that never waits at a page is never asked.
+void Comforts::OfferContinue(int tries_left) {
+  if (host_.Ended()) return;
+  if (!WaitsAtPage(host_)) {
+    if (tries_left > 0)
+      QTimer::singleShot(kOfferRetryMs, this,
+                         [this, tries_left] { OfferContinue(tries_left - 1); });
+    return;
+  }
   if (!AskContinue() || host_.Ended()) return;
   note_->Show(saves_->Load(reader::kAutoSlot), 2 * ReaderNote::kShownMs);
 }
@@ -284,10 +294,8 @@ QString Comforts::StoreSettings() {
 bool Comforts::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || host_.Ended()) return false;
-  if (event->type() == QEvent::KeyPress && host_.SelectForm() &&
-      widget->window() == host_.SelectForm()) {
+  if (event->type() == QEvent::KeyPress && InChoiceWindow(*widget))
     return OnChoiceKey(static_cast<QKeyEvent&>(*event));
-  }
   if (widget->window() != host_.Form1()) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
@@ -358,6 +366,15 @@ bool Comforts::OnKey(QKeyEvent& key) {
     default:
       return false;
   }
+}
+
+// The choice window or a part of it, its open list (a window of its own) included.
+bool Comforts::InChoiceWindow(const QWidget& widget) const {
+  const QWidget* choice = host_.SelectForm();
+  for (const QWidget* at = &widget; choice && at; at = at->parentWidget()) {
+    if (at == choice) return true;
+  }
+  return false;
 }
 
 // At a choice only the save/load screen's key is the comforts'; the

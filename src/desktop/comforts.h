@@ -87,6 +87,7 @@ class Comforts : public QObject {
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
   bool OnChoiceKey(QKeyEvent& key);
+  bool InChoiceWindow(const QWidget& widget) const;
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
   std::vector<Comfort> Table();
@@ -94,7 +95,7 @@ class Comforts : public QObject {
   void ApplyVolume();
   // Empty when stored, else the line for the note that says why not.
   QString StoreSettings();
-  void OfferContinue();
+  void OfferContinue(int tries_left);
   bool AskContinue();
 
   QtHost& host_;
