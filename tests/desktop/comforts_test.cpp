@@ -705,8 +705,8 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   const QString all = entries.join('\n');
   for (const char* word :
        {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11", "クイックセーブ\tF5",
-        "クイックロード\tF9", "スクリーンショット\tF12", "音量を下げる\t-", "音量を上げる\t+",
-        "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+        "クイックロード\tF9", "セーブ・ロード\tF2", "スクリーンショット\tF12", "音量を下げる\t-",
+        "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
     EXPECT_TRUE(all.contains(U(word))) << word;
   }
   // The menu's entries run the comforts.
