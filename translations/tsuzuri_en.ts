@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>BacklogView</name>
+    <message>
+        <source>このページに戻る</source>
+        <translation>Go back to this page</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceWindow</name>
     <message>
         <source>選択肢</source>
@@ -145,6 +152,22 @@
     <message>
         <source>セーブ・ロード</source>
         <translation>Save / Load</translation>
+    </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>Nothing to go back to</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>Cannot go back to this page</translation>
+    </message>
+    <message>
+        <source>前のページに戻る</source>
+        <translation>Back one page</translation>
+    </message>
+    <message>
+        <source>Backspace / マウスの戻るボタン</source>
+        <translation>Backspace / mouse back button</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="ja">
 <context>
+    <name>BacklogView</name>
+    <message>
+        <source>このページに戻る</source>
+        <translation>このページに戻る</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceWindow</name>
     <message>
         <source>選択肢</source>
@@ -145,6 +152,22 @@
     <message>
         <source>セーブ・ロード</source>
         <translation>セーブ・ロード</translation>
+    </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>これより前には戻れません</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>このページには戻れません</translation>
+    </message>
+    <message>
+        <source>前のページに戻る</source>
+        <translation>前のページに戻る</translation>
+    </message>
+    <message>
+        <source>Backspace / マウスの戻るボタン</source>
+        <translation>Backspace / マウスの戻るボタン</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/backlog_view.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,7 +19,31 @@ BacklogView::BacklogView(QWidget& form1) : QPlainTextEdit(&form1) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setGeometry(form1.rect());
+  go_back_button_ = new QPushButton(tr("このページに戻る"), this);
+  go_back_button_->setObjectName("BacklogGoBack");
+  go_back_button_->setFocusPolicy(Qt::NoFocus);  // the keys stay the backlog's
+  connect(go_back_button_, &QPushButton::clicked, this, [this] {
+    if (go_back_) go_back_(PageAtCursor());
+  });
+  PlaceButton();
   hide();
+}
+
+uint64_t BacklogView::PageAtCursor() const {
+  return seen_ - held_ + static_cast<uint64_t>(textCursor().blockNumber());
+}
+
+// In the lower right corner, clear of the scroll bar.
+void BacklogView::PlaceButton() {
+  go_back_button_->adjustSize();
+  const int right = width() - verticalScrollBar()->sizeHint().width() - 8;
+  go_back_button_->move(right - go_back_button_->width(), height() - go_back_button_->height() - 8);
+  go_back_button_->raise();
+}
+
+void BacklogView::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  PlaceButton();
 }
 
 void BacklogView::Fit(const QFont& font) {

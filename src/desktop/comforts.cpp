@@ -15,6 +15,7 @@
 #include "desktop/backlog_view.h"
 #include "desktop/choice_window.h"
 #include "desktop/controls.h"
+#include "desktop/going_back.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
 #include "desktop/qt_host.h"
@@ -57,6 +58,10 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held, [this] { return BacklogOpen(); });
   turns_->SetDelay(settings_.auto_delay);
   saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
+  going_back_ = std::make_unique<GoingBack>(host_, [this] { return history_->FinishedEver(); });
+  host_.OnStopped([this] { going_back_->Stopped(); });
+  host_.OnGoBack([this] { return GoBack(); });
+  going_back_->Stopped();  // the first page, shown before the comforts came
   host_.OnPageShown([this](const QString& caption, bool cleared) {
     if (cleared) {
       history_->Cleared();
@@ -87,13 +92,18 @@ Comforts::~Comforts() {
   host_.OnPageShown(nullptr);
   host_.OnChoiceShown(nullptr);
   host_.SetBeforeClose(nullptr);
+  host_.OnStopped(nullptr);
+  host_.OnGoBack(nullptr);
 }
 
 // Built soon after the first page, not on it: its text view costs a first
 // page several milliseconds. From then on it takes each page as it is
 // cleared, so an open never builds the text of many pages at once.
 BacklogView& Comforts::Backlog() {
-  if (!backlog_) backlog_ = new BacklogView(*host_.Form1());
+  if (!backlog_) {
+    backlog_ = new BacklogView(*host_.Form1());
+    backlog_->OnGoBack([this](uint64_t page) { GoBackToPage(page); });
+  }
   return *backlog_;
 }
 
@@ -121,6 +131,21 @@ void Comforts::CloseBacklog() {
   form1.NextPage().setEnabled(true);
   if (form1.NextPage().isVisible()) form1.NextPage().setFocus(Qt::OtherFocusReason);
   if (turns_->Auto()) turns_->SetAuto(true);  // waits afresh for the page under it
+}
+
+bool Comforts::GoBack() {
+  CloseBacklog();
+  if (going_back_->Back()) return true;
+  note_->Show(tr("これより前には戻れません"));
+  return false;
+}
+
+// Queued: the backlog's button is still in its click when it asks.
+void Comforts::GoBackToPage(uint64_t page) {
+  QTimer::singleShot(0, this, [this, page] {
+    CloseBacklog();
+    if (!going_back_->BackToPage(page)) note_->Show(tr("このページには戻れません"));
+  });
 }
 
 void Comforts::Skip() { turns_->StartSkip(); }
@@ -248,6 +273,7 @@ std::vector<Comfort> Comforts::Table() {
       {tr("バックログ"), tr("Page Up / ホイール上"), [this] { OpenBacklog(); }},
       {tr("スキップ"), tr("Ctrl（単独で押し続ける）"), nullptr},
       {tr("オート"), QStringLiteral("A"), [this] { ToggleAuto(); }},
+      {tr("前のページに戻る"), tr("Backspace / マウスの戻るボタン"), [this] { GoBack(); }},
       {tr("拡大"), QStringLiteral("Ctrl++"), key(Qt::Key_Plus, Qt::ControlModifier)},
       {tr("縮小"), QStringLiteral("Ctrl+-"), key(Qt::Key_Minus, Qt::ControlModifier)},
       {tr("等倍"), QStringLiteral("Ctrl+0"), key(Qt::Key_0, Qt::ControlModifier)},

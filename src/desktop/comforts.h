@@ -24,6 +24,7 @@ class QWidget;
 namespace tsuzuri::desktop {
 
 class BacklogView;
+class GoingBack;
 class MusicWatch;
 class PageHistory;
 class ReaderNote;
@@ -73,12 +74,18 @@ class Comforts : public QObject {
   void ShowSettings();
   void OpenStory();  // the open dialog, in the story's folder
   void ShowMenu(const QPoint& global);
+  // Back one page, or to the choice before it (Backspace); false when none
+  // lies behind or the player cannot go back now.
+  bool GoBack();
+  // The backlog's "このページに戻る": back to that page of the history.
+  void GoBackToPage(uint64_t page);
 
   const PageHistory& History() const { return *history_; }
   BacklogView& Backlog();  // built on first use
   SkipAuto& Turns() { return *turns_; }
   ReaderNote& Note() { return *note_; }
   QuickSave& Saves() { return *saves_; }
+  const GoingBack& Rollback() const { return *going_back_; }
   const ReaderSettings& Settings() const { return settings_; }
   QString StoryName() const;
 
@@ -106,6 +113,7 @@ class Comforts : public QObject {
   ReaderNote* note_ = nullptr;
   std::unique_ptr<SkipAuto> turns_;
   std::unique_ptr<QuickSave> saves_;
+  std::unique_ptr<GoingBack> going_back_;
 };
 
 }  // namespace tsuzuri::desktop

@@ -260,6 +260,7 @@ void QtHost::Refresh(const Text& caption, const Text& pending) {
   main_->SetPending(ToQString(pending));
   if (main_->isVisible()) main_->repaint();
   if (observer_) observer_->RunStopped();
+  if (stopped_) stopped_();
 }
 
 void QtHost::SetPendingVisible(bool visible) { main_->SetPendingVisible(visible); }
@@ -427,6 +428,7 @@ void QtHost::ShowChoiceModal() {
   ChoiceWindow* window = BuiltChoice();
   choice_closed_ = false;
   ++modal_waits_;
+  if (stopped_) stopped_();
   window->setWindowModality(Qt::ApplicationModal);
   // Not once the choice is decided: a hidden window made active is never
   // activated again when it is next shown.

@@ -119,6 +119,13 @@ class QtHost : public platform::Host, private WindowEvents {
     page_shown_ = std::move(listener);
   }
   const Text& PicturePath() const { return picture_path_; }
+  // Each stop where the reader is waited for: a run has stopped at a page,
+  // or a choice is about to wait. For the rollback history.
+  void OnStopped(std::function<void()> listener) { stopped_ = std::move(listener); }
+  // The reader's step back (Backspace, the mouse's back button); false when
+  // there is none to take.
+  void OnGoBack(std::function<bool()> go_back) { go_back_ = std::move(go_back); }
+  bool GoBack() { return go_back_ && go_back_(); }
   int ModalWaits() const { return modal_waits_; }
 
   // platform::Host
@@ -205,6 +212,8 @@ class QtHost : public platform::Host, private WindowEvents {
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
   std::function<void(const QString&, bool)> page_shown_;
+  std::function<void()> stopped_;
+  std::function<bool()> go_back_;
   Text picture_path_;
   int modal_waits_ = 0;
   QMessageBox* open_box_ = nullptr;

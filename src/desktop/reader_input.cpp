@@ -122,6 +122,7 @@ bool ReaderInput::OnMouse(QWidget* widget, QEvent* event) {
   if (type != QEvent::MouseButtonRelease || IsPageButton(widget)) return false;
   if (mouse->button() == Qt::LeftButton) return Take({where, InputKind::kLeftClick, 0, {}});
   if (mouse->button() == Qt::RightButton) return Take({where, InputKind::kRightClick, 0, {}});
+  if (mouse->button() == Qt::BackButton) return Take({where, InputKind::kBackButton, 0, {}});
   return false;
 }
 

@@ -25,7 +25,15 @@ enum class InputWhere {
   kAnywhere,  // any window of the player, message boxes included
 };
 
-enum class InputKind { kKey, kLeftClick, kRightClick, kWheelDown, kWheelUp, kDoubleClick };
+enum class InputKind {
+  kKey,
+  kLeftClick,
+  kRightClick,
+  kWheelDown,
+  kWheelUp,
+  kDoubleClick,
+  kBackButton,  // the mouse's back (X1) button
+};
 
 struct Binding {
   InputWhere where;

@@ -56,6 +56,11 @@ bool ReaderCommands::Zoom(int steps) {
   return true;
 }
 
+bool ReaderCommands::GoBack() {
+  host_.GoBack();
+  return true;
+}
+
 bool ReaderCommands::FullScreen() {
   host_.ToggleFullScreen();
   return true;
@@ -86,6 +91,12 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
       {kChoice, kDoubleClick, 0, Qt::NoModifier, decide},
       {kList, kDoubleClick, 0, Qt::NoModifier, pick_then_decide},
       {kAnywhere, kKey, Qt::Key_F11, Qt::NoModifier, [&c] { return c.FullScreen(); }},
+      {kMain, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
+      {kChoice, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
+      {kList, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
+      {kMain, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
+      {kChoice, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
+      {kList, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
       {kAnywhere, kKey, Qt::Key_Return, Qt::AltModifier, [&c] { return c.FullScreen(); }},
       {kAnywhere, kKey, Qt::Key_Enter, Qt::AltModifier, [&c] { return c.FullScreen(); }},
   };

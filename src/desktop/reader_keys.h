@@ -24,6 +24,7 @@ class ReaderCommands {
   bool Ignore() { return true; }  // takes an input so that it does nothing
   bool Zoom(int steps);           // +1 larger, -1 smaller, 0 back to 1x
   bool FullScreen();
+  bool GoBack();  // back one page (or to the choice before it)
 
  private:
   QtHost& host_;

@@ -43,6 +43,8 @@ class Rollback {
   std::optional<shell::Snapshot> BackToMark(uint64_t mark);
 
   size_t Steps() const { return steps_.size(); }
+  // The mark of the step where the reader stands (0 when none is kept).
+  uint64_t Mark() const { return steps_.empty() ? 0 : steps_[at_].mark; }
   // Steps that lie behind where the reader stands.
   size_t StepsBehind() const { return steps_.empty() ? 0 : at_; }
   // What the steps hold, the newest variables included.

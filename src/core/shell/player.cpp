@@ -121,25 +121,33 @@ struct Player::State {
   void OfferChoiceAgain(const Snapshot& snapshot);
 };
 
+// All of the state first, then what the host shows: a host that keeps a
+// snapshot at each refresh sees the whole of it.
 void Player::State::RestoreNow(const Snapshot& snapshot, const std::optional<Text>& music_path) {
   vars = snapshot.vars;
   page.MSG = snapshot.MSG;
   page.TBuf = snapshot.TBuf;
   page.tbuf_visible = snapshot.tbuf_visible;
-  if (!snapshot.AtChoice()) host.Refresh(page.MSG, page.TBuf);
-  host.SetPendingVisible(page.tbuf_visible);
-  if (snapshot.watch_shown && !watch_shown) host.ShowWatch();
-  watch_shown = watch_shown || snapshot.watch_shown;
-  RestoreMusic(music_path);
-  RestorePicture(snapshot.picture);
   globals.CurMidi = snapshot.CurMidi;
   globals.CurWave = snapshot.CurWave;
   records.SetLast(snapshot.record);
+  if (!snapshot.AtChoice()) {
+    // The tables as they were; the window stays as the host has it (closed).
+    choice.ChoiceText = snapshot.choice.ChoiceText;
+    choice.ChoiceCond = snapshot.choice.ChoiceCond;
+    choice.run_traces = snapshot.choice.run_traces;
+  }
+  RestoreMusic(music_path);
+  RestorePicture(snapshot.picture);
+  if (snapshot.watch_shown && !watch_shown) host.ShowWatch();
+  watch_shown = watch_shown || snapshot.watch_shown;
+  host.SetPendingVisible(page.tbuf_visible);
   if (snapshot.AtChoice()) {
     OfferChoiceAgain(snapshot);
-  } else {
-    ShowNextPage(true);
+    return;
   }
+  host.Refresh(page.MSG, page.TBuf);
+  ShowNextPage(true);
 }
 
 void Player::State::RestoreMusic(const std::optional<Text>& music_path) {
@@ -281,6 +289,8 @@ Snapshot Player::TakeSnapshot() const {
                     std::move(music),
                     s.choice};
   snapshot.choice.wait_left = false;
+  // A closed window is the host's bookkeeping (loaded or not), never restored.
+  if (!snapshot.AtChoice()) snapshot.choice.window = choice::ChoiceWindow{};
   return snapshot;
 }
 

@@ -37,10 +37,12 @@ struct Snapshot {
   Text CurMidi;
   Text CurWave;
   bool watch_shown = false;
-  int16_t record = 1;          // the record being run, as Record() tells it
-  Text picture;                // the path shown in MainCG, after CGPath; empty: none
-  std::optional<Text> music;   // the file the music channel plays, after CGPath
-  choice::ChoiceState choice;  // the entries and the window; open: taken at the choice
+  int16_t record = 1;         // the record being run, as Record() tells it
+  Text picture;               // the path shown in MainCG, after CGPath; empty: none
+  std::optional<Text> music;  // the file the music channel plays, after CGPath
+  // The entries and the window; open: taken at the choice (at a page the
+  // window is left empty).
+  choice::ChoiceState choice;
 
   bool AtChoice() const { return choice.window.open; }
   bool operator==(const Snapshot&) const = default;
