@@ -878,5 +878,33 @@ TEST_F(ComfortsTest, TheSaveScreenShowsTheSlotsAndSavesAndLoadsThem) {
   EXPECT_EQ(Page(), U("一頁"));
 }
 
+// Over a waiting choice the screen opens from the choice window; a page's
+// save loaded there leaves the choice, and the story waits at that page.
+TEST_F(ComfortsTest, ThePagesSaveLoadedFromTheScreenOverAChoiceLeavesTheChoice) {
+  StartWithComforts(kChoiceStory);
+  ASSERT_EQ(comforts_->Saves().Save(reader::NumberedSlot(1)), U("スロット 1 にセーブしました"));
+  bool loaded_on_screen = false;
+  choice_answers_.push_back([this, &loaded_on_screen] {
+    QTimer::singleShot(0, [this, &loaded_on_screen] {
+      auto* screen = dynamic_cast<SlotScreen*>(QApplication::activeModalWidget());
+      if (!screen) return;
+      Find<QListWidget>(screen, "SlotList")->setCurrentRow(screen->RowOf(reader::NumberedSlot(1)));
+      Find<QPushButton>(screen, "SlotLoad")->click();
+      loaded_on_screen = !screen->isVisible();
+      if (screen->isVisible()) screen->reject();
+    });
+    QTest::keyClick(host_->SelectForm(), Qt::Key_F2);
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([&] { return loaded_on_screen && !player_->ChoiceOpen(); }));
+  EXPECT_EQ(Page(), U("一"));
+  EXPECT_EQ(player_->Vars()[1], 0);
+  EXPECT_TRUE(WaitFor([this] { return Form1().NextPage().isVisible(); }));
+  // The story goes on from the page again, to the same choice.
+  choice_answers_.push_back([this] { Decide(*host_, 1); });
+  ClickNextPage();
+  EXPECT_TRUE(WaitFor([this] { return Page() == U("一左へ"); }));
+}
+
 }  // namespace
 }  // namespace tsuzuri::desktop::testing
