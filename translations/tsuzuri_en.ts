@@ -138,6 +138,22 @@
         <translation>Open a story</translation>
     </message>
     <message>
+        <source>続きから</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>前回の続きから始めますか？</source>
+        <translation>Continue from where you left off?</translation>
+    </message>
+    <message>
+        <source>はじめから</source>
+        <translation>From the beginning</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>Save / Load</translation>
+    </message>
+    <message>
         <source>これより前には戻れません</source>
         <translation>Nothing to go back to</translation>
     </message>
@@ -300,6 +316,18 @@
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
+    <message>
+        <source>スロット %1 にセーブしました</source>
+        <translation>Saved to slot %1</translation>
+    </message>
+    <message>
+        <source>スロット %1 をロードしました</source>
+        <translation>Loaded slot %1</translation>
+    </message>
+    <message>
+        <source>オートセーブから続けます</source>
+        <translation>Continuing from the autosave</translation>
+    </message>
 </context>
 <context>
     <name>SaveCheck</name>
@@ -322,6 +350,17 @@
     <message>
         <source>続きのテキストが物語のどのレコードにもありません</source>
         <translation>the text to go on with is in no record of the story</translation>
+    </message>
+    <message>
+        <source>選択肢が物語のどこにもありません</source>
+        <translation>the choice is nowhere in the story</translation>
+    </message>
+</context>
+<context>
+    <name>SaveSlots</name>
+    <message>
+        <source>セーブが大きすぎます</source>
+        <translation>the save is too large</translation>
     </message>
 </context>
 <context>
@@ -349,6 +388,45 @@
     <message>
         <source>ミュート</source>
         <translation>Mute</translation>
+    </message>
+</context>
+<context>
+    <name>SlotScreen</name>
+    <message>
+        <source>クイック</source>
+        <translation>Quick</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>スロット %1</source>
+        <translation>Slot %1</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>Save / Load</translation>
+    </message>
+    <message>
+        <source>セーブ (&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>ロード (&amp;L)</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>（空き）</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>（読めません）</source>
+        <translation>(unreadable)</translation>
     </message>
 </context>
 <context>

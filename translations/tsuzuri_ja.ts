@@ -138,6 +138,22 @@
         <translation>物語を開く</translation>
     </message>
     <message>
+        <source>続きから</source>
+        <translation>続きから</translation>
+    </message>
+    <message>
+        <source>前回の続きから始めますか？</source>
+        <translation>前回の続きから始めますか？</translation>
+    </message>
+    <message>
+        <source>はじめから</source>
+        <translation>はじめから</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>セーブ・ロード</translation>
+    </message>
+    <message>
         <source>これより前には戻れません</source>
         <translation>これより前には戻れません</translation>
     </message>
@@ -300,6 +316,18 @@
         <source>（%1）</source>
         <translation>（%1）</translation>
     </message>
+    <message>
+        <source>スロット %1 にセーブしました</source>
+        <translation>スロット %1 にセーブしました</translation>
+    </message>
+    <message>
+        <source>スロット %1 をロードしました</source>
+        <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
+        <source>オートセーブから続けます</source>
+        <translation>オートセーブから続けます</translation>
+    </message>
 </context>
 <context>
     <name>SaveCheck</name>
@@ -322,6 +350,17 @@
     <message>
         <source>続きのテキストが物語のどのレコードにもありません</source>
         <translation>続きのテキストが物語のどのレコードにもありません</translation>
+    </message>
+    <message>
+        <source>選択肢が物語のどこにもありません</source>
+        <translation>選択肢が物語のどこにもありません</translation>
+    </message>
+</context>
+<context>
+    <name>SaveSlots</name>
+    <message>
+        <source>セーブが大きすぎます</source>
+        <translation>セーブが大きすぎます</translation>
     </message>
 </context>
 <context>
@@ -349,6 +388,45 @@
     <message>
         <source>ミュート</source>
         <translation>ミュート</translation>
+    </message>
+</context>
+<context>
+    <name>SlotScreen</name>
+    <message>
+        <source>クイック</source>
+        <translation>クイック</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>オート</translation>
+    </message>
+    <message>
+        <source>スロット %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>セーブ・ロード</translation>
+    </message>
+    <message>
+        <source>セーブ (&amp;S)</source>
+        <translation>セーブ (&amp;S)</translation>
+    </message>
+    <message>
+        <source>ロード (&amp;L)</source>
+        <translation>ロード (&amp;L)</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>（空き）</source>
+        <translation>（空き）</translation>
+    </message>
+    <message>
+        <source>（読めません）</source>
+        <translation>（読めません）</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 
 #include "desktop/at_page.h"
 #include "desktop/backlog_view.h"
+#include "desktop/choice_window.h"
 #include "desktop/controls.h"
 #include "desktop/going_back.h"
 #include "desktop/main_window.h"
@@ -23,14 +24,18 @@
 #include "desktop/reader_note.h"
 #include "desktop/screenshot.h"
 #include "desktop/skip_auto.h"
+#include "desktop/slot_screen.h"
 #include "desktop/story_open.h"
 
 namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr int kVolumeStep = 10;            // percent a key press
-constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
+constexpr int kVolumeStep = 10;  // percent a key press
+constexpr int kBacklogBuildDelayMs = 300;
+constexpr int kOfferRetryMs = 50;  // the offer to continue waits for the first page this often,
+constexpr int kOfferTries =
+    200;  // and this many times at most  // after the comforts start, before the backlog is built
 
 // A note's text with a second line, when there is one.
 QString WithLine(const QString& first, const QString& second) {
@@ -74,12 +79,19 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   ApplyVolume();
   if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
     options_.set_zoom(settings_.zoom);
+  host_.OnChoiceShown([this] { Autosave(); });
+  host_.SetBeforeClose([this] { Autosave(); });
   qApp->installEventFilter(this);
+  if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
+    QTimer::singleShot(0, this, [this] { OfferContinue(kOfferTries); });
+  }
 }
 
 Comforts::~Comforts() {
   qApp->removeEventFilter(this);
   host_.OnPageShown(nullptr);
+  host_.OnChoiceShown(nullptr);
+  host_.SetBeforeClose(nullptr);
   host_.OnStopped(nullptr);
   host_.OnGoBack(nullptr);
 }
@@ -146,6 +158,58 @@ void Comforts::ToggleAuto() {
 void Comforts::QuickSaveNow() { note_->Show(saves_->Save(), 2 * ReaderNote::kShownMs); }
 
 void Comforts::QuickLoadNow() { note_->Show(saves_->Load(), 2 * ReaderNote::kShownMs); }
+
+void Comforts::ShowSlots() {
+  if (!WaitsForReader(host_) || BacklogOpen()) {
+    note_->Show(QCoreApplication::translate("QuickSave", kNotNowNote));
+    return;
+  }
+  note_->hide();  // never in a thumbnail
+  SlotScreen* screen = nullptr;
+  SlotScreenCalls calls;
+  calls.list = [this] { return saves_->List(); };
+  calls.save = [this, &screen](reader::Slot slot) { return saves_->Save(slot, screen); };
+  calls.load = [this, &screen](reader::Slot slot, QString& note) {
+    bool loaded = false;
+    note = saves_->Load(slot, screen, &loaded);
+    return loaded;
+  };
+  QWidget* over = WaitsAtChoice(host_) ? static_cast<QWidget*>(host_.SelectForm()) : host_.Form1();
+  SlotScreen dialog(over, std::move(calls));
+  screen = &dialog;
+  dialog.exec();
+}
+
+// The autosave keeps the last state it could: one taken while a run is
+// under way or a box waits is left out, and the one before stays.
+void Comforts::Autosave() { saves_->Save(reader::kAutoSlot); }
+
+bool Comforts::AskContinue() {
+  if (options_.ask_continue) return options_.ask_continue();
+  QMessageBox box(QMessageBox::Question, tr("続きから"), tr("前回の続きから始めますか？"),
+                  QMessageBox::NoButton, host_.Form1());
+  box.setObjectName("ContinueBox");
+  QPushButton* go_on = box.addButton(tr("続きから"), QMessageBox::AcceptRole);
+  go_on->setObjectName("ContinueFromAutosave");
+  box.addButton(tr("はじめから"), QMessageBox::RejectRole)->setObjectName("StartAtBeginning");
+  box.setDefaultButton(go_on);
+  box.exec();
+  return box.clickedButton() == go_on;
+}
+
+// Asked once the first page stands on the screen, so the story's start has
+// run as always; a start that never waits at a page is never asked.
+void Comforts::OfferContinue(int tries_left) {
+  if (host_.Ended()) return;
+  if (!WaitsAtPage(host_)) {
+    if (tries_left > 0)
+      QTimer::singleShot(kOfferRetryMs, this,
+                         [this, tries_left] { OfferContinue(tries_left - 1); });
+    return;
+  }
+  if (!AskContinue() || host_.Ended()) return;
+  note_->Show(saves_->Load(reader::kAutoSlot), 2 * ReaderNote::kShownMs);
+}
 
 // The note comes after the picture is taken, so it is never in it.
 void Comforts::Screenshot() {
@@ -216,6 +280,7 @@ std::vector<Comfort> Comforts::Table() {
       {tr("全画面"), QStringLiteral("F11 / Alt+Enter"), key(Qt::Key_F11)},
       {tr("クイックセーブ"), QStringLiteral("F5"), [this] { QuickSaveNow(); }},
       {tr("クイックロード"), QStringLiteral("F9"), [this] { QuickLoadNow(); }},
+      {tr("セーブ・ロード"), QStringLiteral("F2"), [this] { ShowSlots(); }},
       {tr("スクリーンショット"), QStringLiteral("F12"), [this] { Screenshot(); }},
       {tr("音量を下げる"), QStringLiteral("-"), [this] { ChangeVolume(-kVolumeStep); }},
       {tr("音量を上げる"), QStringLiteral("+"), [this] { ChangeVolume(kVolumeStep); }},
@@ -254,7 +319,10 @@ QString Comforts::StoreSettings() {
 
 bool Comforts::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || host_.Ended() || widget->window() != host_.Form1()) return false;
+  if (!widget || host_.Ended()) return false;
+  if (event->type() == QEvent::KeyPress && InChoiceWindow(*widget))
+    return OnChoiceKey(static_cast<QKeyEvent&>(*event));
+  if (widget->window() != host_.Form1()) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
       return OnKey(static_cast<QKeyEvent&>(*event));
@@ -300,6 +368,9 @@ bool Comforts::OnKey(QKeyEvent& key) {
     case Qt::Key_F9:
       QuickLoadNow();
       return true;
+    case Qt::Key_F2:
+      if (!key.isAutoRepeat()) ShowSlots();
+      return true;
     case Qt::Key_F12:
       Screenshot();
       return true;
@@ -321,6 +392,24 @@ bool Comforts::OnKey(QKeyEvent& key) {
     default:
       return false;
   }
+}
+
+// The choice window or a part of it, its open list (a window of its own) included.
+bool Comforts::InChoiceWindow(const QWidget& widget) const {
+  const QWidget* choice = host_.SelectForm();
+  for (const QWidget* at = &widget; choice && at; at = at->parentWidget()) {
+    if (at == choice) return true;
+  }
+  return false;
+}
+
+// At a choice only the save/load screen's key is the comforts'; the
+// choice window's own keys stay its own.
+bool Comforts::OnChoiceKey(QKeyEvent& key) {
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() != Qt::Key_F2 || mods != Qt::NoModifier) return false;
+  if (!key.isAutoRepeat()) ShowSlots();
+  return true;
 }
 
 // While the backlog is open only its own scrolling and closing keys count:

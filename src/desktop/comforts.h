@@ -42,6 +42,10 @@ struct ComfortOptions {
   std::function<bool()> ctrl_held;        // default: the keyboard's state
   // Opens the story at an absolute path (Ctrl+O, the menu); none: no open.
   std::function<void(const std::string&)> open_story;
+  // At start, with an autosave there: asks whether to go on from it ("続きから")
+  // or start at the beginning; ask_continue answers it (default: a box).
+  bool offer_continue = false;
+  std::function<bool()> ask_continue;
 };
 
 class Comforts : public QObject {
@@ -61,6 +65,8 @@ class Comforts : public QObject {
   void ToggleAuto();
   void QuickSaveNow();
   void QuickLoadNow();
+  void ShowSlots();  // the save/load screen
+  void Autosave();   // quietly: at each choice and as the main window closes
   void Screenshot();
   void ChangeVolume(int step);  // percent
   void ToggleMute();
@@ -87,6 +93,8 @@ class Comforts : public QObject {
   bool BacklogOpen() const;
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
+  bool OnChoiceKey(QKeyEvent& key);
+  bool InChoiceWindow(const QWidget& widget) const;
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
   std::vector<Comfort> Table();
@@ -94,6 +102,8 @@ class Comforts : public QObject {
   void ApplyVolume();
   // Empty when stored, else the line for the note that says why not.
   QString StoreSettings();
+  void OfferContinue(int tries_left);
+  bool AskContinue();
 
   QtHost& host_;
   ComfortOptions options_;

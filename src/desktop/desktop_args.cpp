@@ -20,6 +20,8 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
       ->type_name("FILE");
   script::AddRunawayOption(app, args.runaway_seconds);
   script::AddMaxOutputOption(app, args.max_output);
+  app.add_flag("--no-continue", args.no_continue,
+               "Start at the story's beginning without offering to go on from its autosave");
   app.add_flag("--live", args.live,
                "Play a story source (DIR is a *.src file) and follow its edits: each save "
                "restarts at the record being read, with the variables as they stand");

@@ -19,7 +19,8 @@ struct DesktopArgs {
   std::string actions;  // empty: none; "-": standard input
   double runaway_seconds = script::kDefaultRunawaySeconds;
   uint64_t max_output = script::kDefaultMaxOutputBytes;  // with --actions
-  bool live = false;  // DIR is a story source, followed as it is saved
+  bool live = false;         // DIR is a story source, followed as it is saved
+  bool no_continue = false;  // never offer to go on from the story's autosave
 };
 
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args);

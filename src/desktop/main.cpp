@@ -209,6 +209,7 @@ int Play(const desktop::DesktopArgs& args) {
     comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
     comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
     comfort_options.zoom_given = args.scale != 1.0;
+    comfort_options.offer_continue = !args.no_continue && !args.live;
     comforts.emplace(host, std::move(comfort_options));
   }
   return app.exec();

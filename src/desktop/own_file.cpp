@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "desktop/words.h"
+#include "reader/words.h"
 
 namespace tsuzuri::desktop {
+
+using reader::Words;
+using reader::WithValue;
 
 namespace {
 

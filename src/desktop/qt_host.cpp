@@ -196,6 +196,7 @@ void QtHost::MainActivated() {
 }
 
 void QtHost::MainClosing() {
+  if (auto hook = std::exchange(before_close_, nullptr)) hook();
   Dispatch([](shell::Player& player) { player.OnMainUnload(); });
 }
 
@@ -432,7 +433,9 @@ void QtHost::ShowChoiceModal() {
   // Not once the choice is decided: a hidden window made active is never
   // activated again when it is next shown.
   QTimer::singleShot(0, window, [this, window] {
-    if (window == choice_ && window->isVisible()) window->activateWindow();
+    if (window != choice_ || !window->isVisible()) return;
+    window->activateWindow();
+    if (choice_shown_) choice_shown_();
   });
   choice_waits_.push_back(window);
   while (!choice_closed_ && !Ended()) {

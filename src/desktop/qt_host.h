@@ -96,6 +96,10 @@ class QtHost : public platform::Host, private WindowEvents {
   // Called before each press of the page button reaches the player (the live
   // preview takes in a saved source there).
   void SetBeforePageButton(std::function<void()> hook) { before_page_button_ = std::move(hook); }
+  // Called as Form1 begins to close, before the player ends (the autosave).
+  void SetBeforeClose(std::function<void()> hook) { before_close_ = std::move(hook); }
+  // Called once each choice window is shown and waits for the reader.
+  void OnChoiceShown(std::function<void()> listener) { choice_shown_ = std::move(listener); }
   // Runs an event method of the player as a window event would.
   void Run(const std::function<void(shell::Player&)>& event) { Dispatch(event); }
 
@@ -184,6 +188,8 @@ class QtHost : public platform::Host, private WindowEvents {
   HostOptions options_;
   shell::Player* player_ = nullptr;
   std::function<void()> before_page_button_;
+  std::function<void()> before_close_;
+  std::function<void()> choice_shown_;
   HostObserver* observer_ = nullptr;
   BackWindow* back_ = nullptr;
   MainWindow* main_ = nullptr;

@@ -5,18 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <filesystem>
 #include <variant>
 
 #include "core/shell/player.h"
 #include "desktop/at_page.h"
+#include "desktop/main_window.h"
 #include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/qt_text.h"
-#include "desktop/save_check.h"
+#include "desktop/thumbnail.h"
 #include "desktop/watch_window.h"
 #include "kit/file_io.h"
 #include "picture/picture_loader.h"
+#include "reader/save_check.h"
 
 namespace tsuzuri::desktop {
 
@@ -39,12 +42,51 @@ QString Note(const char* text, const std::string& why) {
 }
 
 // The story's records as the player reads them, or nothing when the file cannot be read.
-std::optional<StoryTexts> ReadStory(const std::string& story_path) {
+std::optional<reader::StoryTexts> ReadStory(const std::string& story_path) {
   std::string image;
   std::string reason;
   if (!kit::ReadWholeFile(story_path, kit::InputKind::kRecordFile, image, reason))
     return std::nullopt;
-  return SplitStory(image);
+  return reader::SplitStory(image);
+}
+
+QString SavedNote(Slot slot) {
+  if (slot.kind == reader::SlotKind::kNumbered) return Note(kSlotSavedNote).arg(slot.number);
+  return Note(kSavedNote);
+}
+
+QString LoadedNote(Slot slot) {
+  switch (slot.kind) {
+    case reader::SlotKind::kNumbered:
+      return Note(kSlotLoadedNote).arg(slot.number);
+    case reader::SlotKind::kAuto:
+      return Note(kAutoLoadedNote);
+    case reader::SlotKind::kQuick:
+      break;
+  }
+  return Note(kLoadedNote);
+}
+
+// The note for a load the slots refused.
+QString RefusedNote(const reader::SlotLoad& load) {
+  using enum reader::LoadProblem;
+  switch (load.problem) {
+    case kEmpty:
+      return Note(kNoSaveNote);
+    case kUnreadable:
+      return Note(kUnreadableNote, load.why);
+    case kDamaged:
+      return Note(kDamagedNote, load.why);
+    case kForeign:
+      return Note(kForeignNote);
+    case kChanged:
+      return Note(kChangedNote);
+    case kImpossible:
+      return Note(kImpossibleNote, load.why);
+    case kNone:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -72,10 +114,26 @@ std::optional<StoryIdentity> IdentifyStory(const std::string& story_path) {
 }
 
 QuickSave::QuickSave(QtHost& host, const MusicWatch* music, std::string story_path)
-    : host_(host), music_(music), story_path_(std::move(story_path)) {}
+    : host_(host),
+      music_(music),
+      story_path_(std::move(story_path)),
+      files_(SaveFileFor(story_path_).toStdString()),
+      slots_(files_) {
+  thumbnail_ = [this] { return host_.Form1() ? Thumbnail(*host_.Form1()) : std::string(); };
+}
 
-QString QuickSave::Save() {
-  if (!WaitsAtPage(host_)) return Note(kNotNowNote);
+QString QuickSave::File(Slot slot) const {
+  return QString::fromStdString(files_.FileOf(reader::SlotName(slot)));
+}
+
+std::vector<reader::SlotSummary> QuickSave::List() { return slots_.List(); }
+
+bool QuickSave::Holds(Slot slot) {
+  return files_.ReadBlob(reader::SlotName(slot)).problem != reader::SlotStore::Problem::kMissing;
+}
+
+QString QuickSave::Save(Slot slot, const QWidget* over) {
+  if (!WaitsForReader(host_, over)) return Note(kNotNowNote);
   std::optional<StoryIdentity> story = IdentifyStory(story_path_);
   if (!story)
     return Note(kCannotWriteNote,
@@ -86,46 +144,47 @@ QString QuickSave::Save() {
   save.picture = save.core.picture;
   save.music = music_ ? music_->Playing() : save.core.music;
   if (WatchWindow* watch = host_.DebugForm()) {
-    for (int i = 0; i < kSaveProbes; ++i) save.probes[i] = FromQString(watch->NameBox(i));
+    for (int i = 0; i < reader::kSaveProbes; ++i) save.probes[i] = FromQString(watch->NameBox(i));
   }
-  const QString file = File();
-  if (!QDir().mkpath(QFileInfo(file).path())) {
-    return Note(kCannotWriteNote,
-                Why(QT_TRANSLATE_NOOP("QuickSave", "保存先のフォルダを作れません")));
-  }
-  const FileStatus written =
-      WriteOwnFile(file.toStdString(), WriteSave(save), kMaxSaveBytes, *calls_);
-  if (!written.Ok()) return Note(kCannotWriteNote, ProblemText(written, kMaxSaveBytes));
-  return Note(kSavedNote);
+  if (thumbnail_) save.thumbnail = thumbnail_();
+  if (std::optional<std::string> why = slots_.Save(slot, std::move(save)))
+    return Note(kCannotWriteNote, *why);
+  return SavedNote(slot);
 }
 
-QString QuickSave::Load() {
-  if (!WaitsAtPage(host_)) return Note(kNotNowNote);
-  const FileRead read = ReadOwnFile(File().toStdString(), kMaxSaveBytes);
-  if (read.status.problem == FileProblem::kMissing) return Note(kNoSaveNote);
-  if (!read.status.Ok()) return Note(kUnreadableNote, ProblemText(read.status, kMaxSaveBytes));
-  auto parsed = ReadSave(read.bytes);
-  if (auto* why = std::get_if<std::string>(&parsed)) return Note(kDamagedNote, *why);
-  return Apply(std::move(std::get<SaveData>(parsed)));
+QString QuickSave::Load(Slot slot, const QWidget* over, bool* loaded) {
+  if (loaded) *loaded = false;
+  if (!WaitsForReader(host_, over)) return Note(kNotNowNote);
+  std::optional<reader::StoryTexts> texts = ReadStory(story_path_);
+  reader::StoryNow now{story_path_, IdentifyStory(story_path_),
+                       texts.value_or(reader::StoryTexts())};
+  // A story that cannot be read now counts as changed, as one whose identity cannot be taken.
+  if (!texts) now.identity.reset();
+  reader::SlotLoad load = slots_.Load(slot, now);
+  if (load.problem != reader::LoadProblem::kNone) return RefusedNote(load);
+  const bool unloadable =
+      !load.save.picture.empty() && picture::LoadPicture(load.save.picture).error;
+  if (unloadable) return Note(kChangedNote);
+  if (load.save.core.AtChoice()) {
+    // Shown once the caller is done: the choice then waits for the reader
+    // from the event loop, not inside this call or a screen over the page.
+    QTimer::singleShot(0, host_.Form1(), [this, save = std::move(load.save)]() mutable {
+      if (!host_.Ended()) Apply(std::move(save));
+    });
+  } else {
+    Apply(std::move(load.save));
+  }
+  if (loaded) *loaded = true;
+  return LoadedNote(slot);
 }
 
-// Everything is checked before anything changes.
-QString QuickSave::Apply(SaveData save) {
-  if (save.story.path != story_path_) return Note(kForeignNote);
-  std::optional<StoryIdentity> now = IdentifyStory(story_path_);
-  if (!now || !(*now == save.story)) return Note(kChangedNote);
-  std::optional<StoryTexts> story = ReadStory(story_path_);
-  if (!story) return Note(kChangedNote);
-  if (std::optional<std::string> why = CheckSave(save, *story)) return Note(kImpossibleNote, *why);
-  if (!save.picture.empty() && picture::LoadPicture(save.picture).error) {
-    return Note(kChangedNote);
-  }
+// Everything was checked before: nothing changes until here.
+void QuickSave::Apply(SaveData save) {
   save.core.picture = save.picture;
   host_.Player()->Restore(save.core, save.music);
   if (WatchWindow* watch = host_.DebugForm()) {
-    for (int i = 0; i < kSaveProbes; ++i) watch->SetNameBox(i, ToQString(save.probes[i]));
+    for (int i = 0; i < reader::kSaveProbes; ++i) watch->SetNameBox(i, ToQString(save.probes[i]));
   }
-  return Note(kLoadedNote);
 }
 
 }  // namespace tsuzuri::desktop

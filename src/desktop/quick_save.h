@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Quick saves: one JSON file per story under the user's data folder,
-// written only when the reader asks. A save is written beside the old one,
+// The reader's saves: the story's slots (numbered, quick and auto), one JSON
+// file each under the user's data folder. A save is written beside the old one,
 // flushed, read back and only then put in its place, so a failed save
 // leaves the old one as it was. A load takes only a regular file of bounded
 // size and puts back the state of the page where the save was made, so the
@@ -11,12 +11,17 @@
 // a device.
 
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/own_file.h"
-#include "desktop/save_format.h"
+#include "desktop/slot_files.h"
+#include "reader/save_format.h"
+#include "reader/save_slots.h"
 
 namespace tsuzuri::desktop {
 
@@ -41,6 +46,17 @@ inline constexpr char kChangedNote[] =
 inline constexpr char kImpossibleNote[] =
     QT_TRANSLATE_NOOP("QuickSave", "この物語ではありえない状態のセーブです");
 inline constexpr char kCannotWriteNote[] = QT_TRANSLATE_NOOP("QuickSave", "セーブできませんでした");
+// A numbered slot's; %1 is its number.
+inline constexpr char kSlotSavedNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "スロット %1 にセーブしました");
+inline constexpr char kSlotLoadedNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "スロット %1 をロードしました");
+inline constexpr char kAutoLoadedNote[] =
+    QT_TRANSLATE_NOOP("QuickSave", "オートセーブから続けます");
+
+using reader::SaveData;
+using reader::Slot;
+using reader::StoryIdentity;
 
 // $XDG_DATA_HOME/tsuzuri/saves, or ~/.local/share/tsuzuri/saves.
 QString SavesFolder();
@@ -55,19 +71,32 @@ class QuickSave {
   // story_path: the story's msg.txt; music: the watched music device, if any.
   QuickSave(QtHost& host, const MusicWatch* music, std::string story_path);
 
-  QString Save();  // the note for the reader
-  QString Load();
-  QString File() const { return SaveFileFor(story_path_); }
+  // The note for the reader. over: a modal window (the save screen) the
+  // player waits under, opened while it waited at the page.
+  QString Save(Slot slot = reader::kQuickSlot, const QWidget* over = nullptr);
+  // loaded: set to whether the save went in.
+  QString Load(Slot slot = reader::kQuickSlot, const QWidget* over = nullptr,
+               bool* loaded = nullptr);
+  // What the save screen shows of every slot.
+  std::vector<reader::SlotSummary> List();
+  bool Holds(Slot slot);  // a save is in the slot, whether it loads or not
+  QString File(Slot slot = reader::kQuickSlot) const;
   // The calls a save's write makes (tests fail them); the system's by default.
-  void SetFileCalls(FileCalls& calls) { calls_ = &calls; }
+  void SetFileCalls(FileCalls& calls) { files_.SetFileCalls(calls); }
+  // The thumbnail's PNG bytes; by default the main window's (thumbnail.h).
+  void SetThumbnail(std::function<std::string()> thumbnail) { thumbnail_ = std::move(thumbnail); }
+  // The saves' clock, in nanoseconds since 1970; the system's by default.
+  void SetClock(reader::Clock clock) { slots_ = reader::SaveSlots(files_, std::move(clock)); }
 
  private:
-  QString Apply(SaveData save);
+  void Apply(SaveData save);
 
   QtHost& host_;
   const MusicWatch* music_;
   std::string story_path_;
-  FileCalls* calls_ = &SystemFileCalls();
+  SlotFiles files_;
+  reader::SaveSlots slots_;
+  std::function<std::string()> thumbnail_;
 };
 
 }  // namespace tsuzuri::desktop

@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "desktop/words.h"
+#include "reader/words.h"
 #include "modules/module_path.h"
 
 namespace tsuzuri::desktop {
@@ -49,7 +49,7 @@ QString InstallTranslations(QCoreApplication& app, const QLocale& locale) {
     return {};
   }
   app.installTranslator(translator);
-  SetWords(TranslatedWords);
+  reader::SetWords(TranslatedWords);
   return translator->filePath();
 }
 

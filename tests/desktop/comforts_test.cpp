@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include "desktop/quick_save.h"
 #include "desktop/reader_note.h"
 #include "desktop/skip_auto.h"
+#include "desktop/slot_screen.h"
 #include "desktop/watch_window.h"
 #include "desktop_fixture.h"
 #include "failing_calls.h"
@@ -41,6 +44,9 @@
 
 namespace tsuzuri::desktop::testing {
 namespace {
+
+using reader::kMaxSaveBytes;
+using reader::ReadSave;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -424,15 +430,17 @@ TEST_F(ComfortsTest, RefusedLoadsChangeNothing) {
   }
 }
 
-TEST_F(ComfortsTest, SavesOnlyAtAPage) {
+// A save waits for the reader: at a page, or at a choice while its window
+// waits for the decision.
+TEST_F(ComfortsTest, SavesAtAChoiceAsAtAPage) {
   StartWithComforts({{1, u"一\\P\\?%右@(右へ)@"}});
   choice_answers_.push_back([this] {
-    EXPECT_EQ(comforts_->Saves().Save(), U(kNotNowNote));
+    EXPECT_EQ(comforts_->Saves().Save(), U(kSavedNote));
     host_->SelectForm()->SelectF().setCurrentIndex(0);
     host_->SelectForm()->Command1().click();
   });
   ClickNextPage();
-  EXPECT_FALSE(QFile::exists(comforts_->Saves().File()));
+  EXPECT_TRUE(QFile::exists(comforts_->Saves().File()));
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -695,9 +703,10 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   QStringList entries;
   for (QAction* action : menu->actions()) entries << action->text();
   const QString all = entries.join('\n');
-  for (const char* word : {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11",
-                           "クイックセーブ\tF5", "クイックロード\tF9", "スクリーンショット\tF12",
-                           "音量を下げる\t-", "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+  for (const char* word :
+       {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11", "クイックセーブ\tF5",
+        "クイックロード\tF9", "セーブ・ロード\tF2", "スクリーンショット\tF12", "音量を下げる\t-",
+        "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
     EXPECT_TRUE(all.contains(U(word))) << word;
   }
   // The menu's entries run the comforts.
@@ -716,6 +725,185 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   Key(Qt::Key_F1);
   EXPECT_TRUE(help.contains(U("スキップ\tCtrl")));
   EXPECT_TRUE(help.contains(U("操作一覧\tF1")));
+}
+
+// --- save slots ---
+
+const std::map<int16_t, Text> kChoiceStory = {{1, u"一\\P\\[1+AB]\\?%右,%左@(右へ)@(左へ)@"}};
+
+// Picks entry row of the open choice and decides, as the reader's click does.
+void Decide(QtHost& host, int row) {
+  host.SelectForm()->SelectF().setCurrentIndex(row);
+  host.SelectForm()->Command1().click();
+}
+
+TEST_F(ComfortsTest, ASlotSavedAtAChoiceShowsThatChoiceAgainWhenLoaded) {
+  StartWithComforts(kChoiceStory);
+  choice_answers_.push_back([this] {
+    EXPECT_EQ(comforts_->Saves().Save(reader::NumberedSlot(3)), U("スロット 3 にセーブしました"));
+    Decide(*host_, 0);
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一右へ"); }));
+  ASSERT_EQ(player_->Vars()[1], 1);
+  QString listed;
+  choice_answers_.push_back([this, &listed] {
+    listed = host_->SelectForm()->SelectF().itemText(1);
+    EXPECT_EQ(player_->Vars()[1], 1) << "the variables as they were at the choice";
+    Decide(*host_, 1);
+  });
+  bool loaded = false;
+  EXPECT_EQ(comforts_->Saves().Load(reader::NumberedSlot(3), nullptr, &loaded),
+            U("スロット 3 をロードしました"));
+  EXPECT_TRUE(loaded);
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一左へ"); }));
+  EXPECT_EQ(listed, U("(2):左"));
+  EXPECT_EQ(player_->Vars()[1], 1);
+}
+
+TEST_F(ComfortsTest, TheAutosaveIsWrittenAtEachChoiceAndAsTheMainWindowCloses) {
+  StartWithComforts(kChoiceStory);
+  EXPECT_FALSE(comforts_->Saves().Holds(reader::kAutoSlot));
+  choice_answers_.push_back([this] {
+    auto read =
+        reader::ReadSave(FileBytes(comforts_->Saves().File(reader::kAutoSlot)).toStdString());
+    ASSERT_TRUE(std::holds_alternative<SaveData>(read));
+    EXPECT_TRUE(std::get<SaveData>(read).core.AtChoice());
+    EXPECT_FALSE(std::get<SaveData>(read).thumbnail.empty());
+    Decide(*host_, 0);
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一右へ"); }));
+  Form1().close();
+  auto read = reader::ReadSave(FileBytes(comforts_->Saves().File(reader::kAutoSlot)).toStdString());
+  ASSERT_TRUE(std::holds_alternative<SaveData>(read));
+  EXPECT_FALSE(std::get<SaveData>(read).core.AtChoice());
+  EXPECT_EQ(std::get<SaveData>(read).core.MSG, u"一右へ");
+}
+
+TEST_F(ComfortsTest, AStoryWithAnAutosaveOffersToGoOnFromIt) {
+  struct Case {
+    const char* why;
+    bool offer;
+    bool go_on;
+    const char* page;  // after the start
+    bool asked;
+  };
+  const Case cases[] = {
+      {"続きから", true, true, "二頁", true},
+      {"はじめから", true, false, "三頁", true},
+      {"not offered", false, true, "三頁", false},
+  };
+  StartWithComforts(kThreePages);
+  ClickNextPage();
+  ASSERT_EQ(comforts_->Saves().Save(reader::kAutoSlot), U(kSavedNote));
+  ClickNextPage();
+  for (const Case& c : cases) {
+    ASSERT_EQ(Page(), U("三頁")) << c.why;
+    comforts_.reset();
+    bool asked = false;
+    ComfortOptions options;
+    options.story_path = story_path_;
+    options.offer_continue = c.offer;
+    options.ask_continue = [&] {
+      asked = true;
+      return c.go_on;
+    };
+    comforts_.emplace(*host_, std::move(options));
+    QTest::qWait(50);
+    EXPECT_EQ(asked, c.asked) << c.why;
+    EXPECT_EQ(Page(), U(c.page)) << c.why;
+    if (Page() != U("三頁")) ClickNextPage();
+  }
+}
+
+TEST_F(ComfortsTest, TheSaveScreenShowsTheSlotsAndSavesAndLoadsThem) {
+  StartWithComforts(kThreePages);
+  struct Look {
+    QString label;
+    bool icon = false;
+    bool can_save = false;
+    bool can_load = false;
+    QString note;
+  };
+  // Opens the screen with F2 and does act on it before it closes.
+  auto on_screen = [this](const std::function<void(SlotScreen&)>& act) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      auto* screen = dynamic_cast<SlotScreen*>(QApplication::activeModalWidget());
+      if (!screen) return;
+      opened = true;
+      act(*screen);
+      if (screen->isVisible()) screen->reject();
+    });
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(opened);
+  };
+  auto look = [this](SlotScreen& screen, reader::Slot slot) {
+    auto* list = Find<QListWidget>(&screen, "SlotList");
+    list->setCurrentRow(screen.RowOf(slot));
+    Look seen;
+    seen.label = list->currentItem()->text();
+    seen.icon = !list->currentItem()->icon().isNull();
+    seen.can_save = Find<QPushButton>(&screen, "SlotSave")->isEnabled();
+    seen.can_load = Find<QPushButton>(&screen, "SlotLoad")->isEnabled();
+    seen.note = Find<QLabel>(&screen, "SlotNote")->text();
+    return seen;
+  };
+  on_screen([&](SlotScreen& screen) {
+    Look empty = look(screen, reader::NumberedSlot(3));
+    EXPECT_TRUE(empty.label.contains(U("（空き）")));
+    EXPECT_TRUE(empty.can_save);
+    EXPECT_FALSE(empty.can_load);
+    Find<QPushButton>(&screen, "SlotSave")->click();
+    Look saved = look(screen, reader::NumberedSlot(3));
+    EXPECT_EQ(saved.note, U("スロット 3 にセーブしました"));
+    EXPECT_TRUE(saved.label.startsWith(U("スロット 3\n"))) << saved.label.toStdString();
+    EXPECT_TRUE(saved.label.endsWith(U("\n一頁"))) << saved.label.toStdString();
+    EXPECT_TRUE(saved.icon);
+    EXPECT_TRUE(saved.can_load);
+    Look quick = look(screen, reader::kQuickSlot);
+    EXPECT_FALSE(quick.can_save) << "the quick slot takes F5";
+  });
+  ClickNextPage();
+  ClickNextPage();
+  ASSERT_EQ(Page(), U("三頁"));
+  bool closed = false;
+  on_screen([&](SlotScreen& screen) {
+    look(screen, reader::NumberedSlot(3));
+    Find<QPushButton>(&screen, "SlotLoad")->click();
+    closed = !screen.isVisible();
+  });
+  EXPECT_TRUE(closed) << "a load closes the screen";
+  EXPECT_EQ(Page(), U("一頁"));
+}
+
+// Over a waiting choice the screen opens from the choice window; a page's
+// save loaded there leaves the choice, and the story waits at that page.
+TEST_F(ComfortsTest, ThePagesSaveLoadedFromTheScreenOverAChoiceLeavesTheChoice) {
+  StartWithComforts(kChoiceStory);
+  ASSERT_EQ(comforts_->Saves().Save(reader::NumberedSlot(1)), U("スロット 1 にセーブしました"));
+  bool loaded_on_screen = false;
+  choice_answers_.push_back([this, &loaded_on_screen] {
+    QTimer::singleShot(0, [this, &loaded_on_screen] {
+      auto* screen = dynamic_cast<SlotScreen*>(QApplication::activeModalWidget());
+      if (!screen) return;
+      Find<QListWidget>(screen, "SlotList")->setCurrentRow(screen->RowOf(reader::NumberedSlot(1)));
+      Find<QPushButton>(screen, "SlotLoad")->click();
+      loaded_on_screen = !screen->isVisible();
+      if (screen->isVisible()) screen->reject();
+    });
+    QTest::keyClick(host_->SelectForm(), Qt::Key_F2);
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([&] { return loaded_on_screen && !player_->ChoiceOpen(); }));
+  EXPECT_EQ(Page(), U("一"));
+  EXPECT_EQ(player_->Vars()[1], 0);
+  EXPECT_TRUE(WaitFor([this] { return Form1().NextPage().isVisible(); }));
+  // The story goes on from the page again, to the same choice.
+  choice_answers_.push_back([this] { Decide(*host_, 1); });
+  ClickNextPage();
+  EXPECT_TRUE(WaitFor([this] { return Page() == U("一左へ"); }));
 }
 
 }  // namespace

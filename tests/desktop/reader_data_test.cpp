@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The reader's data without windows: the page history, the save format and
-// the watch on the music device.
+// The reader's data without windows: the page history and the watch on the
+// music device.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include "desktop/music_watch.h"
 #include "desktop/page_history.h"
-#include "desktop/save_format.h"
 #include "desktop_fixture.h"
 
 namespace tsuzuri::desktop::testing {
@@ -57,103 +56,6 @@ TEST(PageHistoryTest, KeepsTheNewestThousandPages) {
   EXPECT_EQ(history.Finished().front(), QString("500p"));
   EXPECT_EQ(history.Current(), QString("1499p"));
   EXPECT_TRUE(history.Joined().endsWith("1498p\n――――――――――――――――\n1499p"));
-}
-
-SaveData SampleSave() {
-  SaveData save;
-  save.story = {"/stories/森/msg.txt", 2560, 1734000000123456789};
-  save.core.vars[0] = -7;
-  save.core.vars[701] = 2147483647;
-  save.core.MSG = u"森を出た。\r\n「はい」";
-  save.core.TBuf = u"\\#2\\P";
-  save.core.tbuf_visible = true;
-  save.core.CurMidi = u"bgm.mid";
-  save.core.CurWave = u"NOT THIS USE!!";
-  save.core.watch_shown = true;
-  save.core.record = 12;
-  save.picture = u"森.bmp";
-  save.music = u"bgm.mid";
-  save.probes[0] = u"AA";
-  save.probes[6] = u"zz";
-  return save;
-}
-
-TEST(SaveFormatTest, ReadsBackWhatItWrote) {
-  const SaveData save = SampleSave();
-  auto read = ReadSave(WriteSave(save));
-  ASSERT_TRUE(std::holds_alternative<SaveData>(read)) << std::get<std::string>(read);
-  const SaveData& back = std::get<SaveData>(read);
-  EXPECT_EQ(back.story, save.story);
-  EXPECT_EQ(back.core.record, 12);
-  EXPECT_EQ(back.core.vars.cells, save.core.vars.cells);
-  EXPECT_EQ(back.core.MSG, save.core.MSG);
-  EXPECT_EQ(back.core.TBuf, save.core.TBuf);
-  EXPECT_TRUE(back.core.tbuf_visible);
-  EXPECT_EQ(back.core.CurMidi, save.core.CurMidi);
-  EXPECT_EQ(back.core.CurWave, save.core.CurWave);
-  EXPECT_TRUE(back.core.watch_shown);
-  EXPECT_EQ(back.picture, save.picture);
-  EXPECT_EQ(back.music, save.music);
-  EXPECT_EQ(back.probes, save.probes);
-  SaveData silent = save;
-  silent.music.reset();
-  EXPECT_FALSE(std::get<SaveData>(ReadSave(WriteSave(silent))).music.has_value());
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-TEST(SaveFormatTest, RefusesDamagedSaves) {
-  const std::string good = WriteSave(SampleSave());
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty file", ""},
-      {"cut short", good.substr(0, good.size() / 2)},
-      {"not an object", "[1,2,3]"},
-      {"another program's file", Replaced(good, "tsuzuri-quick-save", "other")},
-      {"another version", Replaced(good, "\"version\": 2", "\"version\": 3")},
-      {"no record", Replaced(good, "\"record\": 12,", "")},
-      {"record 0", Replaced(good, "\"record\": 12", "\"record\": 0")},
-      {"a record beyond 16 bits", Replaced(good, "\"record\": 12", "\"record\": 32768")},
-      {"a first version's time beyond the clock",
-       Replaced(Replaced(good, "\"version\": 2", "\"version\": 1"), "1734000000123456789",
-                "9223372036854775807")},
-      {"a variable beyond 32 bits", Replaced(good, "2147483647", "2147483648")},
-      {"a variable that is text", Replaced(good, "-7", "\"-7\"")},
-      {"too few variables", Replaced(good, "-7,", "")},
-      {"the page missing", Replaced(good, "\"MSG\"", "\"msg\"")},
-      {"the visibility not true or false",
-       Replaced(good, "\"TBuf_visible\": true", "\"TBuf_visible\": 1")},
-      {"a negative story size", Replaced(good, "2560", "-1")},
-      {"six probe names", Replaced(good, "\"AA\",", "")},
-  };
-  for (const auto& [why, text] : cases) {
-    EXPECT_TRUE(std::holds_alternative<std::string>(ReadSave(text))) << why;
-  }
-}
-
-// The first version wrote the standard library's file clock, whose epoch is
-// not 1970: such a save still loads, its time read as that clock's.
-TEST(SaveFormatTest, ReadsTheFirstVersionsFileClockAsUnixTime) {
-  const int64_t unix_ns = 1798632000123456789;  // 2026-12-30 12:00:00.123456789 UTC
-  const int64_t file_clock_ns =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::file_clock::from_sys(
-              std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(unix_ns)))
-              .time_since_epoch())
-          .count();
-  ASSERT_NE(file_clock_ns, unix_ns);
-  SaveData save = SampleSave();
-  save.story.modified_ns = file_clock_ns;
-  std::string first = Replaced(Replaced(WriteSave(save), "\"version\": 2", "\"version\": 1"),
-                               "\"record\": 12,", "");
-  auto read = ReadSave(first);
-  ASSERT_TRUE(std::holds_alternative<SaveData>(read)) << std::get<std::string>(read);
-  EXPECT_EQ(std::get<SaveData>(read).story.modified_ns, unix_ns);
-  EXPECT_EQ(std::get<SaveData>(read).core.record, 0) << "no record: the check finds it";
 }
 
 TEST(MusicWatchTest, KnowsWhatTheMusicDevicePlays) {

@@ -9,10 +9,10 @@
 
 #include "core/media/channel.h"
 #include "core/store/codepage.h"
-#include "desktop/save_check.h"
+#include "reader/save_check.h"
 #include "kit/record_image.h"
 
-namespace tsuzuri::desktop::testing {
+namespace tsuzuri::reader::testing {
 namespace {
 
 TEST(SaveCheckTest, TellsAStretchOfARecordWithBracketsLeftOut) {
@@ -108,4 +108,4 @@ TEST(SaveCheckTest, ReadsTheStoryAsThePlayerDoesAndNothingOfADamagedRecord) {
 }
 
 }  // namespace
-}  // namespace tsuzuri::desktop::testing
+}  // namespace tsuzuri::reader::testing

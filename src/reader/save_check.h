@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/text.h"
-#include "desktop/save_format.h"
+#include "reader/save_format.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 // The texts of a story's records: record n at index n - 1.
 using StoryTexts = std::vector<Text>;
@@ -30,4 +30,4 @@ bool CutFrom(TextView whole, TextView part);
 // older version) is given the first record its pending text fits.
 std::optional<std::string> CheckSave(SaveData& save, const StoryTexts& story);
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader

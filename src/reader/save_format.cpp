@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/save_format.h"
+#include "reader/save_format.h"
 
 #include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/store/record_file.h"
+#include "reader/base64.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 namespace {
 
@@ -76,13 +77,78 @@ int16_t ReadRecord(const json& root) {
   return static_cast<int16_t>(record);
 }
 
+std::vector<Text> TextList(const json& object, const char* name, size_t most) {
+  const json& list = Field(object, name, json::value_t::array);
+  if (list.size() > most) throw Damaged{std::string("\"") + name + "\" holds too many texts"};
+  std::vector<Text> texts;
+  for (const json& text : list) {
+    if (!text.is_string()) throw Damaged{std::string("\"") + name + "\" must hold texts"};
+    texts.push_back(FromUtf8(text.get<std::string>()));
+  }
+  return texts;
+}
+
+template <size_t N>
+void TextCells(const json& object, const char* name, std::array<Text, N>& cells) {
+  std::vector<Text> texts = TextList(object, name, N);
+  if (texts.size() != N) throw Damaged{std::string("\"") + name + "\" must hold 16 texts"};
+  for (size_t i = 0; i < N; ++i) cells[i] = std::move(texts[i]);
+}
+
+// The choice window as it stood: open when the save was made at a choice.
+void ReadChoice(const json& object, choice::ChoiceState& state) {
+  TextCells(object, "ChoiceText", state.ChoiceText);
+  TextCells(object, "ChoiceCond", state.ChoiceCond);
+  state.run_traces = BoolField(object, "run_traces");
+  const json& window = Field(object, "window", json::value_t::object);
+  state.window.loaded = BoolField(window, "loaded");
+  state.window.open = BoolField(window, "open");
+  state.window.FullMSG = TextField(window, "FullMSG");
+  state.window.Work = TextField(window, "Work");
+  state.window.items = TextList(window, "items", choice::kMaxEntries);
+  state.window.NoList = TextList(window, "NoList", choice::kMaxEntries);
+}
+
+json WriteTexts(const auto& texts) {
+  json list = json::array();
+  for (const Text& text : texts) list.push_back(ToUtf8(text));
+  return list;
+}
+
+json WriteChoice(const choice::ChoiceState& state) {
+  const choice::ChoiceWindow& window = state.window;
+  return {{"ChoiceText", WriteTexts(state.ChoiceText)},
+          {"ChoiceCond", WriteTexts(state.ChoiceCond)},
+          {"run_traces", state.run_traces},
+          {"window",
+           {{"loaded", window.loaded},
+            {"open", window.open},
+            {"FullMSG", ToUtf8(window.FullMSG)},
+            {"Work", ToUtf8(window.Work)},
+            {"items", WriteTexts(window.items)},
+            {"NoList", WriteTexts(window.NoList)}}}};
+}
+
+void ReadSlot(const json& slot, SaveData& save) {
+  save.saved_ns = IntField(slot, "saved_ns");
+  save.first_line = TextField(slot, "first_line");
+  const std::string& png =
+      Field(slot, "thumbnail", json::value_t::string).get_ref<const std::string&>();
+  if (png.size() / 4 * 3 > kMaxThumbnailBytes) throw Damaged{"a thumbnail over its size"};
+  std::optional<std::string> bytes = FromBase64(png);
+  if (!bytes) throw Damaged{"a thumbnail that is not base64"};
+  save.thumbnail = std::move(*bytes);
+}
+
 SaveData Read(const json& root) {
   if (!root.is_object()) throw Damaged{"not a JSON object"};
-  if (root.value("format", std::string()) != kSaveFormat) throw Damaged{"not a tsuzuri quick save"};
+  const std::string format = root.value("format", std::string());
+  if (format != kSaveFormat && format != kQuickSaveFormat) throw Damaged{"not a tsuzuri save"};
   const int64_t version = IntField(root, "version");
-  if (version != kSaveVersion && version != kFileClockSaveVersion) {
-    throw Damaged{"a save of another version"};
-  }
+  const bool known = format == kSaveFormat
+                         ? version == kSaveVersion
+                         : version == kQuickSaveVersion || version == kFileClockSaveVersion;
+  if (!known) throw Damaged{"a save of another version"};
   SaveData save;
   const json& story = Field(root, "story", json::value_t::object);
   save.story.path = Field(story, "path", json::value_t::string).get<std::string>();
@@ -114,6 +180,10 @@ SaveData Read(const json& root) {
     if (!name.is_string()) throw Damaged{"\"names\" must hold texts"};
     save.probes[static_cast<size_t>(i)] = FromUtf8(name.get<std::string>());
   }
+  if (format == kSaveFormat) {
+    ReadSlot(Field(root, "slot", json::value_t::object), save);
+    ReadChoice(Field(root, "choice", json::value_t::object), save.core.choice);
+  }
   return save;
 }
 
@@ -140,8 +210,20 @@ std::string WriteSave(const SaveData& save) {
       {"music",
        {{"playing", save.music.has_value()}, {"file", ToUtf8(save.music.value_or(Text()))}}},
       {"watch", {{"shown", save.core.watch_shown}, {"names", names}}},
+      {"choice", WriteChoice(save.core.choice)},
+      {"slot",
+       {{"saved_ns", save.saved_ns},
+        {"first_line", ToUtf8(save.first_line)},
+        {"thumbnail", ToBase64(save.thumbnail)}}},
   };
   return root.dump(1) + "\n";
+}
+
+Text FirstLine(TextView page) {
+  const size_t start = page.find_first_not_of(u"\r\n");
+  page.remove_prefix(start == TextView::npos ? page.size() : start);
+  const size_t end = page.find_first_of(u"\r\n");
+  return Text(page.substr(0, end == TextView::npos ? page.size() : end));
 }
 
 std::variant<SaveData, std::string> ReadSave(std::string_view text) {
@@ -156,4 +238,4 @@ std::variant<SaveData, std::string> ReadSave(std::string_view text) {
   }
 }
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader

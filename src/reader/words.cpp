@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/words.h"
+#include "reader/words.h"
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 namespace {
 
@@ -23,4 +23,4 @@ std::string WithValue(std::string text, std::string_view value) {
   return text;
 }
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader

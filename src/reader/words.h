@@ -13,7 +13,7 @@
 // Marks text for translation under context; it stands for text itself.
 #define TSUZURI_WORDS(context, text) text
 
-namespace tsuzuri::desktop {
+namespace tsuzuri::reader {
 
 // The reader's words for a marked text of context.
 using WordsFunction = std::string (*)(const char* context, const char* text);
@@ -26,4 +26,4 @@ std::string Words(const char* context, const char* text);
 // text with each "%1" replaced by value.
 std::string WithValue(std::string text, std::string_view value);
 
-}  // namespace tsuzuri::desktop
+}  // namespace tsuzuri::reader
