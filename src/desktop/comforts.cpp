@@ -83,7 +83,7 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
 }
 
 Comforts::~Comforts() {
-  StoreReadText(read_);
+  Keep();
   qApp->removeEventFilter(this);
   host_.OnPageShown(nullptr);
 }
@@ -95,6 +95,8 @@ BacklogView& Comforts::Backlog() {
   if (!backlog_) backlog_ = new BacklogView(*host_.Form1());
   return *backlog_;
 }
+
+void Comforts::Keep() { StoreReadText(read_); }
 
 void Comforts::PageRead() {
   if (!WaitsAtPage(host_)) return;

@@ -55,6 +55,9 @@ class Comforts : public QObject {
   ~Comforts() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Writes what is kept between runs and not yet written (the pages read):
+  // the player may end without destroying the comforts.
+  void Keep();
 
   // What the keys do, for the menu and for tests.
   void OpenBacklog();

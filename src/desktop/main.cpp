@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -138,8 +139,11 @@ int Play(const desktop::DesktopArgs& args) {
 
   // The story the reader opens next, started once this one has ended.
   std::vector<std::string> next_story;
+  // What the reader's comforts keep, written before the program ends at once.
+  std::function<void()> keep_before_end;
   desktop::HostOptions options;
-  options.end = [&next_story](platform::ExitWhy, int code) {
+  options.end = [&next_story, &keep_before_end](platform::ExitWhy, int code) {
+    if (keep_before_end) keep_before_end();
     std::fflush(nullptr);
     if (!next_story.empty()) desktop::ExecPlayer(next_story);
     std::_Exit(code);
@@ -212,6 +216,7 @@ int Play(const desktop::DesktopArgs& args) {
     comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
     comfort_options.zoom_given = args.scale != 1.0;
     comforts.emplace(host, std::move(comfort_options));
+    keep_before_end = [&comforts] { comforts->Keep(); };
   }
   return app.exec();
 }
