@@ -58,84 +58,24 @@
         <translation>Controls</translation>
     </message>
     <message>
-        <source>次のページ</source>
-        <translation>Next page</translation>
-    </message>
-    <message>
-        <source>Space / Enter / クリック / ホイール下</source>
-        <translation>Space / Enter / click / wheel down</translation>
-    </message>
-    <message>
-        <source>バックログ</source>
-        <translation>Backlog</translation>
-    </message>
-    <message>
-        <source>Page Up / ホイール上</source>
-        <translation>Page Up / wheel up</translation>
-    </message>
-    <message>
-        <source>スキップ</source>
-        <translation>Skip</translation>
-    </message>
-    <message>
-        <source>Ctrl（単独で押し続ける）</source>
-        <translation>Ctrl (held down alone)</translation>
-    </message>
-    <message>
-        <source>オート</source>
-        <translation>Auto</translation>
-    </message>
-    <message>
-        <source>拡大</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>縮小</source>
-        <translation>Zoom out</translation>
-    </message>
-    <message>
-        <source>等倍</source>
-        <translation>Actual size</translation>
-    </message>
-    <message>
-        <source>全画面</source>
-        <translation>Full screen</translation>
-    </message>
-    <message>
-        <source>クイックセーブ</source>
-        <translation>Quick save</translation>
-    </message>
-    <message>
-        <source>クイックロード</source>
-        <translation>Quick load</translation>
-    </message>
-    <message>
-        <source>スクリーンショット</source>
-        <translation>Screenshot</translation>
-    </message>
-    <message>
-        <source>音量を下げる</source>
-        <translation>Volume down</translation>
-    </message>
-    <message>
-        <source>音量を上げる</source>
-        <translation>Volume up</translation>
-    </message>
-    <message>
-        <source>設定</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
         <source>設定を保存できません（%1）</source>
         <translation>Cannot save the settings (%1)</translation>
     </message>
     <message>
-        <source>物語を開く</source>
-        <translation>Open a story</translation>
+        <source>音楽の音量 %1%</source>
+        <translation>Music volume %1%</translation>
+    </message>
+    <message>
+        <source>効果音の音量 %1%</source>
+        <translation>Sound volume %1%</translation>
+    </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>Nothing to go back to</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>Cannot go back to this page</translation>
     </message>
     <message>
         <source>続きから</source>
@@ -149,17 +89,200 @@
         <source>はじめから</source>
         <translation>From the beginning</translation>
     </message>
+</context>
+<context>
+    <name>KeyMap</name>
+    <message>
+        <source>Space / Enter / クリック / ホイール下</source>
+        <translation>Space / Enter / click / wheel down</translation>
+    </message>
+    <message>
+        <source>次のページ</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>ページを進める</source>
+        <translation>Turns the page</translation>
+    </message>
+    <message>
+        <source>Page Up / ホイール上</source>
+        <translation>Page Up / wheel up</translation>
+    </message>
+    <message>
+        <source>バックログ</source>
+        <translation>Backlog</translation>
+    </message>
+    <message>
+        <source>読んだページを見返す</source>
+        <translation>Shows the pages read so far</translation>
+    </message>
+    <message>
+        <source>Ctrl（単独で押し続ける）</source>
+        <translation>Ctrl (held down alone)</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Ctrl を単独で押し続けると既読のページを飛ばす（設定で未読も）</source>
+        <translation>Ctrl held down alone skips the pages already read (unread ones too, by the setting)</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>ページを自動で進める</source>
+        <translation>Turns the pages by itself</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>窓を大きくする</source>
+        <translation>Makes the windows larger</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>窓を小さくする</source>
+        <translation>Makes the windows smaller</translation>
+    </message>
+    <message>
+        <source>等倍</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>窓を等倍に戻す</source>
+        <translation>Brings the windows back to their actual size</translation>
+    </message>
+    <message>
+        <source>全画面</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>全画面と窓を切り替える</source>
+        <translation>Switches between full screen and windows</translation>
+    </message>
+    <message>
+        <source>クイックセーブ</source>
+        <translation>Quick save</translation>
+    </message>
+    <message>
+        <source>今の状態を保存する</source>
+        <translation>Saves where the story is now</translation>
+    </message>
+    <message>
+        <source>クイックロード</source>
+        <translation>Quick load</translation>
+    </message>
+    <message>
+        <source>クイックセーブした状態に戻る</source>
+        <translation>Goes back to the quick save</translation>
+    </message>
+    <message>
+        <source>スクリーンショット</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>画面を画像で保存する</source>
+        <translation>Saves the window as a picture</translation>
+    </message>
+    <message>
+        <source>音量を下げる</source>
+        <translation>Volume down</translation>
+    </message>
+    <message>
+        <source>音楽と効果音をともに下げる</source>
+        <translation>Lowers music and sound together</translation>
+    </message>
+    <message>
+        <source>音量を上げる</source>
+        <translation>Volume up</translation>
+    </message>
+    <message>
+        <source>音楽と効果音をともに上げる</source>
+        <translation>Raises music and sound together</translation>
+    </message>
+    <message>
+        <source>音楽の音量を下げる</source>
+        <translation>Music volume down</translation>
+    </message>
+    <message>
+        <source>音楽（MIDI）だけを下げる</source>
+        <translation>Lowers the (MIDI) music only</translation>
+    </message>
+    <message>
+        <source>音楽の音量を上げる</source>
+        <translation>Music volume up</translation>
+    </message>
+    <message>
+        <source>音楽（MIDI）だけを上げる</source>
+        <translation>Raises the (MIDI) music only</translation>
+    </message>
+    <message>
+        <source>効果音の音量を下げる</source>
+        <translation>Sound volume down</translation>
+    </message>
+    <message>
+        <source>効果音（WAV）だけを下げる</source>
+        <translation>Lowers the (WAV) sound only</translation>
+    </message>
+    <message>
+        <source>効果音の音量を上げる</source>
+        <translation>Sound volume up</translation>
+    </message>
+    <message>
+        <source>効果音（WAV）だけを上げる</source>
+        <translation>Raises the (WAV) sound only</translation>
+    </message>
+    <message>
+        <source>ミュート</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>音を消す・戻す</source>
+        <translation>Silences the player, or brings its sound back</translation>
+    </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>Open a story</translation>
+    </message>
+    <message>
+        <source>別の物語を開く</source>
+        <translation>Opens another story</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>拡大率・オート・音量・スキップ</source>
+        <translation>Zoom, auto, volumes, skip</translation>
+    </message>
+    <message>
+        <source>操作一覧</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>この一覧を出す</source>
+        <translation>Shows this list</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>どの状態からでもすぐ終わる</source>
+        <translation>Ends the player at once, whatever is on the screen</translation>
+    </message>
     <message>
         <source>セーブ・ロード</source>
         <translation>Save / Load</translation>
-    </message>
-    <message>
-        <source>これより前には戻れません</source>
-        <translation>Nothing to go back to</translation>
-    </message>
-    <message>
-        <source>このページには戻れません</source>
-        <translation>Cannot go back to this page</translation>
     </message>
     <message>
         <source>前のページに戻る</source>
@@ -168,6 +291,14 @@
     <message>
         <source>Backspace / マウスの戻るボタン</source>
         <translation>Backspace / mouse back button</translation>
+    </message>
+    <message>
+        <source>一つ前のページに戻る（選択肢の前なら選び直せる）</source>
+        <translation>Go back one page (before a choice, choose again)</translation>
+    </message>
+    <message>
+        <source>スロットにセーブする・スロットからロードする</source>
+        <translation>Save to a slot, or load from one</translation>
     </message>
 </context>
 <context>
@@ -388,6 +519,22 @@
     <message>
         <source>ミュート</source>
         <translation>Mute</translation>
+    </message>
+    <message>
+        <source>未読のページも飛ばす</source>
+        <translation>Skip unread pages too</translation>
+    </message>
+    <message>
+        <source>音楽の音量</source>
+        <translation>Music volume</translation>
+    </message>
+    <message>
+        <source>効果音の音量</source>
+        <translation>Sound volume</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>Skip</translation>
     </message>
 </context>
 <context>

@@ -58,84 +58,24 @@
         <translation>操作一覧</translation>
     </message>
     <message>
-        <source>次のページ</source>
-        <translation>次のページ</translation>
-    </message>
-    <message>
-        <source>Space / Enter / クリック / ホイール下</source>
-        <translation>Space / Enter / クリック / ホイール下</translation>
-    </message>
-    <message>
-        <source>バックログ</source>
-        <translation>バックログ</translation>
-    </message>
-    <message>
-        <source>Page Up / ホイール上</source>
-        <translation>Page Up / ホイール上</translation>
-    </message>
-    <message>
-        <source>スキップ</source>
-        <translation>スキップ</translation>
-    </message>
-    <message>
-        <source>Ctrl（単独で押し続ける）</source>
-        <translation>Ctrl（単独で押し続ける）</translation>
-    </message>
-    <message>
-        <source>オート</source>
-        <translation>オート</translation>
-    </message>
-    <message>
-        <source>拡大</source>
-        <translation>拡大</translation>
-    </message>
-    <message>
-        <source>縮小</source>
-        <translation>縮小</translation>
-    </message>
-    <message>
-        <source>等倍</source>
-        <translation>等倍</translation>
-    </message>
-    <message>
-        <source>全画面</source>
-        <translation>全画面</translation>
-    </message>
-    <message>
-        <source>クイックセーブ</source>
-        <translation>クイックセーブ</translation>
-    </message>
-    <message>
-        <source>クイックロード</source>
-        <translation>クイックロード</translation>
-    </message>
-    <message>
-        <source>スクリーンショット</source>
-        <translation>スクリーンショット</translation>
-    </message>
-    <message>
-        <source>音量を下げる</source>
-        <translation>音量を下げる</translation>
-    </message>
-    <message>
-        <source>音量を上げる</source>
-        <translation>音量を上げる</translation>
-    </message>
-    <message>
-        <source>設定</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>終了</translation>
-    </message>
-    <message>
         <source>設定を保存できません（%1）</source>
         <translation>設定を保存できません（%1）</translation>
     </message>
     <message>
-        <source>物語を開く</source>
-        <translation>物語を開く</translation>
+        <source>音楽の音量 %1%</source>
+        <translation>音楽の音量 %1%</translation>
+    </message>
+    <message>
+        <source>効果音の音量 %1%</source>
+        <translation>効果音の音量 %1%</translation>
+    </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>これより前には戻れません</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>このページには戻れません</translation>
     </message>
     <message>
         <source>続きから</source>
@@ -149,17 +89,200 @@
         <source>はじめから</source>
         <translation>はじめから</translation>
     </message>
+</context>
+<context>
+    <name>KeyMap</name>
+    <message>
+        <source>Space / Enter / クリック / ホイール下</source>
+        <translation>Space / Enter / クリック / ホイール下</translation>
+    </message>
+    <message>
+        <source>次のページ</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <source>ページを進める</source>
+        <translation>ページを進める</translation>
+    </message>
+    <message>
+        <source>Page Up / ホイール上</source>
+        <translation>Page Up / ホイール上</translation>
+    </message>
+    <message>
+        <source>バックログ</source>
+        <translation>バックログ</translation>
+    </message>
+    <message>
+        <source>読んだページを見返す</source>
+        <translation>読んだページを見返す</translation>
+    </message>
+    <message>
+        <source>Ctrl（単独で押し続ける）</source>
+        <translation>Ctrl（単独で押し続ける）</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Ctrl を単独で押し続けると既読のページを飛ばす（設定で未読も）</source>
+        <translation>Ctrl を単独で押し続けると既読のページを飛ばす（設定で未読も）</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>オート</translation>
+    </message>
+    <message>
+        <source>ページを自動で進める</source>
+        <translation>ページを自動で進める</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>拡大</translation>
+    </message>
+    <message>
+        <source>窓を大きくする</source>
+        <translation>窓を大きくする</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>窓を小さくする</source>
+        <translation>窓を小さくする</translation>
+    </message>
+    <message>
+        <source>等倍</source>
+        <translation>等倍</translation>
+    </message>
+    <message>
+        <source>窓を等倍に戻す</source>
+        <translation>窓を等倍に戻す</translation>
+    </message>
+    <message>
+        <source>全画面</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>全画面と窓を切り替える</source>
+        <translation>全画面と窓を切り替える</translation>
+    </message>
+    <message>
+        <source>クイックセーブ</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <source>今の状態を保存する</source>
+        <translation>今の状態を保存する</translation>
+    </message>
+    <message>
+        <source>クイックロード</source>
+        <translation>クイックロード</translation>
+    </message>
+    <message>
+        <source>クイックセーブした状態に戻る</source>
+        <translation>クイックセーブした状態に戻る</translation>
+    </message>
+    <message>
+        <source>スクリーンショット</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>画面を画像で保存する</source>
+        <translation>画面を画像で保存する</translation>
+    </message>
+    <message>
+        <source>音量を下げる</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <source>音楽と効果音をともに下げる</source>
+        <translation>音楽と効果音をともに下げる</translation>
+    </message>
+    <message>
+        <source>音量を上げる</source>
+        <translation>音量を上げる</translation>
+    </message>
+    <message>
+        <source>音楽と効果音をともに上げる</source>
+        <translation>音楽と効果音をともに上げる</translation>
+    </message>
+    <message>
+        <source>音楽の音量を下げる</source>
+        <translation>音楽の音量を下げる</translation>
+    </message>
+    <message>
+        <source>音楽（MIDI）だけを下げる</source>
+        <translation>音楽（MIDI）だけを下げる</translation>
+    </message>
+    <message>
+        <source>音楽の音量を上げる</source>
+        <translation>音楽の音量を上げる</translation>
+    </message>
+    <message>
+        <source>音楽（MIDI）だけを上げる</source>
+        <translation>音楽（MIDI）だけを上げる</translation>
+    </message>
+    <message>
+        <source>効果音の音量を下げる</source>
+        <translation>効果音の音量を下げる</translation>
+    </message>
+    <message>
+        <source>効果音（WAV）だけを下げる</source>
+        <translation>効果音（WAV）だけを下げる</translation>
+    </message>
+    <message>
+        <source>効果音の音量を上げる</source>
+        <translation>効果音の音量を上げる</translation>
+    </message>
+    <message>
+        <source>効果音（WAV）だけを上げる</source>
+        <translation>効果音（WAV）だけを上げる</translation>
+    </message>
+    <message>
+        <source>ミュート</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>音を消す・戻す</source>
+        <translation>音を消す・戻す</translation>
+    </message>
+    <message>
+        <source>物語を開く</source>
+        <translation>物語を開く</translation>
+    </message>
+    <message>
+        <source>別の物語を開く</source>
+        <translation>別の物語を開く</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>拡大率・オート・音量・スキップ</source>
+        <translation>拡大率・オート・音量・スキップ</translation>
+    </message>
+    <message>
+        <source>操作一覧</source>
+        <translation>操作一覧</translation>
+    </message>
+    <message>
+        <source>この一覧を出す</source>
+        <translation>この一覧を出す</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>どの状態からでもすぐ終わる</source>
+        <translation>どの状態からでもすぐ終わる</translation>
+    </message>
     <message>
         <source>セーブ・ロード</source>
         <translation>セーブ・ロード</translation>
-    </message>
-    <message>
-        <source>これより前には戻れません</source>
-        <translation>これより前には戻れません</translation>
-    </message>
-    <message>
-        <source>このページには戻れません</source>
-        <translation>このページには戻れません</translation>
     </message>
     <message>
         <source>前のページに戻る</source>
@@ -168,6 +291,14 @@
     <message>
         <source>Backspace / マウスの戻るボタン</source>
         <translation>Backspace / マウスの戻るボタン</translation>
+    </message>
+    <message>
+        <source>一つ前のページに戻る（選択肢の前なら選び直せる）</source>
+        <translation>一つ前のページに戻る（選択肢の前なら選び直せる）</translation>
+    </message>
+    <message>
+        <source>スロットにセーブする・スロットからロードする</source>
+        <translation>スロットにセーブする・スロットからロードする</translation>
     </message>
 </context>
 <context>
@@ -388,6 +519,22 @@
     <message>
         <source>ミュート</source>
         <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>未読のページも飛ばす</source>
+        <translation>未読のページも飛ばす</translation>
+    </message>
+    <message>
+        <source>音楽の音量</source>
+        <translation>音楽の音量</translation>
+    </message>
+    <message>
+        <source>効果音の音量</source>
+        <translation>効果音の音量</translation>
+    </message>
+    <message>
+        <source>スキップ</source>
+        <translation>スキップ</translation>
     </message>
 </context>
 <context>

@@ -60,9 +60,13 @@ class AudioSystem {
   virtual platform::Device& Sound() = 0;  // WavePlay, "WaveAudio"
   // Why MIDI music is silent, when the SoundFont failed to load; else "".
   virtual std::string SoundFontProblem() const { return ""; }
-  // The reader's volume for music and sound alike, 0 (mute) to 1 (full, the
-  // start value); any thread. Silent devices ignore it.
-  virtual void SetVolume(float level) { (void)level; }
+  // The reader's volumes, MIDI music's and WAV sound's each its own, 0
+  // (mute) to 1 (full, the start value); any thread. Silent devices ignore them.
+  virtual void SetVolumes(float music, float sound) {
+    (void)music;
+    (void)sound;
+  }
+  void SetVolume(float level) { SetVolumes(level, level); }  // music and sound alike
 };
 
 }  // namespace tsuzuri::audio

@@ -154,11 +154,13 @@ class MixerSystem : public AudioSystem {
   platform::Device& Sound() override { return gated_sound_; }
   std::string SoundFontProblem() const override { return soundfont_problem_; }
   // The hooked synth bypasses the mixer's music volume, so it gets its own.
-  void SetVolume(float level) override {
-    const int mixer_volume = static_cast<int>(level * MIX_MAX_VOLUME + 0.5f);
-    Mix_Volume(-1, mixer_volume);
-    Mix_VolumeMusic(mixer_volume);
-    if (engine_) engine_->SetVolume(level);
+  // WAV sound plays on the mixer's channels; MIDI music on the synth (and
+  // the mixer's music stream, should one play).
+  void SetVolumes(float music, float sound) override {
+    auto mixer = [](float level) { return static_cast<int>(level * MIX_MAX_VOLUME + 0.5f); };
+    Mix_Volume(-1, mixer(sound));
+    Mix_VolumeMusic(mixer(music));
+    if (engine_) engine_->SetVolume(music);
   }
 
  private:

@@ -79,7 +79,7 @@ void BacklogView::Close() { hide(); }
 // edits go through a cursor of their own, never the view's, so the view
 // never scrolls to the top and lays out the oldest pages on the way.
 void BacklogView::CatchUp(const PageHistory& history) {
-  const size_t finished = history.Finished().size();
+  const size_t finished = history.FinishedCount();
   const uint64_t fresh = history.FinishedEver() - seen_;
   const bool rebuild = fresh >= finished;  // nothing held is still in the history
   const size_t dropped = rebuild ? held_ : held_ + fresh - finished;

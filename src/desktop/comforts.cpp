@@ -20,22 +20,26 @@
 #include "desktop/page_history.h"
 #include "desktop/qt_host.h"
 #include "desktop/quick_save.h"
+#include "desktop/read_text_file.h"
+#include "desktop/reader_keys.h"
 #include "desktop/reader_menu.h"
 #include "desktop/reader_note.h"
 #include "desktop/screenshot.h"
 #include "desktop/skip_auto.h"
 #include "desktop/slot_screen.h"
 #include "desktop/story_open.h"
+#include "reader/key_map.h"
+#include "reader/story_identity.h"
 
 namespace tsuzuri::desktop {
 
 namespace {
 
-constexpr int kVolumeStep = 10;  // percent a key press
-constexpr int kBacklogBuildDelayMs = 300;
+constexpr int kVolumeStep = 10;            // percent a key press
+constexpr size_t kReadStoreEvery = 16;     // pages newly read between stores of the read text
+constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
 constexpr int kOfferRetryMs = 50;  // the offer to continue waits for the first page this often,
-constexpr int kOfferTries =
-    200;  // and this many times at most  // after the comforts start, before the backlog is built
+constexpr int kOfferTries = 200;   // and this many times at most
 
 // A note's text with a second line, when there is one.
 QString WithLine(const QString& first, const QString& second) {
@@ -50,13 +54,18 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
     : host_(host),
       options_(std::move(options)),
       settings_(ReaderSettings::Load()),
-      history_(std::make_unique<PageHistory>()) {
+      history_(std::make_unique<PageHistory>()),
+      read_(LoadReadText(reader::PlaceKey({options_.story_path}))) {
   MainWindow& form1 = *host_.Form1();
   history_->Shown(form1.Msg().Caption());
   note_ = new ReaderNote(form1);
   if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
-  turns_ = std::make_unique<SkipAuto>(host_, options_.ctrl_held, [this] { return BacklogOpen(); });
+  turns_ = std::make_unique<SkipAuto>(
+      host_, options_.ctrl_held, [this] { return BacklogOpen(); }, &read_);
   turns_->SetDelay(settings_.auto_delay);
+  turns_->SetPolicy({settings_.skip});
+  // Pressed comes before the click turns the page: the page is still the one read.
+  connect(&form1.NextPage(), &QPushButton::pressed, this, [this] { PageRead(); });
   saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
   going_back_ = std::make_unique<GoingBack>(host_, [this] { return history_->FinishedEver(); });
   host_.OnStopped([this] { going_back_->Stopped(); });
@@ -88,6 +97,7 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
 }
 
 Comforts::~Comforts() {
+  Keep();
   qApp->removeEventFilter(this);
   host_.OnPageShown(nullptr);
   host_.OnChoiceShown(nullptr);
@@ -105,6 +115,15 @@ BacklogView& Comforts::Backlog() {
     backlog_->OnGoBack([this](uint64_t page) { GoBackToPage(page); });
   }
   return *backlog_;
+}
+
+void Comforts::Keep() { StoreReadText(read_); }
+
+void Comforts::PageRead() {
+  if (!WaitsAtPage(host_)) return;
+  const size_t before = read_.Count();
+  read_.MarkRead(PageHere(host_));
+  if (read_.Count() != before && read_.Count() % kReadStoreEvery == 0) StoreReadText(read_);
 }
 
 bool Comforts::BacklogOpen() const { return backlog_ && backlog_->IsOpen(); }
@@ -225,6 +244,18 @@ void Comforts::ChangeVolume(int step) {
   note_->Show(WithLine(tr("音量 %1%").arg(settings_.volume), StoreSettings()));
 }
 
+void Comforts::ChangeMusicVolume(int step) {
+  settings_.music_volume = std::clamp(settings_.music_volume + step, 0, 100);
+  settings_.muted = false;
+  note_->Show(WithLine(tr("音楽の音量 %1%").arg(settings_.music_volume), StoreSettings()));
+}
+
+void Comforts::ChangeSoundVolume(int step) {
+  settings_.sound_volume = std::clamp(settings_.sound_volume + step, 0, 100);
+  settings_.muted = false;
+  note_->Show(WithLine(tr("効果音の音量 %1%").arg(settings_.sound_volume), StoreSettings()));
+}
+
 void Comforts::ToggleMute() {
   settings_.muted = !settings_.muted;
   note_->Show(WithLine(settings_.muted ? tr("ミュート") : tr("ミュート解除"), StoreSettings()));
@@ -245,6 +276,7 @@ void Comforts::ShowSettings() {
   const bool zoomed = edited.zoom != settings_.zoom;
   settings_ = edited;
   turns_->SetDelay(settings_.auto_delay);
+  turns_->SetPolicy({settings_.skip});
   if (const QString failed = StoreSettings(); !failed.isEmpty()) note_->Show(failed);
   if (zoomed && options_.set_zoom) options_.set_zoom(settings_.zoom);
 }
@@ -262,36 +294,80 @@ void Comforts::ShowMenu(const QPoint& global) {
   menu->popup(global);
 }
 
-// Keys the main window's own table binds (zoom, full screen, quit) are sent
-// to Form1 as the key itself, so the menu does exactly what the key does.
-std::vector<Comfort> Comforts::Table() {
+namespace {
+
+QString KeyMapWords(std::string_view text) {
+  return QCoreApplication::translate("KeyMap", std::string(text).c_str());
+}
+
+}  // namespace
+
+// The key map's comforts, each with what it runs here. Keys the main
+// window's own table binds (zoom, full screen, quit) are sent to Form1 as
+// the key itself, so the menu does exactly what the key does.
+std::function<void()> Comforts::Run(reader::Action action) {
+  using enum reader::Action;
   auto key = [this](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [this, k, m] { SendKey(k, m); };
   };
-  std::vector<Comfort> table = {
-      {tr("次のページ"), tr("Space / Enter / クリック / ホイール下"), nullptr},
-      {tr("バックログ"), tr("Page Up / ホイール上"), [this] { OpenBacklog(); }},
-      {tr("スキップ"), tr("Ctrl（単独で押し続ける）"), nullptr},
-      {tr("オート"), QStringLiteral("A"), [this] { ToggleAuto(); }},
-      {tr("前のページに戻る"), tr("Backspace / マウスの戻るボタン"), [this] { GoBack(); }},
-      {tr("拡大"), QStringLiteral("Ctrl++"), key(Qt::Key_Plus, Qt::ControlModifier)},
-      {tr("縮小"), QStringLiteral("Ctrl+-"), key(Qt::Key_Minus, Qt::ControlModifier)},
-      {tr("等倍"), QStringLiteral("Ctrl+0"), key(Qt::Key_0, Qt::ControlModifier)},
-      {tr("全画面"), QStringLiteral("F11 / Alt+Enter"), key(Qt::Key_F11)},
-      {tr("クイックセーブ"), QStringLiteral("F5"), [this] { QuickSaveNow(); }},
-      {tr("クイックロード"), QStringLiteral("F9"), [this] { QuickLoadNow(); }},
-      {tr("セーブ・ロード"), QStringLiteral("F2"), [this] { ShowSlots(); }},
-      {tr("スクリーンショット"), QStringLiteral("F12"), [this] { Screenshot(); }},
-      {tr("音量を下げる"), QStringLiteral("-"), [this] { ChangeVolume(-kVolumeStep); }},
-      {tr("音量を上げる"), QStringLiteral("+"), [this] { ChangeVolume(kVolumeStep); }},
-      {tr("ミュート"), QStringLiteral("M"), [this] { ToggleMute(); }},
-      {tr("設定"), QString(), [this] { ShowSettings(); }},
-      {tr("操作一覧"), QStringLiteral("F1"), [this] { ShowHelp(); }},
-      {tr("終了"), QStringLiteral("Ctrl+Q"), key(Qt::Key_Q, Qt::ControlModifier)},
-  };
-  if (options_.open_story) {
-    table.insert(table.end() - 3,
-                 {tr("物語を開く"), QStringLiteral("Ctrl+O"), [this] { OpenStory(); }});
+  switch (action) {
+    case kNextPage:
+    case kSkip:
+      return nullptr;  // in the help box only
+    case kBacklog:
+      return [this] { OpenBacklog(); };
+    case kAuto:
+      return [this] { ToggleAuto(); };
+    case kZoomIn:
+      return key(Qt::Key_Plus, Qt::ControlModifier);
+    case kZoomOut:
+      return key(Qt::Key_Minus, Qt::ControlModifier);
+    case kZoomReset:
+      return key(Qt::Key_0, Qt::ControlModifier);
+    case kFullScreen:
+      return key(Qt::Key_F11);
+    case kQuickSave:
+      return [this] { QuickSaveNow(); };
+    case kQuickLoad:
+      return [this] { QuickLoadNow(); };
+    case kScreenshot:
+      return [this] { Screenshot(); };
+    case kVolumeDown:
+      return [this] { ChangeVolume(-kVolumeStep); };
+    case kVolumeUp:
+      return [this] { ChangeVolume(kVolumeStep); };
+    case kMusicDown:
+      return [this] { ChangeMusicVolume(-kVolumeStep); };
+    case kMusicUp:
+      return [this] { ChangeMusicVolume(kVolumeStep); };
+    case kSoundDown:
+      return [this] { ChangeSoundVolume(-kVolumeStep); };
+    case kSoundUp:
+      return [this] { ChangeSoundVolume(kVolumeStep); };
+    case kMute:
+      return [this] { ToggleMute(); };
+    case kOpenStory:
+      return [this] { OpenStory(); };
+    case kSettings:
+      return [this] { ShowSettings(); };
+    case kHelp:
+      return [this] { ShowHelp(); };
+    case kGoBack:
+      return [this] { GoBack(); };
+    case kSaveScreen:
+      return [this] { ShowSlots(); };
+    case kQuit:
+      return key(Qt::Key_Q, Qt::ControlModifier);
+  }
+  return nullptr;
+}
+
+std::vector<Comfort> Comforts::Table() {
+  std::vector<Comfort> table;
+  for (const reader::KeyAction& entry : reader::KeyMap()) {
+    if (entry.action == reader::Action::kOpenStory && !options_.open_story) continue;
+    table.push_back({KeyMapWords(entry.label), KeyMapWords(entry.shown),
+                     entry.in_menu ? Run(entry.action) : nullptr, KeyMapWords(entry.help)});
   }
   return table;
 }
@@ -306,6 +382,7 @@ void Comforts::SendKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void Comforts::ApplyVolume() {
   if (options_.set_volume) options_.set_volume(settings_.Level());
+  if (options_.set_volumes) options_.set_volumes(settings_.MusicLevel(), settings_.SoundLevel());
 }
 
 QString Comforts::StoreSettings() {
@@ -348,50 +425,38 @@ bool Comforts::OnKey(QKeyEvent& key) {
   }
   turns_->OtherInput();
   if (BacklogOpen()) return OnBacklogKey(key);
-  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
-  if (key.key() == Qt::Key_O && mods == Qt::ControlModifier && options_.open_story) {
-    if (!key.isAutoRepeat()) OpenStory();
-    return true;
-  }
-  if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
-  switch (key.key()) {
-    case Qt::Key_PageUp:
-      OpenBacklog();
-      return true;
-    case Qt::Key_A:
-      if (key.isAutoRepeat()) return true;
-      ToggleAuto();
-      return true;
-    case Qt::Key_F5:
-      QuickSaveNow();
-      return true;
-    case Qt::Key_F9:
-      QuickLoadNow();
-      return true;
-    case Qt::Key_F2:
-      if (!key.isAutoRepeat()) ShowSlots();
-      return true;
-    case Qt::Key_F12:
-      Screenshot();
-      return true;
-    case Qt::Key_F1:
-      ShowHelp();
-      return true;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-      ChangeVolume(-kVolumeStep);
-      return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      ChangeVolume(kVolumeStep);
-      return true;
-    case Qt::Key_M:
-      if (key.isAutoRepeat()) return true;
-      ToggleMute();
-      return true;
-    default:
+  const reader::KeyAction* entry =
+      reader::ActionForKey(KeyName(key.key(), key.modifiers()).toStdString());
+  if (!entry) return false;
+  if (entry->action == reader::Action::kOpenStory && !options_.open_story) return false;
+  return OnAction(entry->action, key.isAutoRepeat());
+}
+
+// A key of the key map that the comforts run; the main window's own (zoom,
+// full screen, quit, the page's keys) go on to its bindings.
+bool Comforts::OnAction(reader::Action action, bool repeat) {
+  using enum reader::Action;
+  switch (action) {
+    case kNextPage:
+    case kSkip:
+    case kZoomIn:
+    case kZoomOut:
+    case kZoomReset:
+    case kFullScreen:
+    case kGoBack:  // the windows' own bindings, which guard a fresh choice
+    case kQuit:
       return false;
+    case kAuto:
+    case kMute:
+    case kOpenStory:
+    case kSaveScreen:
+      if (repeat) return true;  // a toggle or a dialog: once a press
+      break;
+    default:
+      break;
   }
+  if (std::function<void()> run = Run(action)) run();
+  return true;
 }
 
 // The choice window or a part of it, its open list (a window of its own) included.

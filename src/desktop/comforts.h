@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The reader's comforts on Form1: backlog, skip and auto, quick save and
-// load, screenshot, volume and mute, the right-click menu, the help box and
+// load, screenshot, the volumes and mute, the right-click menu, the help box and
 // the settings. Each one either reads the player's state or presses the
 // page button, so none changes what a story does. One event filter over the
 // application takes their keys and clicks before the windows see them.
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "desktop/reader_settings.h"
+#include "reader/key_map.h"
+#include "reader/read_text.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -36,10 +38,11 @@ struct Comfort;
 struct ComfortOptions {
   std::string story_path;                 // the story's msg.txt, absolute
   const MusicWatch* music = nullptr;      // for saves: what the music device plays
-  std::function<void(float)> set_volume;  // 0 (mute) to 1
-  std::function<void(double)> set_zoom;   // from the stored settings, at start
-  bool zoom_given = false;                // --scale was given: it wins at start
-  std::function<bool()> ctrl_held;        // default: the keyboard's state
+  std::function<void(float)> set_volume;  // of everything, 0 (mute) to 1
+  std::function<void(float music, float sound)> set_volumes;  // each 0 (mute) to 1
+  std::function<void(double)> set_zoom;                       // from the stored settings, at start
+  bool zoom_given = false;                                    // --scale was given: it wins at start
+  std::function<bool()> ctrl_held;                            // default: the keyboard's state
   // Opens the story at an absolute path (Ctrl+O, the menu); none: no open.
   std::function<void(const std::string&)> open_story;
   // At start, with an autosave there: asks whether to go on from it ("続きから")
@@ -57,6 +60,9 @@ class Comforts : public QObject {
   ~Comforts() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Writes what is kept between runs and not yet written (the pages read):
+  // the player may end without destroying the comforts.
+  void Keep();
 
   // What the keys do, for the menu and for tests.
   void OpenBacklog();
@@ -69,6 +75,8 @@ class Comforts : public QObject {
   void Autosave();   // quietly: at each choice and as the main window closes
   void Screenshot();
   void ChangeVolume(int step);  // percent
+  void ChangeMusicVolume(int step);
+  void ChangeSoundVolume(int step);
   void ToggleMute();
   void ShowHelp();
   void ShowSettings();
@@ -87,6 +95,7 @@ class Comforts : public QObject {
   QuickSave& Saves() { return *saves_; }
   const GoingBack& Rollback() const { return *going_back_; }
   const ReaderSettings& Settings() const { return settings_; }
+  const reader::ReadText& Read() const { return read_; }
   QString StoryName() const;
 
  private:
@@ -97,7 +106,10 @@ class Comforts : public QObject {
   bool InChoiceWindow(const QWidget& widget) const;
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
+  bool OnAction(reader::Action action, bool repeat);
+  std::function<void()> Run(reader::Action action);
   std::vector<Comfort> Table();
+  void PageRead();  // the page button went down on a page
   void SendKey(int key, Qt::KeyboardModifiers modifiers);
   void ApplyVolume();
   // Empty when stored, else the line for the note that says why not.
@@ -109,6 +121,7 @@ class Comforts : public QObject {
   ComfortOptions options_;
   ReaderSettings settings_;
   std::unique_ptr<PageHistory> history_;
+  reader::ReadText read_;
   BacklogView* backlog_ = nullptr;  // children of Form1
   ReaderNote* note_ = nullptr;
   std::unique_ptr<SkipAuto> turns_;

@@ -13,18 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
-#include "modules/audio_client.h"
-#include "modules/deferred_audio.h"
 #include "desktop/default_story.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
@@ -33,14 +31,17 @@
 #include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
 #include "desktop/main_window.h"
-#include "desktop/page_note.h"
 #include "desktop/music_watch.h"
+#include "desktop/page_note.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "desktop/start_screen.h"
 #include "desktop/story_list.h"
 #include "desktop/story_open.h"
 #include "desktop/translations.h"
+#include "kit/playable.h"
+#include "modules/audio_client.h"
+#include "modules/deferred_audio.h"
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
@@ -138,8 +139,11 @@ int Play(const desktop::DesktopArgs& args) {
 
   // The story the reader opens next, started once this one has ended.
   std::vector<std::string> next_story;
+  // What the reader's comforts keep, written before the program ends at once.
+  std::function<void()> keep_before_end;
   desktop::HostOptions options;
-  options.end = [&next_story](platform::ExitWhy, int code) {
+  options.end = [&next_story, &keep_before_end](platform::ExitWhy, int code) {
+    if (keep_before_end) keep_before_end();
     std::fflush(nullptr);
     if (!next_story.empty()) desktop::ExecPlayer(next_story);
     std::_Exit(code);
@@ -178,9 +182,10 @@ int Play(const desktop::DesktopArgs& args) {
   }
   // Said on stderr by the audio layer; a reader who started from a menu sees it here.
   sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
-    QMetaObject::invokeMethod(&app, [&host, problem] {
-      desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app,
+        [&host, problem] { desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem)); },
+        Qt::QueuedConnection);
   });
   host.Start();
   // The reader's comforts only for a reader: a scripted run gets none.
@@ -203,14 +208,16 @@ int Play(const desktop::DesktopArgs& args) {
     desktop::ComfortOptions comfort_options;
     comfort_options.open_story = open_story;
     std::error_code no_folder;  // the saves then say they cannot be written
-    comfort_options.story_path =
-        (std::filesystem::current_path(no_folder) / "msg.txt").string();
+    comfort_options.story_path = (std::filesystem::current_path(no_folder) / "msg.txt").string();
     comfort_options.music = &music;
-    comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
+    comfort_options.set_volumes = [&sound](float music_level, float sound_level) {
+      sound.SetVolumes(music_level, sound_level);
+    };
     comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
     comfort_options.zoom_given = args.scale != 1.0;
     comfort_options.offer_continue = !args.no_continue && !args.live;
     comforts.emplace(host, std::move(comfort_options));
+    keep_before_end = [&comforts] { comforts->Keep(); };
   }
   return app.exec();
 }
@@ -238,7 +245,8 @@ int ChooseStory(const desktop::DesktopArgs& args) {
     app.quit();
   };
   screen.emplace(desktop::StillThere(desktop::ReaderSettings::Load().recent),
-                 desktop::InstalledStories(desktop::StoryShelves(), desktop::DemoDir()), open_story);
+                 desktop::InstalledStories(desktop::StoryShelves(), desktop::DemoDir()),
+                 open_story);
   desktop::StoryDrops drops(open_story);
   screen->show();
   app.exec();
@@ -267,7 +275,8 @@ int main(int argc, char** argv) {
   }
   if (app.count("DIR") == 0) {
     args.player.dir = desktop::DefaultStoryDir();
-    if (args.player.dir != ".") std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";
+    if (args.player.dir != ".")
+      std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";
   }
   return Play(args);
 }

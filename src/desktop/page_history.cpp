@@ -9,44 +9,34 @@ namespace {
 const QString kRule = QStringLiteral("――――――――――――――――");
 }
 
-void PageHistory::Shown(const QString& caption) {
-  if (!caption.startsWith(current_)) Cleared();
-  current_ = caption;
-}
-
-void PageHistory::Cleared() {
-  if (current_.isEmpty()) return;
-  finished_.push_back(std::move(current_));
-  current_ = QString();
-  ++finished_ever_;
-  if (finished_.size() >= kMaxPages) finished_.pop_front();  // room for the current page
+std::deque<QString> PageHistory::Finished() const {
+  std::deque<QString> finished;
+  for (const Text& page : pages_.Finished()) finished.push_back(QString::fromStdU16String(page));
+  return finished;
 }
 
 QString PageHistory::Joined(QChar line_break, size_t from) const {
+  const std::deque<Text>& finished = pages_.Finished();
   const auto first =
-      finished_.begin() + static_cast<std::ptrdiff_t>(std::min(from, finished_.size()));
-  qsizetype size = current_.size();
-  for (auto page = first; page != finished_.end(); ++page) size += page->size() + kRule.size() + 2;
+      finished.begin() + static_cast<std::ptrdiff_t>(std::min(from, finished.size()));
+  size_t size = pages_.Current().size();
+  for (auto page = first; page != finished.end(); ++page) size += page->size() + kRule.size() + 2;
   QString joined;
-  joined.reserve(size);
-  auto add = [&](const QString& page) {
-    const qsizetype from = joined.size();
-    joined += page;
-    if (line_break != u'\n') std::replace(joined.begin() + from, joined.end(), QChar(u'\n'), line_break);
+  joined.reserve(static_cast<qsizetype>(size));
+  auto add = [&](const Text& page) {
+    const qsizetype at = joined.size();
+    joined += QStringView(page.data(), static_cast<qsizetype>(page.size()));
+    if (line_break != u'\n')
+      std::replace(joined.begin() + at, joined.end(), QChar(u'\n'), line_break);
   };
-  for (auto page = first; page != finished_.end(); ++page) {
+  for (auto page = first; page != finished.end(); ++page) {
     add(*page);
     joined += line_break;
     joined += kRule;
     joined += u'\n';
   }
-  add(current_);
+  add(pages_.Current());
   return joined;
-}
-
-void PageHistory::Clear() {
-  finished_.clear();
-  current_.clear();
 }
 
 }  // namespace tsuzuri::desktop

@@ -2,9 +2,12 @@
 #include "desktop/reader_keys.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/shell/player.h"
 #include "desktop/choice_window.h"
@@ -66,9 +69,52 @@ bool ReaderCommands::FullScreen() {
   return true;
 }
 
+QString KeyName(int key, Qt::KeyboardModifiers modifiers) {
+  modifiers &= ~Qt::KeypadModifier;
+  if (modifiers == Qt::ShiftModifier) modifiers = Qt::NoModifier;
+  return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)))
+      .toString(QKeySequence::PortableText);
+}
+
+namespace {
+
+std::optional<InputKind> PointerKind(std::string_view name) {
+  if (name == "Click") return InputKind::kLeftClick;
+  if (name == "WheelDown") return InputKind::kWheelDown;
+  if (name == "WheelUp") return InputKind::kWheelUp;
+  if (name == "BackButton") return InputKind::kBackButton;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Binding> BindingsOf(reader::Action action, InputWhere where,
+                                std::function<bool()> command, bool in_runs) {
+  std::vector<Binding> bindings;
+  for (std::string_view name : reader::KeyActionOf(action).keys) {
+    if (auto kind = PointerKind(name)) {
+      bindings.push_back({where, *kind, 0, Qt::NoModifier, command, in_runs});
+      continue;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(
+        QString::fromUtf8(name.data(), qsizetype(name.size())), QKeySequence::PortableText);
+    if (sequence.isEmpty()) continue;  // not a key press: "Ctrl (hold)"
+    const QKeyCombination combination = sequence[0];
+    const int key = combination.key();
+    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+    bindings.push_back({where, InputKind::kKey, key, mods, command, in_runs});
+    const bool letter_or_digit =
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (mods == Qt::ControlModifier && !letter_or_digit)
+      bindings.push_back({where, InputKind::kKey, key, mods | Qt::ShiftModifier, command, in_runs});
+  }
+  return bindings;
+}
+
 std::vector<Binding> ReaderKeys(ReaderCommands& c) {
   using enum InputWhere;
   using enum InputKind;
+  using reader::Action;
   auto next = [&c] { return c.NextPage(); };
   auto decide = [&c] { return c.DecideChoice(); };
   // The open list picks the item under the key or click itself; the decision
@@ -77,39 +123,32 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
     c.DecideChoice();
     return false;
   };
-  std::vector<Binding> keys = {
-      {kAnywhere, kKey, Qt::Key_Q, Qt::ControlModifier, [&c] { return c.Quit(); }, true},
-      {kMain, kKey, Qt::Key_Space, Qt::NoModifier, next},
-      {kMain, kKey, Qt::Key_Return, Qt::NoModifier, next},
-      {kMain, kKey, Qt::Key_Enter, Qt::NoModifier, next},
-      {kMain, kLeftClick, 0, Qt::NoModifier, next},
-      {kMain, kWheelDown, 0, Qt::NoModifier, next},
+  std::vector<Binding> keys = BindingsOf(
+      Action::kQuit, kAnywhere, [&c] { return c.Quit(); }, true);
+  // The page's keys; WheelDown and Click are the page button's too.
+  for (Binding& binding : BindingsOf(Action::kNextPage, kMain, next)) keys.push_back(binding);
+  const std::vector<Binding> choice_keys = {
       {kList, kKey, Qt::Key_Return, Qt::NoModifier, pick_then_decide},
       {kList, kKey, Qt::Key_Enter, Qt::NoModifier, pick_then_decide},
       {kChoice, kKey, Qt::Key_Return, Qt::NoModifier, decide},
       {kChoice, kKey, Qt::Key_Enter, Qt::NoModifier, decide},
       {kChoice, kDoubleClick, 0, Qt::NoModifier, decide},
       {kList, kDoubleClick, 0, Qt::NoModifier, pick_then_decide},
-      {kAnywhere, kKey, Qt::Key_F11, Qt::NoModifier, [&c] { return c.FullScreen(); }},
-      {kMain, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kChoice, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kList, kKey, Qt::Key_Backspace, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kMain, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kChoice, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kList, kBackButton, 0, Qt::NoModifier, [&c] { return c.GoBack(); }},
-      {kAnywhere, kKey, Qt::Key_Return, Qt::AltModifier, [&c] { return c.FullScreen(); }},
-      {kAnywhere, kKey, Qt::Key_Enter, Qt::AltModifier, [&c] { return c.FullScreen(); }},
   };
-  // Ctrl with +, = or the keypad's +, with or without Shift as layouts need.
-  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
-  const Qt::KeyboardModifiers ctrl_shift = Qt::ControlModifier | Qt::ShiftModifier;
-  for (Qt::KeyboardModifiers mods : {ctrl, ctrl_shift}) {
-    for (int key : {int(Qt::Key_Plus), int(Qt::Key_Equal)}) {
-      keys.push_back({kAnywhere, kKey, key, mods, [&c] { return c.Zoom(1); }});
-    }
-    keys.push_back({kAnywhere, kKey, Qt::Key_Minus, mods, [&c] { return c.Zoom(-1); }});
+  keys.insert(keys.end(), choice_keys.begin(), choice_keys.end());
+  auto add = [&keys](Action action, std::function<bool()> command) {
+    for (Binding& binding : BindingsOf(action, kAnywhere, std::move(command)))
+      keys.push_back(binding);
+  };
+  // Going back works from the page and from a waiting choice alike.
+  for (InputWhere where : {kMain, kChoice, kList}) {
+    for (Binding& binding : BindingsOf(Action::kGoBack, where, [&c] { return c.GoBack(); }))
+      keys.push_back(binding);
   }
-  keys.push_back({kAnywhere, kKey, Qt::Key_0, ctrl, [&c] { return c.Zoom(0); }});
+  add(Action::kFullScreen, [&c] { return c.FullScreen(); });
+  add(Action::kZoomIn, [&c] { return c.Zoom(1); });
+  add(Action::kZoomOut, [&c] { return c.Zoom(-1); });
+  add(Action::kZoomReset, [&c] { return c.Zoom(0); });
   for (int digit = 1; digit <= 9; ++digit) {
     auto pick = [&c, digit] { return c.PickEntry(digit); };
     keys.push_back({kChoice, kKey, Qt::Key_0 + digit, Qt::NoModifier, pick});

@@ -5,9 +5,12 @@
 // the decide button, the close of Form1), so a key does exactly what the
 // click it stands for does.
 
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "desktop/reader_input.h"
+#include "reader/key_map.h"
 
 namespace tsuzuri::desktop {
 
@@ -32,5 +35,13 @@ class ReaderCommands {
 
 // Every binding of the player, first match first.
 std::vector<Binding> ReaderKeys(ReaderCommands& commands);
+
+// A key press by the key map's portable name: "Ctrl+Q", "PgUp", "+". Shift
+// alone is dropped, as layouts need it for "+" or "_".
+QString KeyName(int key, Qt::KeyboardModifiers modifiers);
+// The bindings of an action's keys, clicks and wheel turns in the key map;
+// a Ctrl key that is not a letter or digit is bound with Shift too.
+std::vector<Binding> BindingsOf(reader::Action action, InputWhere where,
+                                std::function<bool()> command, bool in_runs = false);
 
 }  // namespace tsuzuri::desktop

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Every comfort with its key, once: the right-click menu of Form1 and the
-// help box (F1) are both built from this table.
+// help box (F1) are both built from this table, itself made from the
+// reader's key map (reader/key_map.h).
 
 #include <QString>
 #include <functional>
@@ -16,6 +17,7 @@ struct Comfort {
   QString label;  // in the reader's language
   QString keys;
   std::function<void()> run;  // empty: shown in the help box only
+  QString help;               // the menu entry's tip
 };
 
 // The menu, to be shown at the pointer; its actions run the comforts.

@@ -12,17 +12,17 @@
 
 namespace tsuzuri::desktop {
 
-int AutoDelay::For(const QString& page) const {
-  return base_ms + per_char_ms * static_cast<int>(page.size());
+reader::PageKey PageHere(const QtHost& host) {
+  const shell::Player* player = host.Player();
+  return player ? reader::KeyOfPage(player->Record(), player->Page()) : 0;
 }
 
-SkipAuto::SkipAuto(QtHost& host, std::function<bool()> held, std::function<bool()> blocked)
-    : host_(host), held_(std::move(held)), blocked_(std::move(blocked)) {
+SkipAuto::SkipAuto(QtHost& host, std::function<bool()> held, std::function<bool()> blocked,
+                   const reader::ReadText* read)
+    : host_(host), held_(std::move(held)), blocked_(std::move(blocked)), read_(read) {
   hold_timer_.setSingleShot(true);
-  hold_timer_.setInterval(kSkipHoldMs);
-  connect(&hold_timer_, &QTimer::timeout, this, [this] {
-    if (ctrl_alone_ && held_()) StartSkip();
-  });
+  hold_timer_.setTimerType(Qt::PreciseTimer);
+  connect(&hold_timer_, &QTimer::timeout, this, [this] { HoldTimedOut(); });
   skip_timer_.setInterval(0);
   connect(&skip_timer_, &QTimer::timeout, this, [this] { SkipStep(); });
   auto_timer_.setSingleShot(true);
@@ -32,14 +32,29 @@ SkipAuto::SkipAuto(QtHost& host, std::function<bool()> held, std::function<bool(
 bool SkipAuto::AtPage() const { return WaitsAtPage(host_) && !blocked_(); }
 
 void SkipAuto::CtrlPressed() {
-  ctrl_alone_ = true;
-  hold_timer_.start();
+  hold_.CtrlUp();  // a press of its own: the key was let go unseen since
+  hold_.CtrlDown(clock_());
+  hold_timer_.start(kSkipHoldMs);
 }
 
 void SkipAuto::OtherInput() {
-  ctrl_alone_ = false;
+  hold_.OtherInput();
   hold_timer_.stop();
   StopSkip();
+}
+
+void SkipAuto::HoldTimedOut() {
+  const auto now = clock_();
+  if (hold_.StartsSkip(now, held_())) {
+    StartSkip();
+  } else if (auto left = hold_.Left(now); left && held_()) {
+    hold_timer_.start(static_cast<int>(left->count()) + 1);  // the timer fired early
+  }
+}
+
+bool SkipAuto::MayTurnHere() const {
+  const bool read = read_ && read_->IsRead(PageHere(host_));
+  return policy_.MayTurn(host_.Player() && host_.Player()->ChoiceOpen(), read);
 }
 
 void SkipAuto::StopSkip() {
@@ -48,7 +63,7 @@ void SkipAuto::StopSkip() {
 }
 
 void SkipAuto::StartSkip() {
-  if (skipping_ || !AtPage()) return;
+  if (skipping_ || !AtPage() || !MayTurnHere()) return;
   skipping_ = true;
   SkipStep();
   if (skipping_) skip_timer_.start();
@@ -57,7 +72,7 @@ void SkipAuto::StartSkip() {
 // Between presses the event loop runs once, so each page is painted and the
 // reader's keys (Ctrl let go) are seen.
 void SkipAuto::SkipStep() {
-  if (!held_() || !AtPage() || !PressPage()) StopSkip();
+  if (!held_() || !AtPage() || !MayTurnHere() || !PressPage()) StopSkip();
 }
 
 void SkipAuto::SetAuto(bool on) {
@@ -66,11 +81,12 @@ void SkipAuto::SetAuto(bool on) {
     auto_timer_.stop();
     return;
   }
-  if (host_.Form1()) auto_timer_.start(delay_.For(host_.Form1()->Msg().Caption()));
+  if (host_.Form1())
+    auto_timer_.start(delay_.For(static_cast<size_t>(host_.Form1()->Msg().Caption().size())));
 }
 
 void SkipAuto::PageShown(const QString& caption) {
-  if (auto_) auto_timer_.start(delay_.For(caption));
+  if (auto_) auto_timer_.start(delay_.For(static_cast<size_t>(caption.size())));
 }
 
 // A choice or a box still open when the time is up stops auto too.

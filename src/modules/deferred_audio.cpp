@@ -68,7 +68,8 @@ void DeferredAudio::Open() {
   }
   std::lock_guard lock(mutex_);
   system_ = system;
-  if (system_ && volume_ != 1.0f) system_->SetVolume(volume_);
+  if (system_ && (music_volume_ != 1.0f || sound_volume_ != 1.0f))
+    system_->SetVolumes(music_volume_, sound_volume_);
   open_ = true;
   if (!closing_.load()) {
     for (auto& [music, call] : waiting_) call(Target(music));
@@ -77,10 +78,11 @@ void DeferredAudio::Open() {
   opened_.notify_all();
 }
 
-void DeferredAudio::SetVolume(float level) {
+void DeferredAudio::SetVolumes(float music, float sound) {
   std::lock_guard lock(mutex_);
-  volume_ = level;
-  if (system_) system_->SetVolume(level);
+  music_volume_ = music;
+  sound_volume_ = sound;
+  if (system_) system_->SetVolumes(music, sound);
 }
 
 void DeferredAudio::Close() {
@@ -132,9 +134,8 @@ void DeferredAudio::Proxy::SetFrom(int16_t from) {
 }
 
 void DeferredAudio::Proxy::SetTo(int32_t to) {
-  owner_.Do(music_, [to](platform::Device& d) {
-    d.SetTo(to == kLengthOnceOpen ? d.MediaLength() : to);
-  });
+  owner_.Do(music_,
+            [to](platform::Device& d) { d.SetTo(to == kLengthOnceOpen ? d.MediaLength() : to); });
 }
 
 void DeferredAudio::Proxy::SetNotify(bool notify) {

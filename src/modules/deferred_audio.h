@@ -51,7 +51,9 @@ class DeferredAudio {
   platform::Device& Sound() { return sound_gate_; }
   // The reader's volume, 0 (mute) to 1; kept until the module is open, so it
   // never opens it early.
-  void SetVolume(float level);
+  void SetVolume(float level) { SetVolumes(level, level); }
+  // Music's and sound's each on its own, kept the same way.
+  void SetVolumes(float music, float sound);
   // The program is ending: waits for an opening under way, which then drops
   // the calls it queued (nothing loads for a player that is quitting), then
   // closes the system, so its devices stop; calls after this go to silent devices.
@@ -110,7 +112,8 @@ class DeferredAudio {
   bool open_ = false;  // the opener is done; calls go straight through
   std::vector<std::pair<bool, Call>> waiting_;
   std::thread opener_;
-  float volume_ = 1.0f;
+  float music_volume_ = 1.0f;
+  float sound_volume_ = 1.0f;
   audio::AudioSystem* system_ = nullptr;  // owned; never freed, the devices may play to the end
   std::unique_ptr<platform::Device> silent_music_;
   std::unique_ptr<platform::Device> silent_sound_;

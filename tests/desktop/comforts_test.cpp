@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,8 +87,23 @@ class ComfortsTest : public DesktopTest {
     ComfortOptions options;
     options.story_path = story_path_;
     options.set_volume = [this](float level) { volume_ = level; };
+    options.set_volumes = [this](float music, float sound) { volumes_ = {music, sound}; };
     options.ctrl_held = [this] { return ctrl_held_; };
     comforts_.emplace(*host_, std::move(options));
+  }
+
+  // The reader's setting that lets a skip turn unread pages too.
+  void SetSkipAll() {
+    std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
+    std::ofstream(SettingsFile()) << "[skip]\nall=true\n";
+  }
+  // The player quits and starts the same story again, as a reader's next run.
+  void StartAgain(std::map<int16_t, Text> records) {
+    comforts_.reset();
+    player_.reset();
+    host_.reset();
+    activations_ = 0;
+    StartWithComforts(std::move(records));
   }
 
   QString Page() { return host_->Form1()->Msg().Caption(); }
@@ -107,6 +125,7 @@ class ComfortsTest : public DesktopTest {
   std::optional<Comforts> comforts_;
   bool ctrl_held_ = false;
   std::optional<float> volume_;
+  std::optional<std::pair<float, float>> volumes_;  // music, sound
 };
 
 // --- backlog ---
@@ -252,6 +271,7 @@ const std::map<int16_t, Text> kPagesThenChoice = {
     {1, u"一\\P二\\P三\\P四\\P\\?%右,%左@(右へ)@(左へ)@"}};
 
 TEST_F(ComfortsTest, SkipTurnsPagesWhileCtrlIsHeldAndStopsAtTheChoice) {
+  SetSkipAll();  // pages not read before
   StartWithComforts(kPagesThenChoice);
   ctrl_held_ = true;
   choice_answers_.push_back([this] {
@@ -266,7 +286,33 @@ TEST_F(ComfortsTest, SkipTurnsPagesWhileCtrlIsHeldAndStopsAtTheChoice) {
   EXPECT_EQ(lists_opened_, 1);
 }
 
+// By default a skip turns only what was read: nothing of a fresh story, and
+// on the next run the pages read, up to the first one that was not.
+TEST_F(ComfortsTest, SkipTurnsOnlyReadPagesAndStopsAtTheFirstUnreadOne) {
+  StartWithComforts(kPagesThenChoice);
+  ctrl_held_ = true;
+  Key(Qt::Key_Control);
+  QTest::qWait(kSkipHoldMs + 300);
+  EXPECT_FALSE(comforts_->Turns().Skipping());
+  EXPECT_EQ(Page(), U("一")) << "a fresh story does not skip";
+  ctrl_held_ = false;
+  ClickNextPage();
+  ClickNextPage();
+  ASSERT_EQ(Page(), U("一二三"));
+  EXPECT_EQ(comforts_->Read().Count(), 2u);
+
+  StartAgain(kPagesThenChoice);
+  EXPECT_EQ(comforts_->Read().Count(), 2u) << "kept between runs";
+  ctrl_held_ = true;
+  Key(Qt::Key_Control);
+  ASSERT_TRUE(WaitFor([this] { return Page() == U("一二三"); }));
+  ASSERT_TRUE(WaitFor([this] { return !comforts_->Turns().Skipping(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(Page(), U("一二三")) << "stopped at the first unread page";
+}
+
 TEST_F(ComfortsTest, SkipStopsWhenCtrlIsLetGo) {
+  SetSkipAll();  // pages not read before
   StartWithComforts(kPagesThenChoice);
   ctrl_held_ = true;
   comforts_->Skip();
@@ -286,6 +332,7 @@ struct CtrlChord {
 class CtrlChordTest : public ComfortsTest, public ::testing::WithParamInterface<CtrlChord> {};
 
 TEST_P(CtrlChordTest, TurnsNoPage) {
+  SetSkipAll();  // so that only the chord keeps the pages from turning
   StartWithComforts(kPagesThenChoice);
   bool reached_choice = false;
   choice_answers_.push_back([this, &reached_choice] {
@@ -311,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Chords, CtrlChordTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComfortsTest, CtrlQEndsASkipUnderWayAtItsFirstPress) {
+  SetSkipAll();                            // pages not read before
   StartWithComforts({{1, u"頁\\P\\#1"}});  // pages without end
   ctrl_held_ = true;
   QTest::keyPress(&Form1().NextPage(), Qt::Key_Control);
@@ -322,7 +370,7 @@ TEST_F(ComfortsTest, CtrlQEndsASkipUnderWayAtItsFirstPress) {
 }
 
 TEST_F(ComfortsTest, AutoTurnsPagesAfterTheirDelayAndStopsAtTheChoice) {
-  EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四"))), 1700);
+  EXPECT_EQ((AutoDelay{1500, 50}.For(U("一二三四").size())), 1700);
   StartWithComforts(kPagesThenChoice);
   comforts_->Turns().SetDelay({10, 1});
   choice_answers_.push_back([this] {
@@ -693,6 +741,53 @@ TEST_F(ComfortsTest, VolumeKeysGoToTheMixerAndStay) {
   EXPECT_FLOAT_EQ(*volume_, 0.9f);
   for (int i = 0; i < 20; ++i) Key(Qt::Key_Equal);
   EXPECT_EQ(ReaderSettings::Load().volume, 100);
+}
+
+// Music and sound each have their keys; the volume of everything scales both.
+TEST_F(ComfortsTest, MusicAndSoundVolumesAreEachTheirOwn) {
+  StartWithComforts({{1, u"音"}});
+  ASSERT_TRUE(volumes_.has_value());
+  EXPECT_EQ(*volumes_, (std::pair{1.0f, 1.0f}));
+  struct Step {
+    int key;
+    float music, sound;
+  };
+  const Step steps[] = {
+      {Qt::Key_BracketLeft, 0.9f, 1.0f}, {Qt::Key_BracketLeft, 0.8f, 1.0f},
+      {Qt::Key_Comma, 0.8f, 0.9f},       {Qt::Key_Period, 0.8f, 1.0f},
+      {Qt::Key_Minus, 0.72f, 0.9f},      {Qt::Key_BracketRight, 0.81f, 0.9f},
+  };
+  for (const Step& step : steps) {
+    Key(step.key);
+    EXPECT_FLOAT_EQ(volumes_->first, step.music) << step.key;
+    EXPECT_FLOAT_EQ(volumes_->second, step.sound) << step.key;
+  }
+  Key(Qt::Key_M);
+  EXPECT_EQ(*volumes_, (std::pair{0.0f, 0.0f}));
+  const ReaderSettings stored = ReaderSettings::Load();
+  EXPECT_EQ(stored.music_volume, 90);
+  EXPECT_EQ(stored.sound_volume, 100);
+  EXPECT_EQ(stored.volume, 90);
+}
+
+// The settings box sets the volumes and the skip's scope, and they are kept.
+TEST_F(ComfortsTest, SettingsBoxSetsTheVolumesAndTheSkip) {
+  StartWithComforts({{1, u"音"}});
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->findChild<QSpinBox*>("music_volume")->setValue(30);
+    box->findChild<QSpinBox*>("sound_volume")->setValue(60);
+    box->findChild<QCheckBox*>("skip_all")->setChecked(true);
+    box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  comforts_->ShowSettings();
+  EXPECT_FLOAT_EQ(volumes_->first, 0.3f);
+  EXPECT_FLOAT_EQ(volumes_->second, 0.6f);
+  const ReaderSettings stored = ReaderSettings::Load();
+  EXPECT_EQ(stored.music_volume, 30);
+  EXPECT_EQ(stored.sound_volume, 60);
+  EXPECT_EQ(stored.skip, reader::SkipScope::kAll);
 }
 
 TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {

@@ -6,13 +6,19 @@
 
 #include <QString>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "desktop/music_watch.h"
 #include "desktop/page_history.h"
+#include "desktop/read_text_file.h"
 #include "desktop_fixture.h"
+#include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
 namespace {
@@ -56,6 +62,43 @@ TEST(PageHistoryTest, KeepsTheNewestThousandPages) {
   EXPECT_EQ(history.Finished().front(), QString("500p"));
   EXPECT_EQ(history.Current(), QString("1499p"));
   EXPECT_TRUE(history.Joined().endsWith("1498p\n――――――――――――――――\n1499p"));
+}
+
+// The read text is kept per story place, and only the reader's own file of
+// it is read: a link, a damaged file or another place's file reads as none.
+TEST(ReadTextFileTest, KeepsEachStorysReadPagesInItsOwnFile) {
+  const std::string place = "/stories/読/msg.txt";
+  reader::ReadText read(place);
+  read.MarkRead(reader::KeyOfPage(1, u"一"));
+  read.MarkRead(reader::KeyOfPage(2, u"二"));
+  ASSERT_EQ(StoreReadText(read), std::nullopt);
+  EXPECT_FALSE(read.Changed());
+  const std::string file = ReadTextFileFor(place);
+  EXPECT_TRUE(file.starts_with(ReadTextFolder() + '/'));
+  EXPECT_NE(file, ReadTextFileFor("/stories/other/msg.txt"));
+  EXPECT_EQ(LoadReadText(place).Count(), 2u);
+  EXPECT_EQ(LoadReadText("/stories/other/msg.txt").Count(), 0u);
+
+  tsuzuri::testing::TempDir dir;
+  const std::string kept = read.Serialised();
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"damaged", [&] { std::ofstream(file, std::ios::trunc) << kept.substr(0, kept.size() - 1); }},
+      {"a link to a file like it",
+       [&] {
+         dir.Write("elsewhere", kept);
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(dir.Path("elsewhere"), file);
+       }},
+  };
+  for (const auto& [why, damage] : cases) {
+    damage();
+    EXPECT_EQ(LoadReadText(place).Count(), 0u) << why;
+  }
+  read.MarkRead(reader::KeyOfPage(3, u"三"));
+  ASSERT_EQ(StoreReadText(read), std::nullopt);
+  EXPECT_EQ(dir.Read("elsewhere"), kept) << "a link's target is never written";
+  EXPECT_EQ(LoadReadText(place).Count(), 3u);
+  std::filesystem::remove(file);
 }
 
 TEST(MusicWatchTest, KnowsWhatTheMusicDevicePlays) {

@@ -14,11 +14,15 @@
 #include <optional>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
 #include "desktop/choice_window.h"
 #include "desktop/comforts.h"
 #include "desktop/controls.h"
 #include "desktop/main_window.h"
 #include "desktop/reader_input.h"
+#include "desktop/reader_settings.h"
 #include "desktop/skip_auto.h"
 #include "desktop/zoom.h"
 #include "desktop_fixture.h"
@@ -58,6 +62,9 @@ class X11InputTest : public DesktopTest {
     choice_answers_.clear();
     Start(std::move(records));
     if (comforts) {
+      // Skip turns unread pages too: these pages are new to the reader.
+      std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
+      std::ofstream(SettingsFile()) << "[skip]\nall=true\n";
       ComfortOptions options;
       options.story_path = story_.Path("msg.txt");
       comforts_.emplace(*host_, std::move(options));
