@@ -1,20 +1,68 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/back_window.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QTimer>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef TSUZURI_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
 
 #include "desktop/layout.h"
+#include "desktop/window_hints.h"
 
 namespace tsuzuri::desktop {
 
-// A tool window keeps the backdrop out of the task bar.
+#ifdef TSUZURI_HAVE_XCB
+namespace {
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+#endif
+
+// While a modal window waits, Qt keeps the activation of the other windows
+// to itself: the window manager's focus on the backdrop (a click on it) is
+// taken from the X server's events.
+class BackWindow::FocusWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit FocusWatch(BackWindow& back) : back_(back) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#ifdef TSUZURI_HAVE_XCB
+    if (type != "xcb_generic_event_t" || !back_.internalWinId()) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+    if (focus->event == static_cast<xcb_window_t>(back_.internalWinId()) &&
+        focus->mode == XCB_NOTIFY_MODE_NORMAL && QApplication::activeModalWidget()) {
+      QTimer::singleShot(0, &back_, [this] { back_.events_.BackActivated(); });
+    }
+#else
+    (void)type;
+    (void)message;
+#endif
+    return false;
+  }
+
+ private:
+  BackWindow& back_;
+};
+
+// A tool window: no frame of its own, and no place in the program's windows' stacking.
 BackWindow::BackWindow(WindowEvents& events)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), events_(events) {
   setObjectName("Back01");
@@ -23,6 +71,15 @@ BackWindow::BackWindow(WindowEvents& events)
   colours.setColor(QPalette::Window, kDarkBlue);
   setPalette(colours);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  SetFrame(*this, Frame::kNone);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    focus_watch_ = std::make_unique<FocusWatch>(*this);
+    qApp->installNativeEventFilter(focus_watch_.get());
+  }
+}
+
+BackWindow::~BackWindow() {
+  if (focus_watch_) qApp->removeNativeEventFilter(focus_watch_.get());
 }
 
 void BackWindow::UseNativeBackground() {
@@ -32,9 +89,17 @@ void BackWindow::UseNativeBackground() {
   setAttribute(Qt::WA_PaintOnScreen);
   setAttribute(Qt::WA_NoSystemBackground);
   const uint32_t pixel = kDarkBlue.rgb() & 0xFFFFFF;
-  xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(winId()),
-                               XCB_CW_BACK_PIXEL, &pixel);
-  xcb_flush(x11->connection());
+  xcb_connection_t* connection = x11->connection();
+  const auto id = static_cast<xcb_window_t>(winId());
+  xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
+  // Out of the task bar and the pager, as Qt's tool windows were only by
+  // being transient for the program, which the backdrop no longer is.
+  const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+  const std::array<xcb_atom_t, 2> skip{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                       InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, skip.size(),
+                      skip.data());
+  xcb_flush(connection);
   native_ = true;
 #endif
 }

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMetaObject>
+#include <QRect>
+#include <QScreen>
 #include <QtGlobal>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
-#include "modules/audio_client.h"
-#include "modules/deferred_audio.h"
 #include "desktop/default_story.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
@@ -33,14 +33,18 @@
 #include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
 #include "desktop/main_window.h"
-#include "desktop/page_note.h"
 #include "desktop/music_watch.h"
+#include "desktop/page_note.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "desktop/start_screen.h"
+#include "desktop/start_zoom.h"
 #include "desktop/story_list.h"
 #include "desktop/story_open.h"
 #include "desktop/translations.h"
+#include "kit/playable.h"
+#include "modules/audio_client.h"
+#include "modules/deferred_audio.h"
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
@@ -94,6 +98,21 @@ std::string SoundFontPath(const std::string& given) {
   return error ? given : full.string();
 }
 
+// A reader starts at a zoom chosen from the screen and the saved one; a
+// scripted run, or --scale, keeps the zoom it was given.
+double FirstZoom(const desktop::DesktopArgs& args, bool scripted) {
+  if (scripted || args.scale_given) return args.scale;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return args.scale;
+  const QRect area = screen->availableGeometry();
+  const double ratio = screen->devicePixelRatio();
+  const double saved = desktop::ReaderSettings::Load().zoom;
+  // The settings file writes its zoom with every other setting: 1 there is no choice.
+  return desktop::StartZoom({static_cast<int>(std::lround(area.width() * ratio)),
+                             static_cast<int>(std::lround(area.height() * ratio)), ratio},
+                            saved != 1.0 ? std::optional<double>(saved) : std::nullopt);
+}
+
 // The audio libraries are asked only when the version is: they live in the module.
 std::string VersionText() {
   return std::string(kProgram) + " " + version::Described() + "\nQt " + qVersion() + "\n" +
@@ -133,7 +152,8 @@ int Play(const desktop::DesktopArgs& args) {
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
   desktop::InstallTranslations(app, QLocale::system());
   desktop::InstallFontSubstitutes();
-  desktop::SetZoom(args.scale);
+  const bool scripted = streams.actions || streams.events;
+  desktop::SetZoom(FirstZoom(args, scripted));
   desktop::UseGothicEverywhere();
 
   // The story the reader opens next, started once this one has ended.
@@ -178,9 +198,10 @@ int Play(const desktop::DesktopArgs& args) {
   }
   // Said on stderr by the audio layer; a reader who started from a menu sees it here.
   sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
-    QMetaObject::invokeMethod(&app, [&host, problem] {
-      desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app,
+        [&host, problem] { desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem)); },
+        Qt::QueuedConnection);
   });
   host.Start();
   // The reader's comforts only for a reader: a scripted run gets none.
@@ -203,12 +224,11 @@ int Play(const desktop::DesktopArgs& args) {
     desktop::ComfortOptions comfort_options;
     comfort_options.open_story = open_story;
     std::error_code no_folder;  // the saves then say they cannot be written
-    comfort_options.story_path =
-        (std::filesystem::current_path(no_folder) / "msg.txt").string();
+    comfort_options.story_path = (std::filesystem::current_path(no_folder) / "msg.txt").string();
     comfort_options.music = &music;
     comfort_options.set_volume = [&sound](float level) { sound.SetVolume(level); };
     comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
-    comfort_options.zoom_given = args.scale != 1.0;
+    comfort_options.zoom_given = true;  // the first zoom is chosen above
     comforts.emplace(host, std::move(comfort_options));
   }
   return app.exec();
@@ -237,7 +257,8 @@ int ChooseStory(const desktop::DesktopArgs& args) {
     app.quit();
   };
   screen.emplace(desktop::StillThere(desktop::ReaderSettings::Load().recent),
-                 desktop::InstalledStories(desktop::StoryShelves(), desktop::DemoDir()), open_story);
+                 desktop::InstalledStories(desktop::StoryShelves(), desktop::DemoDir()),
+                 open_story);
   desktop::StoryDrops drops(open_story);
   screen->show();
   app.exec();
@@ -266,7 +287,8 @@ int main(int argc, char** argv) {
   }
   if (app.count("DIR") == 0) {
     args.player.dir = desktop::DefaultStoryDir();
-    if (args.player.dir != ".") std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";
+    if (args.player.dir != ".")
+      std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";
   }
   return Play(args);
 }

@@ -33,6 +33,7 @@ class ReaderInput;
 class ChoiceWindow;
 class MainWindow;
 class WatchWindow;
+class WindowGroup;
 
 // Thrown by EndProgram when the ending function returns (in tests), and
 // caught by Dispatch.
@@ -165,6 +166,11 @@ class QtHost : public platform::Host, private WindowEvents {
   void ReactivateMain();
   void ShowEarly();
   void RaiseWatch();
+  void TieWatch();
+  // Back from a minimise, or the backdrop came to the front: the windows
+  // above it again, and the one that waits for the reader (the choice
+  // window when it is open, else Form1) in front and active.
+  void RaiseWaiting();
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
   void Retire(ChoiceWindow* window);
@@ -184,7 +190,7 @@ class QtHost : public platform::Host, private WindowEvents {
   // The last closed choice window, kept for the next choice: a window made
   // anew each time leaves its own entries in the style's caches, without end.
   ChoiceWindow* spare_choice_ = nullptr;
-  bool choice_due_ = false;  // loaded, not yet built
+  bool choice_due_ = false;                  // loaded, not yet built
   std::vector<ChoiceWindow*> choice_waits_;  // windows whose modal wait runs, innermost last
   WatchWindow* watch_ = nullptr;
   bool back_activated_ = false;
@@ -198,6 +204,7 @@ class QtHost : public platform::Host, private WindowEvents {
   std::unique_ptr<CloseRequests> close_requests_;  // Form1's close while a modal wait blocks it
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
+  std::unique_ptr<WindowGroup> group_;  // Form1, SelectForm and DebugForm minimise together
   std::function<void(const QString&, bool)> page_shown_;
   Text picture_path_;
   int modal_waits_ = 0;

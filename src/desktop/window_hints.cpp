@@ -47,7 +47,7 @@ struct FrameHints {
     case Frame::kNone:
       break;
   }
-  return {{kHintFunctions | kHintDecorations, 0, 0}, nullptr};
+  return {{kHintFunctions | kHintDecorations, 0, 0}, "_NET_WM_WINDOW_TYPE_NORMAL"};
 }
 
 #ifdef TSUZURI_HAVE_XCB
@@ -126,6 +126,10 @@ void Apply(QWidget& window, Frame frame) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
                         Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
   }
+  // Qt makes a parentless tool window transient for the whole program, and a
+  // window manager then raises it over the program's other windows with any
+  // of them (a click in the watch window hid Form1): the backdrop stays below.
+  if (frame == Frame::kNone) xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
   xcb_flush(connection);
 }
 #else
@@ -157,6 +161,21 @@ void SetFrame(QWidget& window, Frame frame) {
 #endif
   Apply(window, frame);
   window.installEventFilter(new FrameKeeper(window, frame));
+}
+
+void SetTransientFor(QWidget& window, QWidget& owner) {
+#ifdef TSUZURI_HAVE_XCB
+  xcb_connection_t* connection = X11();
+  if (!connection) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto owner_id = static_cast<xcb_window_t>(owner.winId());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &owner_id);
+  xcb_flush(connection);
+#else
+  (void)window;
+  (void)owner;
+#endif
 }
 
 bool ReadMotifHints(const QWidget& window, MotifHints& hints) {
