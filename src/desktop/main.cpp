@@ -22,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
+#include "modules/audio_client.h"
+#include "modules/deferred_audio.h"
 #include "desktop/default_story.h"
 #include "desktop/desktop_args.h"
 #include "desktop/display_check.h"
@@ -33,8 +36,8 @@
 #include "desktop/live_preview.h"
 #include "desktop/logging_host.h"
 #include "desktop/main_window.h"
-#include "desktop/music_watch.h"
 #include "desktop/page_note.h"
+#include "desktop/music_watch.h"
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "desktop/start_screen.h"
@@ -42,9 +45,6 @@
 #include "desktop/story_list.h"
 #include "desktop/story_open.h"
 #include "desktop/translations.h"
-#include "kit/playable.h"
-#include "modules/audio_client.h"
-#include "modules/deferred_audio.h"
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
