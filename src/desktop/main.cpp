@@ -200,7 +200,12 @@ int Play(const desktop::DesktopArgs& args) {
   sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
     QMetaObject::invokeMethod(
         &app,
-        [&host, problem] { desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem)); },
+        [&host, problem] {
+          // Inside the picture, as every note on Form1.
+          const QRect picture = desktop::ToPixels(desktop::form1::kMainCG).adjusted(4, 4, -4, -4);
+          desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem),
+                                desktop::kPageNoteMs, picture);
+        },
         Qt::QueuedConnection);
   });
   host.Start();
