@@ -35,20 +35,29 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 }  // namespace
 #endif
 
-// While a modal window waits, Qt keeps the activation of the other windows
-// to itself: the window manager's focus on the backdrop (a click on it) is
-// taken from the X server's events.
-class BackWindow::FocusWatch : public QAbstractNativeEventFilter {
+// While a modal window waits, Qt drops the clicks on the other windows and
+// keeps their activation to itself: a click on the backdrop is taken from the
+// X server's events.
+class BackWindow::ClickWatch : public QAbstractNativeEventFilter {
  public:
-  explicit FocusWatch(BackWindow& back) : back_(back) {}
+  explicit ClickWatch(BackWindow& back) : back_(back) {
+#ifdef TSUZURI_HAVE_XCB
+    // The pointer's events come through the input extension (XI2).
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    constexpr char kInput[] = "XInputExtension";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        x11->connection(), xcb_query_extension(x11->connection(), sizeof kInput - 1, kInput),
+        nullptr);
+    if (reply && reply->present) input_opcode_ = reply->major_opcode;
+    std::free(reply);
+#endif
+  }
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
 #ifdef TSUZURI_HAVE_XCB
     if (type != "xcb_generic_event_t" || !back_.internalWinId()) return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
-    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-    if (focus->event == static_cast<xcb_window_t>(back_.internalWinId()) &&
-        focus->mode == XCB_NOTIFY_MODE_NORMAL && QApplication::activeModalWidget()) {
+    const auto id = static_cast<uint32_t>(back_.internalWinId());
+    if (PressedOn(static_cast<const uint8_t*>(message), id) && QApplication::activeModalWidget()) {
       QTimer::singleShot(0, &back_, [this] { back_.events_.BackActivated(); });
     }
 #else
@@ -59,7 +68,30 @@ class BackWindow::FocusWatch : public QAbstractNativeEventFilter {
   }
 
  private:
+  // A button pressed on the window: a core event, or the input extension's
+  // (its event window at byte 24, as in every device event).
+  bool PressedOn(const uint8_t* event, uint32_t window) const {
+#ifdef TSUZURI_HAVE_XCB
+    const uint8_t kind = event[0] & 0x7F;
+    if (kind == XCB_BUTTON_PRESS) {
+      return reinterpret_cast<const xcb_button_press_event_t*>(event)->event == window;
+    }
+    constexpr uint16_t kDeviceButtonPress = 4;
+    if (kind != XCB_GE_GENERIC || input_opcode_ == 0 || event[1] != input_opcode_) return false;
+    uint16_t event_type = 0;
+    uint32_t on = 0;
+    std::memcpy(&event_type, event + 8, sizeof event_type);
+    std::memcpy(&on, event + 24, sizeof on);
+    return event_type == kDeviceButtonPress && on == window;
+#else
+    (void)event;
+    (void)window;
+    return false;
+#endif
+  }
+
   BackWindow& back_;
+  uint8_t input_opcode_ = 0;
 };
 
 // A tool window: no frame of its own, and no place in the program's windows' stacking.
@@ -73,13 +105,13 @@ BackWindow::BackWindow(WindowEvents& events)
   setAttribute(Qt::WA_OpaquePaintEvent);
   SetFrame(*this, Frame::kNone);
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    focus_watch_ = std::make_unique<FocusWatch>(*this);
-    qApp->installNativeEventFilter(focus_watch_.get());
+    click_watch_ = std::make_unique<ClickWatch>(*this);
+    qApp->installNativeEventFilter(click_watch_.get());
   }
 }
 
 BackWindow::~BackWindow() {
-  if (focus_watch_) qApp->removeNativeEventFilter(focus_watch_.get());
+  if (click_watch_) qApp->removeNativeEventFilter(click_watch_.get());
 }
 
 void BackWindow::UseNativeBackground() {

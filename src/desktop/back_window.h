@@ -25,11 +25,11 @@ class BackWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  class FocusWatch;
+  class ClickWatch;
 
   WindowEvents& events_;
   bool native_ = false;
-  std::unique_ptr<FocusWatch> focus_watch_;
+  std::unique_ptr<ClickWatch> click_watch_;
 };
 
 }  // namespace tsuzuri::desktop
