@@ -21,20 +21,6 @@
 
 namespace tsuzuri::desktop {
 
-#ifdef TSUZURI_HAVE_XCB
-namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
-
-}  // namespace
-#endif
-
 // While a modal window waits, Qt drops the clicks on the other windows and
 // keeps their activation to itself: a click on the backdrop is taken from the
 // X server's events.
@@ -42,14 +28,12 @@ class BackWindow::ClickWatch : public QAbstractNativeEventFilter {
  public:
   explicit ClickWatch(BackWindow& back) : back_(back) {
 #ifdef TSUZURI_HAVE_XCB
-    // The pointer's events come through the input extension (XI2).
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The pointer's events come through the input extension (XI2); its
+    // number is asked now and taken at the first such event, so that the
+    // first page never waits on the X server for it.
+    connection_ = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     constexpr char kInput[] = "XInputExtension";
-    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-        x11->connection(), xcb_query_extension(x11->connection(), sizeof kInput - 1, kInput),
-        nullptr);
-    if (reply && reply->present) input_opcode_ = reply->major_opcode;
-    std::free(reply);
+    input_cookie_ = xcb_query_extension(connection_, sizeof kInput - 1, kInput);
 #endif
   }
 
@@ -70,14 +54,14 @@ class BackWindow::ClickWatch : public QAbstractNativeEventFilter {
  private:
   // A button pressed on the window: a core event, or the input extension's
   // (its event window at byte 24, as in every device event).
-  bool PressedOn(const uint8_t* event, uint32_t window) const {
+  bool PressedOn(const uint8_t* event, uint32_t window) {
 #ifdef TSUZURI_HAVE_XCB
     const uint8_t kind = event[0] & 0x7F;
     if (kind == XCB_BUTTON_PRESS) {
       return reinterpret_cast<const xcb_button_press_event_t*>(event)->event == window;
     }
     constexpr uint16_t kDeviceButtonPress = 4;
-    if (kind != XCB_GE_GENERIC || input_opcode_ == 0 || event[1] != input_opcode_) return false;
+    if (kind != XCB_GE_GENERIC || InputOpcode() == 0 || event[1] != InputOpcode()) return false;
     uint16_t event_type = 0;
     uint32_t on = 0;
     std::memcpy(&event_type, event + 8, sizeof event_type);
@@ -90,6 +74,22 @@ class BackWindow::ClickWatch : public QAbstractNativeEventFilter {
 #endif
   }
 
+#ifdef TSUZURI_HAVE_XCB
+  uint8_t InputOpcode() {
+    if (!answered_) {
+      answered_ = true;
+      xcb_query_extension_reply_t* reply =
+          xcb_query_extension_reply(connection_, input_cookie_, nullptr);
+      if (reply && reply->present) input_opcode_ = reply->major_opcode;
+      std::free(reply);
+    }
+    return input_opcode_;
+  }
+
+  xcb_connection_t* connection_ = nullptr;
+  xcb_query_extension_cookie_t input_cookie_{};
+  bool answered_ = false;
+#endif
   BackWindow& back_;
   uint8_t input_opcode_ = 0;
 };
@@ -124,13 +124,6 @@ void BackWindow::UseNativeBackground() {
   xcb_connection_t* connection = x11->connection();
   const auto id = static_cast<xcb_window_t>(winId());
   xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
-  // Out of the task bar and the pager, as Qt's tool windows were only by
-  // being transient for the program, which the backdrop no longer is.
-  const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
-  const std::array<xcb_atom_t, 2> skip{InternAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                       InternAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, skip.size(),
-                      skip.data());
   xcb_flush(connection);
   native_ = true;
 #endif
