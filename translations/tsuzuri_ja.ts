@@ -389,8 +389,8 @@
 <context>
     <name>PageNote</name>
     <message>
-        <source>No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.</source>
-        <translation>MIDI の音楽は鳴りません：%1。timgm6mb-soundfont を入れるか、--soundfont FILE を付けて起動してください。</translation>
+        <source>MIDI の音楽は鳴りません（%1）。timgm6mb-soundfont を入れるか、--soundfont でファイルを指定して起動してください。</source>
+        <translation>MIDI の音楽は鳴りません（%1）。timgm6mb-soundfont を入れるか、--soundfont でファイルを指定して起動してください。</translation>
     </message>
 </context>
 <context>

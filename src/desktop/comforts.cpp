@@ -2,6 +2,8 @@
 #include "desktop/comforts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -234,8 +236,10 @@ void Comforts::OfferContinue(int tries_left) {
 void Comforts::Screenshot() {
   note_->hide();
   std::optional<QString> file = TakeScreenshot(*host_.Form1(), StoryName());
-  note_->Show(file ? tr("スクリーンショットを保存しました")
-                   : tr("スクリーンショットを保存できません"));
+  if (!file) return note_->Show(tr("スクリーンショットを保存できません"));
+  // Where it went, so that the reader can find it: the folder on a line of its own.
+  const QString folder = QDir::toNativeSeparators(QFileInfo(*file).absolutePath());
+  note_->Show(WithLine(tr("スクリーンショットを保存しました"), folder), 2 * ReaderNote::kShownMs);
 }
 
 void Comforts::ChangeVolume(int step) {

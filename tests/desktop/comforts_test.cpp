@@ -32,6 +32,7 @@
 #include "desktop/choice_window.h"
 #include "desktop/comforts.h"
 #include "desktop/controls.h"
+#include "desktop/layout.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
 #include "desktop/qt_text.h"
@@ -712,7 +713,9 @@ TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
   EXPECT_EQ(shot.size(), Form1().size() * Form1().devicePixelRatioF());
   ReaderNote& note = comforts_->Note();
   EXPECT_TRUE(note.isVisible());
-  EXPECT_EQ(note.text(), U("スクリーンショットを保存しました"));
+  EXPECT_EQ(note.text(), U("スクリーンショットを保存しました\n") + QDir::toNativeSeparators(folder))
+      << "the note says where the file went";
+  EXPECT_TRUE(ToPixels(form1::kMainCG).contains(note.geometry())) << "inside the picture";
   note.hide();
   EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32),
             Form1().grab().toImage().convertToFormat(QImage::Format_RGB32))
