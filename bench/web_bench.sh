@@ -7,6 +7,9 @@
 #     without and with the SoundFont;
 #   - a 100000-iteration loop in the page against the native headless player
 #     (each less the same player's time for a story that ends at once).
+#   - the demo site's weight and first page under a slow network (150 ms,
+#     1.6 MB/s), against a bare page and, given BEFORE_SITE (a demo site an
+#     older export-web wrote), against that site: bench/web_weight.mjs.
 # Usage: bench/web_bench.sh [BUILD_DIR] [WEB_BUILD_DIR]   (RUNS=7 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +55,7 @@ base=http://127.0.0.1:$port
 echo "== sizes (bytes, before compression)"
 core=$(cat "$page/tsuzuri_web.wasm" "$page/tsuzuri_web.js" | wc -c)
 quick=$(du -sb --exclude=story "$work/sites/quick" | cut -f1)
-demo_nosf=$(du -sb --exclude=TimGM6mb.sf2 "$work/sites/demo" | cut -f1)
+demo_nosf=$(du -sb --exclude='TimGM6mb.sf2*' "$work/sites/demo" | cut -f1)
 demo_all=$(du -sb "$work/sites/demo" | cut -f1)
 printf '%-44s %9d  (%s 1 MB)\n' "core wasm + JS" "$core" "$( ((core < 1000000)) && echo under || echo OVER)"
 printf '%-44s %9d\n' "site of a story without music (no story files)" "$quick"
@@ -97,3 +100,8 @@ web_ms=$((web_loop - web_quick))
 printf '%-44s %6d ms\n' "native headless (tsuzuri-cli run)" "$native"
 printf '%-44s %6d ms  (%.2fx; goal within 3x)\n' "page (WebAssembly)" "$web_ms" \
   "$(awk -v a="$web_ms" -v b="$native" 'BEGIN {print (b > 0 ? a / b : 0)}')"
+
+echo "== weight and first page, 150 ms latency and 1.6 MB/s down ($runs runs each, medians)"
+before=()
+if [[ -n ${BEFORE_SITE:-} ]]; then before=("before=$BEFORE_SITE"); fi
+node bench/web_weight.mjs "$runs" "${before[@]}" "now=$work/sites/demo"

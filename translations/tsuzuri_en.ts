@@ -69,29 +69,29 @@
         <source>効果音の音量 %1%</source>
         <translation>Sound volume %1%</translation>
     </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>Nothing to go back to</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>Cannot go back to this page</translation>
+    </message>
+    <message>
+        <source>続きから</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>前回の続きから始めますか？</source>
+        <translation>Continue from where you left off?</translation>
+    </message>
+    <message>
+        <source>はじめから</source>
+        <translation>From the beginning</translation>
+    </message>
 </context>
 <context>
     <name>KeyMap</name>
-    <message>
-        <source>前のページに戻る</source>
-        <translation>Back one page</translation>
-    </message>
-    <message>
-        <source>Backspace / マウスの戻るボタン</source>
-        <translation>Backspace / mouse back button</translation>
-    </message>
-    <message>
-        <source>一つ前のページか選択肢に戻る</source>
-        <translation>Goes back to the page or the choice before</translation>
-    </message>
-    <message>
-        <source>セーブ・ロード</source>
-        <translation>Save / load</translation>
-    </message>
-    <message>
-        <source>セーブ・ロード画面を開く</source>
-        <translation>Opens the save and load screen</translation>
-    </message>
     <message>
         <source>Space / Enter / クリック / ホイール下</source>
         <translation>Space / Enter / click / wheel down</translation>
@@ -281,12 +281,8 @@
         <translation>Ends the player at once, whatever is on the screen</translation>
     </message>
     <message>
-        <source>これより前には戻れません</source>
-        <translation>Nothing to go back to</translation>
-    </message>
-    <message>
-        <source>このページには戻れません</source>
-        <translation>Cannot go back to this page</translation>
+        <source>セーブ・ロード</source>
+        <translation>Save / Load</translation>
     </message>
     <message>
         <source>前のページに戻る</source>
@@ -295,6 +291,14 @@
     <message>
         <source>Backspace / マウスの戻るボタン</source>
         <translation>Backspace / mouse back button</translation>
+    </message>
+    <message>
+        <source>一つ前のページに戻る（選択肢の前なら選び直せる）</source>
+        <translation>Go back one page (before a choice, choose again)</translation>
+    </message>
+    <message>
+        <source>スロットにセーブする・スロットからロードする</source>
+        <translation>Save to a slot, or load from one</translation>
     </message>
 </context>
 <context>
@@ -385,8 +389,8 @@
 <context>
     <name>PageNote</name>
     <message>
-        <source>No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.</source>
-        <translation>No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.</translation>
+        <source>MIDI の音楽は鳴りません（%1）。timgm6mb-soundfont を入れるか、--soundfont でファイルを指定して起動してください。</source>
+        <translation>No MIDI music (%1). Install timgm6mb-soundfont or start with --soundfont FILE.</translation>
     </message>
 </context>
 <context>
@@ -443,6 +447,18 @@
         <source>（%1）</source>
         <translation> (%1)</translation>
     </message>
+    <message>
+        <source>スロット %1 にセーブしました</source>
+        <translation>Saved to slot %1</translation>
+    </message>
+    <message>
+        <source>スロット %1 をロードしました</source>
+        <translation>Loaded slot %1</translation>
+    </message>
+    <message>
+        <source>オートセーブから続けます</source>
+        <translation>Continuing from the autosave</translation>
+    </message>
 </context>
 <context>
     <name>SaveCheck</name>
@@ -465,6 +481,17 @@
     <message>
         <source>続きのテキストが物語のどのレコードにもありません</source>
         <translation>the text to go on with is in no record of the story</translation>
+    </message>
+    <message>
+        <source>選択肢が物語のどこにもありません</source>
+        <translation>the choice is nowhere in the story</translation>
+    </message>
+</context>
+<context>
+    <name>SaveSlots</name>
+    <message>
+        <source>セーブが大きすぎます</source>
+        <translation>the save is too large</translation>
     </message>
 </context>
 <context>
@@ -508,6 +535,45 @@
     <message>
         <source>スキップ</source>
         <translation>Skip</translation>
+    </message>
+</context>
+<context>
+    <name>SlotScreen</name>
+    <message>
+        <source>クイック</source>
+        <translation>Quick</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>スロット %1</source>
+        <translation>Slot %1</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>Save / Load</translation>
+    </message>
+    <message>
+        <source>セーブ (&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>ロード (&amp;L)</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>（空き）</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>（読めません）</source>
+        <translation>(unreadable)</translation>
     </message>
 </context>
 <context>

@@ -69,29 +69,29 @@
         <source>効果音の音量 %1%</source>
         <translation>効果音の音量 %1%</translation>
     </message>
+    <message>
+        <source>これより前には戻れません</source>
+        <translation>これより前には戻れません</translation>
+    </message>
+    <message>
+        <source>このページには戻れません</source>
+        <translation>このページには戻れません</translation>
+    </message>
+    <message>
+        <source>続きから</source>
+        <translation>続きから</translation>
+    </message>
+    <message>
+        <source>前回の続きから始めますか？</source>
+        <translation>前回の続きから始めますか？</translation>
+    </message>
+    <message>
+        <source>はじめから</source>
+        <translation>はじめから</translation>
+    </message>
 </context>
 <context>
     <name>KeyMap</name>
-    <message>
-        <source>前のページに戻る</source>
-        <translation>前のページに戻る</translation>
-    </message>
-    <message>
-        <source>Backspace / マウスの戻るボタン</source>
-        <translation>Backspace / マウスの戻るボタン</translation>
-    </message>
-    <message>
-        <source>一つ前のページか選択肢に戻る</source>
-        <translation>一つ前のページか選択肢に戻る</translation>
-    </message>
-    <message>
-        <source>セーブ・ロード</source>
-        <translation>セーブ・ロード</translation>
-    </message>
-    <message>
-        <source>セーブ・ロード画面を開く</source>
-        <translation>セーブ・ロード画面を開く</translation>
-    </message>
     <message>
         <source>Space / Enter / クリック / ホイール下</source>
         <translation>Space / Enter / クリック / ホイール下</translation>
@@ -281,12 +281,8 @@
         <translation>どの状態からでもすぐ終わる</translation>
     </message>
     <message>
-        <source>これより前には戻れません</source>
-        <translation>これより前には戻れません</translation>
-    </message>
-    <message>
-        <source>このページには戻れません</source>
-        <translation>このページには戻れません</translation>
+        <source>セーブ・ロード</source>
+        <translation>セーブ・ロード</translation>
     </message>
     <message>
         <source>前のページに戻る</source>
@@ -295,6 +291,14 @@
     <message>
         <source>Backspace / マウスの戻るボタン</source>
         <translation>Backspace / マウスの戻るボタン</translation>
+    </message>
+    <message>
+        <source>一つ前のページに戻る（選択肢の前なら選び直せる）</source>
+        <translation>一つ前のページに戻る（選択肢の前なら選び直せる）</translation>
+    </message>
+    <message>
+        <source>スロットにセーブする・スロットからロードする</source>
+        <translation>スロットにセーブする・スロットからロードする</translation>
     </message>
 </context>
 <context>
@@ -385,8 +389,8 @@
 <context>
     <name>PageNote</name>
     <message>
-        <source>No MIDI music: %1. Install timgm6mb-soundfont or start with --soundfont FILE.</source>
-        <translation>MIDI の音楽は鳴りません：%1。timgm6mb-soundfont を入れるか、--soundfont FILE を付けて起動してください。</translation>
+        <source>MIDI の音楽は鳴りません（%1）。timgm6mb-soundfont を入れるか、--soundfont でファイルを指定して起動してください。</source>
+        <translation>MIDI の音楽は鳴りません（%1）。timgm6mb-soundfont を入れるか、--soundfont でファイルを指定して起動してください。</translation>
     </message>
 </context>
 <context>
@@ -443,6 +447,18 @@
         <source>（%1）</source>
         <translation>（%1）</translation>
     </message>
+    <message>
+        <source>スロット %1 にセーブしました</source>
+        <translation>スロット %1 にセーブしました</translation>
+    </message>
+    <message>
+        <source>スロット %1 をロードしました</source>
+        <translation>スロット %1 をロードしました</translation>
+    </message>
+    <message>
+        <source>オートセーブから続けます</source>
+        <translation>オートセーブから続けます</translation>
+    </message>
 </context>
 <context>
     <name>SaveCheck</name>
@@ -465,6 +481,17 @@
     <message>
         <source>続きのテキストが物語のどのレコードにもありません</source>
         <translation>続きのテキストが物語のどのレコードにもありません</translation>
+    </message>
+    <message>
+        <source>選択肢が物語のどこにもありません</source>
+        <translation>選択肢が物語のどこにもありません</translation>
+    </message>
+</context>
+<context>
+    <name>SaveSlots</name>
+    <message>
+        <source>セーブが大きすぎます</source>
+        <translation>セーブが大きすぎます</translation>
     </message>
 </context>
 <context>
@@ -508,6 +535,45 @@
     <message>
         <source>スキップ</source>
         <translation>スキップ</translation>
+    </message>
+</context>
+<context>
+    <name>SlotScreen</name>
+    <message>
+        <source>クイック</source>
+        <translation>クイック</translation>
+    </message>
+    <message>
+        <source>オート</source>
+        <translation>オート</translation>
+    </message>
+    <message>
+        <source>スロット %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <source>セーブ・ロード</source>
+        <translation>セーブ・ロード</translation>
+    </message>
+    <message>
+        <source>セーブ (&amp;S)</source>
+        <translation>セーブ (&amp;S)</translation>
+    </message>
+    <message>
+        <source>ロード (&amp;L)</source>
+        <translation>ロード (&amp;L)</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>（空き）</source>
+        <translation>（空き）</translation>
+    </message>
+    <message>
+        <source>（読めません）</source>
+        <translation>（読めません）</translation>
     </message>
 </context>
 <context>

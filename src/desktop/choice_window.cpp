@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/choice_window.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -82,6 +83,14 @@ int ChoiceWindow::SelectedIndex() const { return edited_ ? -1 : select_f_->curre
 
 void ChoiceWindow::OpenList() {
   select_f_->setFocus(Qt::OtherFocusReason);
+  select_f_->showPopup();
+}
+
+void ChoiceWindow::RelayList() {
+  QAbstractItemView* list = select_f_->view();
+  if (!list || !list->isVisible()) return;
+  list->setFont(select_f_->font());
+  select_f_->hidePopup();
   select_f_->showPopup();
 }
 

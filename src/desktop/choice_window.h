@@ -25,6 +25,8 @@ class ChoiceWindow : public QDialog {
   // typed into the box since.
   int SelectedIndex() const;
   void OpenList();
+  // After a zoom: an open list is laid out again at the list's new size and font.
+  void RelayList();
   // Picks item row as a click in the list would, and closes the list.
   void Pick(int row);
   void FocusDecide();

@@ -2,6 +2,8 @@
 #include "desktop/comforts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -38,6 +40,8 @@ namespace {
 constexpr int kVolumeStep = 10;            // percent a key press
 constexpr size_t kReadStoreEvery = 16;     // pages newly read between stores of the read text
 constexpr int kBacklogBuildDelayMs = 300;  // after the comforts start, before the backlog is built
+constexpr int kOfferRetryMs = 50;  // the offer to continue waits for the first page this often,
+constexpr int kOfferTries = 200;   // and this many times at most
 
 // A note's text with a second line, when there is one.
 QString WithLine(const QString& first, const QString& second) {
@@ -90,12 +94,12 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   host_.SetBeforeClose([this] { Autosave(); });
   qApp->installEventFilter(this);
   if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
-    QTimer::singleShot(0, this, [this] { OfferContinue(); });
+    QTimer::singleShot(0, this, [this] { OfferContinue(kOfferTries); });
   }
 }
 
 Comforts::~Comforts() {
-  StoreReadText(read_);
+  Keep();
   qApp->removeEventFilter(this);
   host_.OnPageShown(nullptr);
   host_.OnChoiceShown(nullptr);
@@ -114,6 +118,8 @@ BacklogView& Comforts::Backlog() {
   }
   return *backlog_;
 }
+
+void Comforts::Keep() { StoreReadText(read_); }
 
 void Comforts::PageRead() {
   if (!WaitsAtPage(host_)) return;
@@ -212,9 +218,16 @@ bool Comforts::AskContinue() {
   return box.clickedButton() == go_on;
 }
 
-// Asked once the first page stands, so the story's start has run as always.
-void Comforts::OfferContinue() {
-  if (host_.Ended() || !WaitsAtPage(host_)) return;
+// Asked once the first page stands on the screen, so the story's start has
+// run as always; a start that never waits at a page is never asked.
+void Comforts::OfferContinue(int tries_left) {
+  if (host_.Ended()) return;
+  if (!WaitsAtPage(host_)) {
+    if (tries_left > 0)
+      QTimer::singleShot(kOfferRetryMs, this,
+                         [this, tries_left] { OfferContinue(tries_left - 1); });
+    return;
+  }
   if (!AskContinue() || host_.Ended()) return;
   note_->Show(saves_->Load(reader::kAutoSlot), 2 * ReaderNote::kShownMs);
 }
@@ -223,8 +236,10 @@ void Comforts::OfferContinue() {
 void Comforts::Screenshot() {
   note_->hide();
   std::optional<QString> file = TakeScreenshot(*host_.Form1(), StoryName());
-  note_->Show(file ? tr("スクリーンショットを保存しました")
-                   : tr("スクリーンショットを保存できません"));
+  if (!file) return note_->Show(tr("スクリーンショットを保存できません"));
+  // Where it went, so that the reader can find it: the folder on a line of its own.
+  const QString folder = QDir::toNativeSeparators(QFileInfo(*file).absolutePath());
+  note_->Show(WithLine(tr("スクリーンショットを保存しました"), folder), 2 * ReaderNote::kShownMs);
 }
 
 void Comforts::ChangeVolume(int step) {
@@ -305,8 +320,6 @@ std::function<void()> Comforts::Run(reader::Action action) {
       return nullptr;  // in the help box only
     case kBacklog:
       return [this] { OpenBacklog(); };
-    case kGoBack:
-      return [this] { GoBack(); };
     case kAuto:
       return [this] { ToggleAuto(); };
     case kZoomIn:
@@ -321,8 +334,6 @@ std::function<void()> Comforts::Run(reader::Action action) {
       return [this] { QuickSaveNow(); };
     case kQuickLoad:
       return [this] { QuickLoadNow(); };
-    case kSaveSlots:
-      return [this] { ShowSlots(); };
     case kScreenshot:
       return [this] { Screenshot(); };
     case kVolumeDown:
@@ -345,6 +356,10 @@ std::function<void()> Comforts::Run(reader::Action action) {
       return [this] { ShowSettings(); };
     case kHelp:
       return [this] { ShowHelp(); };
+    case kGoBack:
+      return [this] { GoBack(); };
+    case kSaveScreen:
+      return [this] { ShowSlots(); };
     case kQuit:
       return key(Qt::Key_Q, Qt::ControlModifier);
   }
@@ -386,10 +401,8 @@ QString Comforts::StoreSettings() {
 bool Comforts::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || host_.Ended()) return false;
-  if (event->type() == QEvent::KeyPress && host_.SelectForm() &&
-      widget->window() == host_.SelectForm()) {
+  if (event->type() == QEvent::KeyPress && InChoiceWindow(*widget))
     return OnChoiceKey(static_cast<QKeyEvent&>(*event));
-  }
   if (widget->window() != host_.Form1()) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
@@ -434,13 +447,13 @@ bool Comforts::OnAction(reader::Action action, bool repeat) {
     case kZoomOut:
     case kZoomReset:
     case kFullScreen:
-    case kGoBack:
+    case kGoBack:  // the windows' own bindings, which guard a fresh choice
     case kQuit:
       return false;
     case kAuto:
     case kMute:
     case kOpenStory:
-    case kSaveSlots:
+    case kSaveScreen:
       if (repeat) return true;  // a toggle or a dialog: once a press
       break;
     default:
@@ -448,6 +461,15 @@ bool Comforts::OnAction(reader::Action action, bool repeat) {
   }
   if (std::function<void()> run = Run(action)) run();
   return true;
+}
+
+// The choice window or a part of it, its open list (a window of its own) included.
+bool Comforts::InChoiceWindow(const QWidget& widget) const {
+  const QWidget* choice = host_.SelectForm();
+  for (const QWidget* at = &widget; choice && at; at = at->parentWidget()) {
+    if (at == choice) return true;
+  }
+  return false;
 }
 
 // At a choice only the save/load screen's key is the comforts'; the

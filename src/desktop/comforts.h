@@ -60,6 +60,9 @@ class Comforts : public QObject {
   ~Comforts() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Writes what is kept between runs and not yet written (the pages read):
+  // the player may end without destroying the comforts.
+  void Keep();
 
   // What the keys do, for the menu and for tests.
   void OpenBacklog();
@@ -100,6 +103,7 @@ class Comforts : public QObject {
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);
   bool OnChoiceKey(QKeyEvent& key);
+  bool InChoiceWindow(const QWidget& widget) const;
   bool OnWheel(QWheelEvent& wheel);
   bool OnMouse(QWidget& widget, QMouseEvent& mouse);
   bool OnAction(reader::Action action, bool repeat);
@@ -110,7 +114,7 @@ class Comforts : public QObject {
   void ApplyVolume();
   // Empty when stored, else the line for the note that says why not.
   QString StoreSettings();
-  void OfferContinue();
+  void OfferContinue(int tries_left);
   bool AskContinue();
 
   QtHost& host_;

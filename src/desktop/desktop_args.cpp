@@ -8,7 +8,8 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
   app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
   app.add_option("--scale", args.scale, "Draw every window N times the design size (1 to 4)")
       ->check(CLI::Range(1.0, 4.0))
-      ->option_text("N");
+      ->option_text("N")
+      ->each([&args](const std::string&) { args.scale_given = true; });
   app.add_option("--soundfont", args.soundfont, "SoundFont for MIDI music")
       ->check(CLI::ExistingFile)
       ->option_text("FILE");

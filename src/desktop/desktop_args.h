@@ -13,7 +13,8 @@ namespace tsuzuri::desktop {
 struct DesktopArgs {
   script::PlayerArgs player;  // --start, --set, DIR
   bool no_audio = false;
-  double scale = 1.0;  // the zoom, 1 to 4
+  double scale = 1.0;        // the zoom, 1 to 4
+  bool scale_given = false;  // --scale was given: the zoom is not chosen from the screen
   std::string soundfont;
   std::string events;   // empty: none; "-": standard output
   std::string actions;  // empty: none; "-": standard input

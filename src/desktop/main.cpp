@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMetaObject>
+#include <QRect>
+#include <QScreen>
 #include <QtGlobal>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,6 +39,7 @@
 #include "desktop/qt_host.h"
 #include "desktop/scripted_player.h"
 #include "desktop/start_screen.h"
+#include "desktop/start_zoom.h"
 #include "desktop/story_list.h"
 #include "desktop/story_open.h"
 #include "desktop/translations.h"
@@ -94,6 +99,21 @@ std::string SoundFontPath(const std::string& given) {
   return error ? given : full.string();
 }
 
+// A reader starts at a zoom chosen from the screen and the saved one; a
+// scripted run, or --scale, keeps the zoom it was given.
+double FirstZoom(const desktop::DesktopArgs& args, bool scripted) {
+  if (scripted || args.scale_given) return args.scale;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return args.scale;
+  const QRect area = screen->availableGeometry();
+  const double ratio = screen->devicePixelRatio();
+  const double saved = desktop::ReaderSettings::Load().zoom;
+  // The settings file writes its zoom with every other setting: 1 there is no choice.
+  return desktop::StartZoom({static_cast<int>(std::lround(area.width() * ratio)),
+                             static_cast<int>(std::lround(area.height() * ratio)), ratio},
+                            saved != 1.0 ? std::optional<double>(saved) : std::nullopt);
+}
+
 // The audio libraries are asked only when the version is: they live in the module.
 std::string VersionText() {
   return std::string(kProgram) + " " + version::Described() + "\nQt " + qVersion() + "\n" +
@@ -133,13 +153,17 @@ int Play(const desktop::DesktopArgs& args) {
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
   desktop::InstallTranslations(app, QLocale::system());
   desktop::InstallFontSubstitutes();
-  desktop::SetZoom(args.scale);
+  const bool scripted = streams.actions || streams.events;
+  desktop::SetZoom(FirstZoom(args, scripted));
   desktop::UseGothicEverywhere();
 
   // The story the reader opens next, started once this one has ended.
   std::vector<std::string> next_story;
+  // What the reader's comforts keep, written before the program ends at once.
+  std::function<void()> keep_before_end;
   desktop::HostOptions options;
-  options.end = [&next_story](platform::ExitWhy, int code) {
+  options.end = [&next_story, &keep_before_end](platform::ExitWhy, int code) {
+    if (keep_before_end) keep_before_end();
     std::fflush(nullptr);
     if (!next_story.empty()) desktop::ExecPlayer(next_story);
     std::_Exit(code);
@@ -180,7 +204,12 @@ int Play(const desktop::DesktopArgs& args) {
   sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
     QMetaObject::invokeMethod(
         &app,
-        [&host, problem] { desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem)); },
+        [&host, problem] {
+          // Inside the picture, as every note on Form1.
+          const QRect picture = desktop::ToPixels(desktop::form1::kMainCG).adjusted(4, 4, -4, -4);
+          desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem),
+                                desktop::kPageNoteMs, picture);
+        },
         Qt::QueuedConnection);
   });
   host.Start();
@@ -210,9 +239,10 @@ int Play(const desktop::DesktopArgs& args) {
       sound.SetVolumes(music_level, sound_level);
     };
     comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
-    comfort_options.zoom_given = args.scale != 1.0;
+    comfort_options.zoom_given = true;  // the first zoom is chosen above
     comfort_options.offer_continue = !args.no_continue && !args.live;
     comforts.emplace(host, std::move(comfort_options));
+    keep_before_end = [&comforts] { comforts->Keep(); };
   }
   return app.exec();
 }

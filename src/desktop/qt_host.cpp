@@ -29,6 +29,8 @@
 #include "desktop/reader_input.h"
 #include "desktop/reader_keys.h"
 #include "desktop/watch_window.h"
+#include "desktop/window_group.h"
+#include "desktop/window_hints.h"
 #include "desktop/zoom.h"
 #include "picture/picture_loader.h"
 
@@ -107,6 +109,7 @@ QtHost::QtHost(platform::Device& midi, platform::Device& wave, HostOptions optio
   input_ = std::make_unique<ReaderInput>(*this, ReaderKeys(*commands_), options_.input_clock,
                                          options_.choice_guard_ms);
   qApp->installEventFilter(input_.get());
+  group_ = std::make_unique<WindowGroup>([this] { RaiseWaiting(); });
 }
 
 QtHost::~QtHost() {
@@ -123,6 +126,7 @@ void QtHost::Start() {
   back_ = new BackWindow(*this);
   back_->UseNativeBackground();
   main_ = new MainWindow(*this);
+  group_->Add(main_);
   // Closed while a choice or a box waits: as the reader's quit key, in every state.
   close_requests_ = CloseRequests::Watch(*main_, [this] { Quit(); });
   // The windows' titles are blank, as designed; screen readers name the
@@ -182,12 +186,27 @@ void QtHost::BackActivated() {
     Dispatch([](shell::Player& player) { player.OnBackActivate(); });
     return;
   }
-  // The backdrop is disabled: coming to it brings the main window back.
-  if (shown_ && main_->isVisible() && back_->isEnabled() == false) {
-    RaiseWatch();
-    Raise(main_);
-    main_->activateWindow();
+  // The backdrop is disabled: coming to it (a click on it) brings the
+  // windows back from a minimise, and the one the story waits on to the front.
+  if (!shown_ || !main_->isVisible() || back_->isEnabled()) return;
+  if (group_->Minimised()) {
+    group_->RestoreAll();  // which raises them once they are back
+  } else {
+    RaiseWaiting();
   }
+}
+
+void QtHost::RaiseWaiting() {
+  if (!main_ || Ended()) return;
+  RaiseWatch();
+  Raise(main_);
+  ChoiceWindow* choice = choice_waits_.empty() ? nullptr : choice_waits_.back();
+  if (choice && choice->isVisible()) {
+    Raise(choice);
+    choice->activateWindow();
+    return;
+  }
+  main_->activateWindow();
 }
 
 void QtHost::MainActivated() {
@@ -291,6 +310,7 @@ void QtHost::PageCleared() {
 void QtHost::ShowMain() {
   shown_ = true;
   main_->show();
+  TieWatch();
   Raise(main_);
   ReactivateMain();
 }
@@ -314,6 +334,7 @@ void QtHost::ShowEarly() {
   back_->setGeometry(BackdropRect());
   back_->show();
   main_->show();
+  TieWatch();
   RaiseWatch();
 }
 
@@ -341,6 +362,7 @@ void QtHost::SetZoom(double zoom) {
   main_->move(OnScreen(*main_, ToPixels(shell::MainPlaceOn(ScreenSize()))));
   if (choice_ && choice_->isVisible()) {
     choice_->move(OnScreen(*choice_, ToPixels(shell::ChoicePlaceBeside(MainPlace()))));
+    choice_->RelayList();
   }
 }
 
@@ -414,6 +436,7 @@ ChoiceWindow* QtHost::BuiltChoice() {
   if (choice_due_) {
     choice_due_ = false;
     choice_ = new ChoiceWindow(main_, *this);
+    group_->Add(choice_);
   }
   return choice_;
 }
@@ -493,10 +516,20 @@ void QtHost::Retire(ChoiceWindow* window) {
 void QtHost::ShowWatch() {
   if (!watch_) {
     watch_ = new WatchWindow(*this);
+    group_->Add(watch_);
     if (!options_.watch_timer_runs) watch_->Timer1().stop();
   }
   watch_->show();
+  TieWatch();
   Raise(watch_);
+}
+
+// Form1's own to the window manager: a click in it raises Form1 with it,
+// never the backdrop over Form1. Once both are shown: a show clears the
+// hint, and a window manager passes over a tie to a window not yet mapped.
+void QtHost::TieWatch() {
+  if (watch_ && watch_->isVisible() && main_ && main_->isVisible())
+    SetTransientFor(*watch_, *main_);
 }
 
 void QtHost::RaiseWatch() {

@@ -33,6 +33,7 @@ class ReaderInput;
 class ChoiceWindow;
 class MainWindow;
 class WatchWindow;
+class WindowGroup;
 
 // Thrown by EndProgram when the ending function returns (in tests), and
 // caught by Dispatch.
@@ -176,6 +177,11 @@ class QtHost : public platform::Host, private WindowEvents {
   void ReactivateMain();
   void ShowEarly();
   void RaiseWatch();
+  void TieWatch();
+  // Back from a minimise, or the backdrop came to the front: the windows
+  // above it again, and the one that waits for the reader (the choice
+  // window when it is open, else Form1) in front and active.
+  void RaiseWaiting();
   QRect BackdropRect();
   QPoint OnScreen(const QWidget& window, QPoint place);
   void Retire(ChoiceWindow* window);
@@ -211,6 +217,7 @@ class QtHost : public platform::Host, private WindowEvents {
   std::unique_ptr<CloseRequests> close_requests_;  // Form1's close while a modal wait blocks it
   std::unique_ptr<ReaderCommands> commands_;
   std::unique_ptr<ReaderInput> input_;
+  std::unique_ptr<WindowGroup> group_;  // Form1, SelectForm and DebugForm minimise together
   std::function<void(const QString&, bool)> page_shown_;
   std::function<void()> stopped_;
   std::function<bool()> go_back_;

@@ -140,11 +140,12 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
     for (Binding& binding : BindingsOf(action, kAnywhere, std::move(command)))
       keys.push_back(binding);
   };
-  add(Action::kFullScreen, [&c] { return c.FullScreen(); });
+  // Going back works from the page and from a waiting choice alike.
   for (InputWhere where : {kMain, kChoice, kList}) {
     for (Binding& binding : BindingsOf(Action::kGoBack, where, [&c] { return c.GoBack(); }))
       keys.push_back(binding);
   }
+  add(Action::kFullScreen, [&c] { return c.FullScreen(); });
   add(Action::kZoomIn, [&c] { return c.Zoom(1); });
   add(Action::kZoomOut, [&c] { return c.Zoom(-1); });
   add(Action::kZoomReset, [&c] { return c.Zoom(0); });

@@ -6,22 +6,26 @@
 
 namespace tsuzuri::desktop {
 
-ReaderNote::ReaderNote(QWidget& form1) : QLabel(&form1) {
+namespace {
+constexpr int kInset = 4;  // pixels between the note and the picture's edges
+}  // namespace
+
+ReaderNote::ReaderNote(QWidget& form1)
+    : NoteLabel(&form1, {QColor(0, 0, 0, 180), Qt::white, QColor(), 3}) {
   setObjectName("ReaderNote");
-  setFont(GothicBold(9));
-  setStyleSheet("QLabel { background: rgba(0, 0, 0, 180); color: white; padding: 3px; }");
   setAttribute(Qt::WA_TransparentForMouseEvents);
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &QWidget::hide);
   hide();
 }
 
-// In the picture's lower right corner, clear of the page's text.
+// In the picture's lower right corner, clear of the page's text; a long
+// note wraps (or shrinks) within the picture.
 void ReaderNote::Show(const QString& text, int ms) {
-  setText(text);
-  adjustSize();
   const QRect picture = ToPixels(form1::kMainCG);
-  move(picture.right() - width() - 4, picture.bottom() - height() - 4);
+  setFont(GothicBold(9 * Zoom()));
+  Fit(text, picture.width() - 2 * kInset, picture.height() - 2 * kInset);
+  move(picture.right() + 1 - kInset - width(), picture.bottom() + 1 - kInset - height());
   show();
   raise();
   timer_.start(ms);

@@ -3,12 +3,13 @@
 // A short note over the page (a screenshot taken, a save made) that goes by
 // itself after a while; MSG is not touched.
 
-#include <QLabel>
 #include <QTimer>
+
+#include "desktop/page_note.h"
 
 namespace tsuzuri::desktop {
 
-class ReaderNote : public QLabel {
+class ReaderNote : public NoteLabel {
  public:
   static constexpr int kShownMs = 1000;
 

@@ -60,9 +60,9 @@ SlotScreen::SlotScreen(QWidget* parent, SlotScreenCalls calls)
   list_->setMinimumSize(4 * (kThumbnailWidth + 24) + 8, 3 * (kThumbnailHeight + 72) + 8);
   note_ = new QLabel(this);
   note_->setObjectName("SlotNote");
-  save_ = new QPushButton(tr("セーブ"), this);
+  save_ = new QPushButton(tr("セーブ (&S)"), this);
   save_->setObjectName("SlotSave");
-  load_ = new QPushButton(tr("ロード"), this);
+  load_ = new QPushButton(tr("ロード (&L)"), this);
   load_->setObjectName("SlotLoad");
   auto* close = new QPushButton(tr("閉じる"), this);
   auto* buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -47,7 +48,7 @@ struct FrameHints {
     case Frame::kNone:
       break;
   }
-  return {{kHintFunctions | kHintDecorations, 0, 0}, nullptr};
+  return {{kHintFunctions | kHintDecorations, 0, 0}, "_NET_WM_WINDOW_TYPE_NORMAL"};
 }
 
 #ifdef TSUZURI_HAVE_XCB
@@ -59,9 +60,14 @@ xcb_connection_t* X11() {
 // The names the hints use. They are asked for together when the first window
 // is built and their answers taken when hints are first set, so that no show
 // of a window waits on the X server for them.
-constexpr std::array<const char*, 5> kAtomNames = {
-    "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-    "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY"};
+constexpr std::array<const char*, 8> kAtomNames = {"_MOTIF_WM_HINTS",
+                                                   "_NET_WM_WINDOW_TYPE",
+                                                   "_NET_WM_WINDOW_TYPE_NORMAL",
+                                                   "_NET_WM_WINDOW_TYPE_DIALOG",
+                                                   "_NET_WM_WINDOW_TYPE_UTILITY",
+                                                   "_NET_WM_STATE",
+                                                   "_NET_WM_STATE_SKIP_TASKBAR",
+                                                   "_NET_WM_STATE_SKIP_PAGER"};
 
 class Atoms {
  public:
@@ -108,6 +114,19 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return KnownAtoms().Get(connection, name);
 }
 
+// Out of the task bar and the pager, as a tool window was only by being
+// transient for the program. Set once, before the window is first mapped
+// (the show's own hints come later and keep these).
+void SkipTaskBar(QWidget& window, xcb_connection_t* connection, xcb_window_t id) {
+  constexpr char kSet[] = "tsuzuri_skip_task_bar";
+  if (window.property(kSet).toBool()) return;
+  window.setProperty(kSet, true);
+  const std::array<xcb_atom_t, 2> skip{Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                       Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_STATE"),
+                      XCB_ATOM_ATOM, 32, skip.size(), skip.data());
+}
+
 void Apply(QWidget& window, Frame frame) {
   xcb_connection_t* connection = X11();
   // Only a window that already has its native window: asking for one early
@@ -125,6 +144,13 @@ void Apply(QWidget& window, Frame frame) {
     const xcb_atom_t type = Atom(connection, hints.type);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
                         Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+  }
+  // Qt makes a parentless tool window transient for the whole program, and a
+  // window manager then raises it over the program's other windows with any
+  // of them (a click in the watch window hid Form1): the backdrop stays below.
+  if (frame == Frame::kNone) {
+    xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    SkipTaskBar(window, connection, id);
   }
   xcb_flush(connection);
 }
@@ -157,6 +183,21 @@ void SetFrame(QWidget& window, Frame frame) {
 #endif
   Apply(window, frame);
   window.installEventFilter(new FrameKeeper(window, frame));
+}
+
+void SetTransientFor(QWidget& window, QWidget& owner) {
+#ifdef TSUZURI_HAVE_XCB
+  xcb_connection_t* connection = X11();
+  if (!connection) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto owner_id = static_cast<xcb_window_t>(owner.winId());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &owner_id);
+  xcb_flush(connection);
+#else
+  (void)window;
+  (void)owner;
+#endif
 }
 
 bool ReadMotifHints(const QWidget& window, MotifHints& hints) {

@@ -21,6 +21,10 @@ enum class Frame {
 // every later show in case the toolkit has set its own.
 void SetFrame(QWidget& window, Frame frame);
 
+// Tells the window manager that window belongs to owner, as a dialog does
+// (WM_TRANSIENT_FOR): raised with it, minimised with it. Nothing without X11.
+void SetTransientFor(QWidget& window, QWidget& owner);
+
 // The raw hints as set, for tests: flags, functions, decorations; false when
 // the window has none (no X11).
 struct MotifHints {

@@ -30,6 +30,17 @@ PictureCheck CheckPicture(const Text& path) {
   return result;
 }
 
+std::optional<std::vector<uint8_t>> PictureAsPng(const Text& path) {
+  using PngFn = void (*)(const Text*, std::vector<uint8_t>*);
+  std::string why;
+  auto as_png = reinterpret_cast<PngFn>(ModuleSymbol(kPictureModule, "TsuzuriPictureAsPng", &why));
+  if (!as_png) return std::nullopt;
+  std::vector<uint8_t> png;
+  as_png(&path, &png);
+  if (png.empty()) return std::nullopt;
+  return png;
+}
+
 std::string PictureAbout() {
   std::string why;
   using AboutFn = const char* (*)();

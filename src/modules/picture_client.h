@@ -4,8 +4,10 @@
 // picture never loads Qt. The module reads them with the players' own loader
 // (picture/picture_loader.h): a picture fails here exactly as it fails there.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 
@@ -21,6 +23,10 @@ struct PictureCheck {
 
 // As picture::LoadPicture(path), without the image.
 PictureCheck CheckPicture(const Text& path);
+
+// The picture at path as the players' loader decodes it, written as a PNG
+// (lossless); nullopt when it cannot be loaded or written.
+std::optional<std::vector<uint8_t>> PictureAsPng(const Text& path);
 
 // True when CheckPicture can ask the players' loader; else false with the
 // loader's reason in why (every check would then fail for that reason alone).

@@ -4,8 +4,8 @@
 // help line. The desktop's bindings, its F1 help and right-click menu, and
 // the browser page's key data (KeyMapJson, written at build time) are all
 // made from this table. Keys are written in Qt's portable form ("Ctrl+Q",
-// "PgUp", "Return"); "Click", "WheelUp", "WheelDown", "BackButton" (the mouse's back button) and
-// "Ctrl (hold)" name what is not a key press.
+// "PgUp", "Return"); "Click", "WheelUp", "WheelDown" and "Ctrl (hold)" name
+// what is not a key press.
 
 #include <span>
 #include <string>
@@ -17,16 +17,16 @@ namespace tsuzuri::reader {
 enum class Action {
   kNextPage,
   kBacklog,
-  kGoBack,
   kSkip,
   kAuto,
+  kGoBack,
   kZoomIn,
   kZoomOut,
   kZoomReset,
   kFullScreen,
   kQuickSave,
   kQuickLoad,
-  kSaveSlots,
+  kSaveScreen,
   kScreenshot,
   kVolumeDown,
   kVolumeUp,

@@ -10,8 +10,8 @@ const kBrowser = Object.fromEntries([
   'OfflineAudioContext', 'setTimeout', 'clearTimeout', 'setInterval', 'clearInterval',
   'requestAnimationFrame', 'addEventListener', 'removeEventListener', 'innerWidth',
   'innerHeight', 'devicePixelRatio', 'TextDecoder', 'TextEncoder', 'DataView', 'queueMicrotask',
-  'structuredClone', 'atob', 'btoa', 'getComputedStyle', 'matchMedia', 'localStorage',
-  'sessionStorage', 'dispatchEvent',
+  'structuredClone', 'atob', 'btoa', 'getComputedStyle', 'matchMedia', 'isSecureContext',
+  'localStorage', 'sessionStorage', 'dispatchEvent',
 ].map((name) => [name, 'readonly']));
 
 // Each script's one global, and who may use it.
@@ -24,6 +24,7 @@ export default [
   js.configs.recommended,
   {
     files: ['page/*.js'],
+    ignores: ['page/sw.js'],
     languageOptions: {
       ecmaVersion: 2023,
       sourceType: 'script',
@@ -37,5 +38,16 @@ export default [
       'no-var': 'error',
       'prefer-const': 'error',
     },
+  },
+  {
+    // The service worker runs in a scope of its own, with none of the page's globals.
+    files: ['page/sw.js'],
+    languageOptions: {
+      ecmaVersion: 2023,
+      sourceType: 'script',
+      globals: Object.fromEntries(['self', 'caches', 'fetch', 'location', 'URL', 'console']
+        .map((name) => [name, 'readonly'])),
+    },
+    rules: { eqeqeq: 'error', 'no-var': 'error', 'prefer-const': 'error' },
   },
 ];

@@ -11,6 +11,7 @@ interface Window {
     player: Promise<WebAssembly.Module>;
     site: Promise<any>;
     records: Promise<Response | null>;
+    early: Promise<Map<string, Promise<Response>>>;
   };
   tsuzuri: any;
   tsuzuriClock?: () => number;

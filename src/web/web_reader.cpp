@@ -213,7 +213,7 @@ bool WebReader::KeyAction(std::string_view name, bool at_choice) {
     case kQuickLoad:
       LoadSlot(reader::kQuickSlot);
       break;
-    case kSaveSlots:
+    case kSaveScreen:
       ShowSlots();
       break;
     case kSkip:

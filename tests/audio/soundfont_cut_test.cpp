@@ -17,6 +17,7 @@
 #include "audio/fluid_font.h"
 #include "audio/midi_timing.h"
 #include "audio/sf2_cut.h"
+#include "audio/sf2_file_cut.h"
 #include "audio/sf2_layout.h"
 #include "support/media_writers.h"
 #include "support/temp_dir.h"
@@ -139,6 +140,35 @@ TEST_F(SoundFontCut, TheCutSoundsExactlyAsTheWholeFile) {
   ASSERT_TRUE(cut.font->Load(kDefaultSoundFont, ProgramsOf(piece)));
   ASSERT_TRUE(cut.font->Cut());
   EXPECT_TRUE(SameSamples(Render(cut.synth, piece), whole));
+}
+
+// The piece rendered from the file at path by a synth of FluidSynth's own
+// defaults, as the browser page's synthesizer loads a font: whole, at once.
+std::vector<float> RenderPlain(const std::string& path, const Bytes& smf) {
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+  fluid_settings_setstr(settings, "player.timing-source", "sample");
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::vector<float> out;
+  if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) out = Render(synth, smf);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return out;
+}
+
+// The file a site carries, its samples cut too, sounds as the whole font does,
+// and leaves out most of it.
+TEST_F(SoundFontCut, TheCutFileSoundsExactlyAsTheWholeFile) {
+  const Bytes piece = Piece();
+  const std::vector<float> whole = RenderPlain(kDefaultSoundFont, piece);
+  ASSERT_GT(Peak(whole), 0.05f);
+  std::optional<Bytes> cut = CutSoundFontFile(kDefaultSoundFont, ProgramsOf(piece));
+  ASSERT_TRUE(cut);
+  EXPECT_LT(cut->size(), std::filesystem::file_size(kDefaultSoundFont) / 2);
+  tsuzuri::testing::TempDir dir;
+  dir.Write("cut.sf2", std::string(cut->begin(), cut->end()));
+  ASSERT_TRUE(ReadSf2Layout(dir.Path("cut.sf2")));
+  EXPECT_TRUE(SameSamples(RenderPlain(dir.Path("cut.sf2"), piece), whole));
 }
 
 TEST_F(SoundFontCut, HoldsThePresetsOfItsProgramsInEveryBankAndProgramZero) {

@@ -32,6 +32,7 @@
 #include "desktop/choice_window.h"
 #include "desktop/comforts.h"
 #include "desktop/controls.h"
+#include "desktop/layout.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
 #include "desktop/qt_text.h"
@@ -712,7 +713,9 @@ TEST_F(ComfortsTest, ScreenshotWritesTheWindowAndANoteThatLeavesThePageAlone) {
   EXPECT_EQ(shot.size(), Form1().size() * Form1().devicePixelRatioF());
   ReaderNote& note = comforts_->Note();
   EXPECT_TRUE(note.isVisible());
-  EXPECT_EQ(note.text(), U("スクリーンショットを保存しました"));
+  EXPECT_EQ(note.text(), U("スクリーンショットを保存しました\n") + QDir::toNativeSeparators(folder))
+      << "the note says where the file went";
+  EXPECT_TRUE(ToPixels(form1::kMainCG).contains(note.geometry())) << "inside the picture";
   note.hide();
   EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32),
             Form1().grab().toImage().convertToFormat(QImage::Format_RGB32))
@@ -800,8 +803,8 @@ TEST_F(ComfortsTest, MenuAndHelpListEveryComfortWithItsKey) {
   const QString all = entries.join('\n');
   for (const char* word :
        {"バックログ\tPage Up", "オート\tA", "拡大\tCtrl++", "全画面\tF11", "クイックセーブ\tF5",
-        "クイックロード\tF9", "スクリーンショット\tF12", "音量を下げる\t-", "音量を上げる\t+",
-        "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
+        "クイックロード\tF9", "セーブ・ロード\tF2", "スクリーンショット\tF12", "音量を下げる\t-",
+        "音量を上げる\t+", "ミュート\tM", "設定", "終了\tCtrl+Q"}) {
     EXPECT_TRUE(all.contains(U(word))) << word;
   }
   // The menu's entries run the comforts.
@@ -971,6 +974,34 @@ TEST_F(ComfortsTest, TheSaveScreenShowsTheSlotsAndSavesAndLoadsThem) {
   });
   EXPECT_TRUE(closed) << "a load closes the screen";
   EXPECT_EQ(Page(), U("一頁"));
+}
+
+// Over a waiting choice the screen opens from the choice window; a page's
+// save loaded there leaves the choice, and the story waits at that page.
+TEST_F(ComfortsTest, ThePagesSaveLoadedFromTheScreenOverAChoiceLeavesTheChoice) {
+  StartWithComforts(kChoiceStory);
+  ASSERT_EQ(comforts_->Saves().Save(reader::NumberedSlot(1)), U("スロット 1 にセーブしました"));
+  bool loaded_on_screen = false;
+  choice_answers_.push_back([this, &loaded_on_screen] {
+    QTimer::singleShot(0, [this, &loaded_on_screen] {
+      auto* screen = dynamic_cast<SlotScreen*>(QApplication::activeModalWidget());
+      if (!screen) return;
+      Find<QListWidget>(screen, "SlotList")->setCurrentRow(screen->RowOf(reader::NumberedSlot(1)));
+      Find<QPushButton>(screen, "SlotLoad")->click();
+      loaded_on_screen = !screen->isVisible();
+      if (screen->isVisible()) screen->reject();
+    });
+    QTest::keyClick(host_->SelectForm(), Qt::Key_F2);
+  });
+  ClickNextPage();
+  ASSERT_TRUE(WaitFor([&] { return loaded_on_screen && !player_->ChoiceOpen(); }));
+  EXPECT_EQ(Page(), U("一"));
+  EXPECT_EQ(player_->Vars()[1], 0);
+  EXPECT_TRUE(WaitFor([this] { return Form1().NextPage().isVisible(); }));
+  // The story goes on from the page again, to the same choice.
+  choice_answers_.push_back([this] { Decide(*host_, 1); });
+  ClickNextPage();
+  EXPECT_TRUE(WaitFor([this] { return Page() == U("一左へ"); }));
 }
 
 }  // namespace

@@ -107,6 +107,81 @@ class XClient {
     xcb_flush(connection_);
   }
 
+  // As a window's minimise button does (ICCCM WM_CHANGE_STATE, IconicState).
+  void Minimise(uint32_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_CHANGE_STATE");
+    message.data.data32[0] = 3;
+    xcb_send_event(connection_, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+  }
+
+  // As a task bar's button does: asks the window manager to bring the window
+  // back and make it active (_NET_ACTIVE_WINDOW from a pager).
+  void Activate(uint32_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+  }
+
+  // A real left click at a place of the screen; false without XTEST.
+  bool Click(int x, int y) {
+#ifdef TSUZURI_HAVE_XCB_XTEST
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(),
+                        static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return true;
+#else
+    (void)x;
+    (void)y;
+    return false;
+#endif
+  }
+
+  // Mapped and on the screen (a minimised window is unmapped).
+  bool Shown(uint32_t window) { return Viewable(window); }
+
+  // The window's place on the screen and its size.
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Box Geometry(uint32_t window) {
+    Box box;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    if (!geometry) return box;
+    box.width = geometry->width;
+    box.height = geometry->height;
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, Root(), 0, 0), nullptr);
+    if (at) {
+      box.x = at->dst_x;
+      box.y = at->dst_y;
+      std::free(at);
+    }
+    return box;
+  }
+
+  bool WindowManagerRuns() {
+    return Property(Root(), Atom("_NET_SUPPORTING_WM_CHECK")).size() >= 4;
+  }
+
  private:
   // WM_NAME, or the UTF-8 _NET_WM_NAME for a title beyond Latin-1 (WM_NAME is then compound text).
   bool Named(xcb_window_t window, const std::string& name) {
@@ -162,10 +237,6 @@ class XClient {
     for (xcb_window_t child : kids) Walk(child, instance, name, found);
   }
 
-  bool WindowManagerRuns() {
-    return Property(Root(), Atom("_NET_SUPPORTING_WM_CHECK")).size() >= 4;
-  }
-
   xcb_keycode_t KeyCode(uint32_t keysym) {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -195,6 +266,15 @@ class XClient {
   bool FakeKey(uint32_t, bool) { return false; }
   static bool CanFakeKeys() { return false; }
   void AskToClose(uint32_t) {}
+  void Minimise(uint32_t) {}
+  void Activate(uint32_t) {}
+  bool Click(int, int) { return false; }
+  bool Shown(uint32_t) { return false; }
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Box Geometry(uint32_t) { return {}; }
+  bool WindowManagerRuns() { return false; }
 };
 #endif
 

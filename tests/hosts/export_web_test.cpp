@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/web/precompressed.h"
 #include "cli/web/site_folder.h"
+#include "cli/web/site_writer.h"
 #include "core/store/record_file.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
@@ -41,6 +44,34 @@ std::string TinyBmp() {
       "BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
       "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\0",
       58);
+}
+
+// A 24-bit BMP of width x height pixels, all of one colour but its first row.
+std::string PlainBmp(int width, int height) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
+  std::string bmp(size, '\0');
+  auto put32 = [&bmp](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      char* pixel = &bmp[54 + static_cast<size_t>(y * row + x * 3)];
+      pixel[0] = static_cast<char>(y == 0 ? x : 0x40);
+      pixel[1] = static_cast<char>(0x80);
+      pixel[2] = static_cast<char>(0xC0);
+    }
+  }
+  return bmp;
 }
 
 // A TrueType font of two glyphs, made with the subsetter's own library, so
@@ -568,6 +599,17 @@ TEST_F(ExportWebTest, TheSoundFontKeepsItsOwnNameAndGoesWithItsLicence) {
   }
 }
 
+TEST_F(ExportWebTest, ABitmapGoesAsASmallerPngUnderItsOwnName) {
+  const std::string bmp = PlainBmp(64, 48);
+  Put("title.bmp", bmp);
+  testing::ProcessResult result = Export("site");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string sent = InSite("site", "story/title.bmp");
+  EXPECT_EQ(sent.substr(0, 4), "\x89PNG");
+  EXPECT_LT(sent.size(), bmp.size() / 4);
+  EXPECT_FALSE(fs::exists(scratch_.Root() / "site" / "story" / "title.png"));
+}
+
 TEST_F(ExportWebTest, WithoutMusicTheSiteHoldsNoSoundFont) {
   Records({u"\\/title.bmp/しずか\\P\\E"});
   testing::ProcessResult result = Export("site", {"--soundfont-licence", "/nonexistent/COPYING"});
@@ -640,6 +682,60 @@ TEST_F(ExportWebTest, AStoryFolderThatCannotBeReadIsNamedAsLintNamesIt) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind("tsuzuri-cli export-web: " + c.message, 0), 0u) << result.err;
     EXPECT_FALSE(fs::exists(scratch_.Root() / "site"));
+  }
+}
+
+std::string Gunzip(const std::string& gz) {
+  z_stream stream{};
+  inflateInit2(&stream, 15 + 16);
+  std::string out(1 << 20, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+  stream.avail_in = static_cast<uInt>(gz.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  int status = inflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  inflateEnd(&stream);
+  return status == Z_STREAM_END ? out : "not gzip";
+}
+
+TEST(SitePrecompressed, CopiesWhatGainsEachHoldingItsFileAndListsThem) {
+  std::string noise(4096, '\0');
+  uint32_t state = 12345;
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+  const std::string zeros(4096, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool copied;
+  };
+  const Case kCases[] = {
+      {"page.js", std::string(200, ' ') + std::string(4000, 'x'), true},
+      {"small.js", std::string(500, 'x'), false},
+      {"noise.bin", noise, false},
+      // By content, whatever the name: a story's picture keeps its own.
+      {"story/title.bmp", "\x89PNG" + zeros, false},
+      {"story/photo.jpg", "\xFF\xD8\xFF" + zeros, false},
+      {"story/photo.bmp", std::string("RIFF\0\0\0\0WEBP", 12) + zeros, false},
+      {"font/face.woff2", "wOF2" + zeros, false},
+      {"story/bell.wav", std::string("RIFF\0\0\0\0WAVE", 12) + zeros, true},
+  };
+  testing::TempDir dir;
+  webexport::SiteWriter writer(dir.Root());
+  std::string reason;
+  for (const Case& c : kCases) ASSERT_TRUE(writer.Write(c.name, c.bytes, reason)) << reason;
+  ASSERT_TRUE(webexport::WritePrecompressed(writer, reason)) << reason;
+  const std::vector<std::string> names = writer.Names();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const char* ext : {".br", ".gz"}) {
+      const std::string copy = std::string(c.name) + ext;
+      EXPECT_EQ(fs::exists(dir.Root() / copy), c.copied) << copy;
+      EXPECT_EQ(std::find(names.begin(), names.end(), copy) != names.end(), c.copied) << copy;
+    }
+    if (c.copied) {
+      EXPECT_EQ(Gunzip(dir.Read(std::string(c.name) + ".gz")), c.bytes);
+    }
   }
 }
 

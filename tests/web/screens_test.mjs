@@ -184,7 +184,7 @@ test('on a touch-only phone the demo plays to an ending by taps, and plays again
     assert.ok(await page.isVisible('#Ending'), 'the page says the story has ended');
     await page.screenshot({ path: join(process.env.TSUZURI_SHOTS || scratch, 'phone-ending.png') });
     await page.tap('#Ending-again');
-    await page.waitForFunction(() => window.tsuzuri?.status === null && window.tsuzuri.shown);
+    await page.waitForFunction(() => window.tsuzuri?.status === null && window.tsuzuri?.shown);
     assert.equal(await page.isVisible('#Ending'), false);
     assert.deepEqual(errors, []);
   } finally {
@@ -256,7 +256,8 @@ for (const [what, name, source, finish] of kEndings) {
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement?.id), 'Ending-again');
       await page.keyboard.press('Enter');
-      await page.waitForFunction(() => window.tsuzuri?.status === null && window.tsuzuri.shown);
+      // Play again reloads the page: until the new one starts there is no window.tsuzuri.
+      await page.waitForFunction(() => window.tsuzuri?.status === null && window.tsuzuri?.shown);
       assert.equal(await page.textContent('#MSG'), '一');
       assert.deepEqual(errors, []);
     } finally {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/web/export_site.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +13,10 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/sf2_file_cut.h"
 #include "cli/web/font_subset.h"
 #include "cli/web/licence_files.h"
+#include "cli/web/precompressed.h"
 #include "cli/web/site_folder.h"
 #include "cli/web/site_writer.h"
 #include "cli/web/story_files.h"
@@ -119,9 +122,11 @@ bool WriteFont(const ExportOptions& options, const std::set<char32_t>& chars,
 }
 
 // The SoundFont in soundfont/ under its own name (a link's target's, which
-// names the work its licence is for), with that licence beside it.
-bool WriteSoundFont(const ExportOptions& options, const LicencePlaces& places, SiteWriter& writer,
-                    std::string& name, std::vector<std::string>& warnings, std::string& reason) {
+// names the work its licence is for), cut to the programs the story's music
+// selects, with that licence beside it. A font that cannot be cut goes whole.
+bool WriteSoundFont(const ExportOptions& options, const audio::ProgramSet& programs,
+                    const LicencePlaces& places, SiteWriter& writer, std::string& name,
+                    std::vector<std::string>& warnings, std::string& reason) {
   std::error_code ec;
   const fs::path real = fs::canonical(options.soundfont, ec);
   if (ec) {
@@ -129,7 +134,13 @@ bool WriteSoundFont(const ExportOptions& options, const LicencePlaces& places, S
     return false;
   }
   name = "soundfont/" + real.filename().string();
-  if (!writer.Copy(real, name, reason)) return false;
+  std::optional<std::vector<uint8_t>> cut = audio::CutSoundFontFile(real.string(), programs);
+  if (cut) {
+    std::string_view bytes(reinterpret_cast<const char*>(cut->data()), cut->size());
+    if (!writer.Write(name, bytes, reason)) return false;
+  } else if (!writer.Copy(real, name, reason)) {
+    return false;
+  }
   fs::path licence = options.soundfont_licence;
   if (licence.empty()) licence = FindLicence(real, places);
   if (licence.empty()) {
@@ -138,6 +149,25 @@ bool WriteSoundFont(const ExportOptions& options, const LicencePlaces& places, S
     return true;
   }
   return WriteLicence(licence, "soundfont", places, writer, reason);
+}
+
+// The early files in the order the story first names them, so that the first
+// page's come first (a browser fetches a few at a time from one host).
+std::vector<std::string> InStoryOrder(std::vector<std::string> files, const kit::Story& story) {
+  auto first_named = [&story](const std::string& file) {
+    const Text name = FromUtf8(file);
+    for (size_t i = 0; i < story.records.size(); ++i) {
+      if (story.records[i].text.find(name) != Text::npos) return i;
+    }
+    return story.records.size();
+  };
+  std::vector<std::pair<size_t, std::string>> keyed;
+  for (std::string& file : files) keyed.emplace_back(first_named(file), std::move(file));
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  files.clear();
+  for (auto& [at, file] : keyed) files.push_back(std::move(file));
+  return files;
 }
 
 // Removes the build folder unless it became the site.
@@ -215,7 +245,9 @@ struct SiteContents {
   bool sound = false;
   std::vector<std::string> files;
   std::vector<std::string> folders;
+  std::vector<std::string> early;     // story files the page asks for as it starts
   std::vector<std::string> warnings;  // said once the site is in place
+  audio::ProgramSet programs;         // what the SoundFont is cut to
 };
 
 // Everything but the story's own files, written after them.
@@ -224,8 +256,8 @@ bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::St
   const LicencePlaces places = SystemLicencePlaces();
   if (!CopyPage(page, writer, contents.music, reason)) return false;
   std::string soundfont;
-  if (contents.music &&
-      !WriteSoundFont(options, places, writer, soundfont, contents.warnings, reason)) {
+  if (contents.music && !WriteSoundFont(options, contents.programs, places, writer, soundfont,
+                                        contents.warnings, reason)) {
     return false;
   }
   if (!WriteFont(options, ShownCharacters(story, page), places, writer, reason)) return false;
@@ -234,8 +266,11 @@ bool WriteRest(const ExportOptions& options, const fs::path& page, const kit::St
                               {"music", contents.music},
                               {"sound", contents.sound}};
   if (contents.music) site_json["soundfont"] = soundfont;
+  site_json["early"] = contents.early;
+  // What the page's service worker keeps for visits without a network.
+  site_json["offline"] = writer.Names();
   return writer.Write("site.json", site_json.dump(1) + '\n', reason) &&
-         writer.WriteManifest(reason);
+         WritePrecompressed(writer, reason) && writer.WriteManifest(reason);
 }
 
 // The story's real folder and the site's, when the site may go there.
@@ -290,7 +325,9 @@ int BuildSite(const ExportOptions& options, const fs::path& story, const fs::pat
                         media.Any(kit::MediaKind::kSound),
                         {paths.files.begin(), paths.files.end()},
                         {paths.folders.begin(), paths.folders.end()},
-                        {}};
+                        InStoryOrder(paths.early, in.story),
+                        {},
+                        paths.programs};
   std::string warning;
   if (!WriteRest(options, fs::absolute(options.page_dir), in.story, contents, writer, reason) ||
       !SwapIn(build.Path(), site, reason, warning)) {

@@ -124,6 +124,12 @@ bool SiteWriter::Adopt(const std::string& name, std::string& reason) {
   return true;
 }
 
+std::vector<std::string> SiteWriter::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, file] : manifest_) names.push_back(name);
+  return names;
+}
+
 bool SiteWriter::WriteManifest(std::string& reason) {
   std::string text = ManifestText(manifest_);
   fs::path path = folder_ / kManifestName;

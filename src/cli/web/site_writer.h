@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/web/site_manifest.h"
 
@@ -28,6 +29,8 @@ class SiteWriter {
   // Where name goes; its folders made, for a program that writes it itself.
   bool Prepare(const std::string& name, std::filesystem::path& path, std::string& reason);
   size_t Count() const { return manifest_.size(); }
+  // Every name written so far, in order of name.
+  std::vector<std::string> Names() const;
   // The build folder the names are written into.
   const std::filesystem::path& Folder() const { return folder_; }
 

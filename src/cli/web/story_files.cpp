@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "audio/media_device.h"
+#include "audio/story_programs.h"
 #include "cli/web/export_site.h"
 #include "core/store/lookup.h"
 #include "kit/file_io.h"
@@ -22,6 +23,10 @@ namespace tsuzuri::webexport {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Media files up to this size, up to kEarlyBytes in all, are asked for early.
+constexpr size_t kEarlyFileBytes = 32 * 1024;
+constexpr size_t kEarlyBytes = 128 * 1024;
 
 // Works inside the story's folder, where the player's lookup rules apply.
 class InFolder {
@@ -79,12 +84,32 @@ class StoryCopy {
       return false;
     }
     modules::PictureCheck check = modules::CheckPicture(name);
-    if (!check.error) return Put(found, bytes);
+    if (!check.error) return Put(found, Smallest(name, bytes));
     std::optional<std::vector<uint8_t>> stand_in = picture::RefusedStandIn(bytes, *check.error);
     if (stand_in) return Put(found, *stand_in);
     err_ << kExportProgram << ": warning: picture \"" << ToUtf8(name)
          << "\" is left out of the site: " << ToUtf8(*check.error) << '\n';
     return true;
+  }
+
+  // A bitmap, or a PNG without colour data of its own, goes as a PNG of the
+  // same pixels under its own name (the page decodes by content), when that is
+  // smaller. JPEG and GIF are left as they are: re-encoding would lose or alter them.
+  static std::vector<uint8_t> Smallest(const Text& name, const std::vector<uint8_t>& bytes) {
+    std::string format = picture::SignedFormat(bytes);
+    if (format != "bmp" && (format != "png" || HasColourData(bytes))) return bytes;
+    std::optional<std::vector<uint8_t>> png = modules::PictureAsPng(name);
+    return png && png->size() < bytes.size() ? *png : bytes;
+  }
+
+  // A PNG chunk that tells the browser how to show its colours, which a
+  // re-encoding would drop.
+  static bool HasColourData(const std::vector<uint8_t>& bytes) {
+    std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::string_view chunk : {"gAMA", "iCCP", "sRGB", "cHRM", "sBIT"}) {
+      if (all.find(chunk) != std::string_view::npos) return true;
+    }
+    return false;
   }
 
   // The story's own record file; a folder with only a story source has none.
@@ -102,6 +127,12 @@ class StoryCopy {
  private:
   bool Put(const std::string& file, const std::vector<uint8_t>& bytes) {
     if (!paths_.files.insert(file).second) return true;
+    // msg.txt is asked for early anyway.
+    if (file != "msg.txt" && bytes.size() <= kEarlyFileBytes &&
+        early_bytes_ + bytes.size() <= kEarlyBytes) {
+      early_bytes_ += bytes.size();
+      paths_.early.push_back(file);
+    }
     std::string reason;
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (writer_.Write("story/" + file, data, reason)) return true;
@@ -112,6 +143,7 @@ class StoryCopy {
   SiteWriter& writer_;
   std::ostream& err_;
   StoryPaths paths_;
+  size_t early_bytes_ = 0;
 };
 
 }  // namespace
@@ -128,6 +160,7 @@ bool CopyStoryFiles(const fs::path& story, const std::vector<MediaName>& names, 
   bool ok = copy.AddRecords();
   for (const MediaName& media : names) ok = copy.Add(media.kind, media.name) && ok;
   paths = copy.Paths();
+  paths.programs = audio::StoryPrograms(".");
   return ok;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/midi_timing.h"
 #include "cli/web/site_writer.h"
 #include "core/text.h"
 #include "kit/lint_media.h"
@@ -26,6 +27,11 @@ struct StoryPaths {
   // Folders the story names as media: the page makes them, so its player says
   // what every player says of a folder, not that nothing is there.
   std::set<std::string> folders;
+  // Small media files the page asks for as it starts, before the player names
+  // them, so that the first page's picture and music wait for no round trip.
+  std::vector<std::string> early;
+  // The programs its MIDI files select, found as the players find them.
+  audio::ProgramSet programs;
 };
 
 // Writes msg.txt and the file of each name into the site's story/. A file the

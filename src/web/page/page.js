@@ -78,9 +78,10 @@ async function loadActions(params) {
 // it (arrived), fetched at once if it was not asked for yet. The rest come
 // after the first page is shown (fetchRest).
 class StoryFiles {
-  constructor(names, records, folders = []) {
+  constructor(names, records, folders = [], early = new Map()) {
     this.folders = folders;  // named by the story as media: made, so they read as folders
     this.asked = records;  // the response for msg.txt, asked for by index.html
+    this.early = early;  // name -> response, asked for by index.html
     this.files = names.map((name) => ({ name, bytes: null, fetched: null, written: null }));
     this.byNode = new Map();  // file system node -> file still to come
     this.fs = null;
@@ -89,7 +90,7 @@ class StoryFiles {
   fetch(file) {
     if (!file.fetched) {
       const url = `story/${encodePath(file.name)}`;
-      const asked = file.name === kRecords ? this.asked : fetch(url);
+      const asked = file.name === kRecords ? this.asked : (this.early.get(file.name) ?? fetch(url));
       file.fetched = fetchBytes(url, asked).then((bytes) => { file.bytes = bytes; });
     }
     return file.fetched;
@@ -340,6 +341,7 @@ function mainWindowCalls(w, state, story, focusNext) {
         requestAnimationFrame(() => setTimeout(() => {
           story.fetchRest();
           PageAudio.afterFirstPage();
+          keepOffline();
         }, 0));
       }
     },
@@ -482,7 +484,8 @@ async function main() {
     start.site,
     loadActions(params),
   ]);
-  const story = new StoryFiles(site.files, start.records, site.folders);
+  const story = new StoryFiles(site.files, start.records, site.folders,
+                               await start.early.catch(() => undefined));
   await story.records();
   const actions = new ActionQueue(actionLines);
   // True while the player waits for the reader's next input or for a message
@@ -515,6 +518,16 @@ async function main() {
   });
   tsuzuri.audio = PageAudio;
   await TsuzuriCore(module);
+}
+
+// The site kept for visits without a network (sw.js), asked for once the first
+// page is shown so that it never holds that page up. A page opened from a file
+// has no service worker: it plays as before.
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || !isSecureContext) return;
+  tsuzuri.offline = navigator.serviceWorker.register('sw.js')
+    .then(() => navigator.serviceWorker.ready)
+    .then(() => true, (e) => { console.warn('tsuzuri: offline copy:', e); return false; });
 }
 
 // A failure the player could not report itself still ends the page's run.
