@@ -11,6 +11,9 @@ const ReaderPage = (() => {
   const kFreshFlag = 'tsuzuri-fresh';
   const kNoteMs = 3000;
   const kThumbnail = [160, 120];
+  // A file is read no further than this and a byte: the library refuses any
+  // save larger (kMaxSaveBytes), so a huge file is never read whole.
+  const kMaxImportBytes = 8 << 20;
 
   /** @param {string} text */
   function base64Bytes(text) {
@@ -98,7 +101,7 @@ const ReaderPage = (() => {
       file.addEventListener('change', async () => {
         const chosen = file.files && file.files[0];
         if (!chosen) return;
-        pendingImport = new Uint8Array(await chosen.arrayBuffer());
+        pendingImport = new Uint8Array(await chosen.slice(0, kMaxImportBytes + 1).arrayBuffer());
         file.value = '';
         view.hidden = true;
         command('import');
