@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "args/usage_error.h"
 #include "kit/playable.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
@@ -44,7 +45,6 @@
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
-#include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return script::ReportParseError(app, e, kProgram, std::cout, std::cerr);
+    return args::ReportParseError(app, e, kProgram, std::cout, std::cerr);
   }
   args.soundfont = SoundFontPath(args.soundfont);
   const bool scripted = !args.actions.empty() || !args.events.empty();

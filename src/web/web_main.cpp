@@ -42,11 +42,9 @@ StartOptions ParseOptions(int argc, char** argv) {
     if (option == "--start") {
       options.start_record = ParseStart(argv[i + 1]);
     } else if (option == "--set") {
-      try {
-        options.sets.push_back(tsuzuri::script::ParseSetOption(argv[i + 1]));
-      } catch (const std::exception& error) {
-        UsageError(std::string("set: ") + error.what());
-      }
+      const tsuzuri::script::ParsedSet set = tsuzuri::script::ParseSetOption(argv[i + 1]);
+      if (!set.ok()) UsageError("set: " + set.error);
+      options.sets.push_back(set.value);
     } else {
       UsageError("unknown option " + std::string(option));
     }

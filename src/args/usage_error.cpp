@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "script/usage_error.h"
+#include "args/usage_error.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tsuzuri::script {
+namespace tsuzuri::args {
 
 namespace {
 
@@ -118,7 +118,7 @@ int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const st
   std::string who = program;
   if (&failed != &app) who += " " + failed.get_name();
   err << UsageMessage(app, error, program) << "\nTry '" << who << " --help'.\n";
-  return kUsageStatus;
+  return script::kUsageStatus;
 }
 
 CLI::Validator RecordNumberCheck() {
@@ -174,4 +174,4 @@ CLI::Validator ByteSizeCheck() {
       "");
 }
 
-}  // namespace tsuzuri::script
+}  // namespace tsuzuri::args
