@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/seconds.h"
+
 namespace tsuzuri::args {
 
 namespace {
@@ -138,12 +140,8 @@ CLI::Validator RecordNumberCheck() {
 CLI::Validator SecondsCheck() {
   return CLI::Validator(
       [](std::string& text) {
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) {
-          return "seconds, a number from 0 up, not \"" + text + "\"";
-        }
-        return std::string();
+        if (script::ParseSeconds(text)) return std::string();
+        return "seconds, a number from 0 up, not \"" + text + "\"";
       },
       "");
 }

@@ -58,7 +58,7 @@ void WebHost::StartScript() {
   script_stream_.emplace(script_text_);
   dispatcher_.emplace(*script_stream_, static_cast<script::ReaderHands&>(*this),
                       static_cast<platform::Host&>(*this), kProgram);
-  dispatcher_->SetRunawaySeconds(kRunawaySeconds);
+  dispatcher_->SetRunawaySeconds(runaway_seconds_);
   dispatcher_->SetEnd([](int status) { PageEnd(status); });
 }
 

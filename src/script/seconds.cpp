@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "script/seconds.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tsuzuri::script {
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace tsuzuri::script
