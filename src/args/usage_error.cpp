@@ -141,7 +141,7 @@ CLI::Validator SecondsCheck() {
   return CLI::Validator(
       [](std::string& text) {
         if (script::ParseSeconds(text)) return std::string();
-        return "seconds, a number from 0 up, not \"" + text + "\"";
+        return script::NotSecondsMessage(text);
       },
       "");
 }

@@ -13,4 +13,8 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return value;
 }
 
+std::string NotSecondsMessage(const std::string& text) {
+  return "seconds, a number from 0 up, not \"" + text + "\"";
+}
+
 }  // namespace tsuzuri::script

@@ -11,4 +11,7 @@ namespace tsuzuri::script {
 // The seconds text gives, or nothing when it is not a finite number from 0 up.
 std::optional<double> ParseSeconds(const std::string& text);
 
+// What every player says of a text ParseSeconds refuses, after the option's name.
+std::string NotSecondsMessage(const std::string& text);
+
 }  // namespace tsuzuri::script

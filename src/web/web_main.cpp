@@ -56,8 +56,7 @@ WebArgs ParseOptions(int argc, char** argv) {
     } else if (option == "--runaway-after") {
       const std::optional<double> seconds = tsuzuri::script::ParseSeconds(argv[i + 1]);
       if (!seconds) {
-        UsageError("runaway-after must be seconds, a number from 0 up, got \"" +
-                   std::string(argv[i + 1]) + "\"");
+        UsageError("--runaway-after: " + tsuzuri::script::NotSecondsMessage(argv[i + 1]));
       }
       options.runaway_seconds = *seconds;
     } else {
