@@ -32,7 +32,6 @@
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
 #include "desktop/live_preview.h"
-#include "desktop/logging_host.h"
 #include "desktop/main_window.h"
 #include "desktop/page_note.h"
 #include "desktop/music_watch.h"
@@ -45,6 +44,7 @@
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
+#include "script/transcript_host.h"
 #include "version/version.h"
 
 namespace {
@@ -152,8 +152,11 @@ int Play(const desktop::DesktopArgs& args) {
   std::ostream null_out(nullptr);
   script::EventLog log(streams.events ? *streams.events : null_out,
                        args.events == "-" ? "standard output" : args.events);
-  std::optional<desktop::LoggingHost> logged;
-  if (streams.events || streams.actions) logged.emplace(host, log);
+  std::optional<script::TranscriptHost> logged;
+  if (streams.events || streams.actions) {
+    logged.emplace(host, log);
+    logged->ReportWriteErrorsAs(kProgram);
+  }
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
   std::optional<shell::Player> player;
