@@ -125,7 +125,7 @@ int CheckOrUpdate(const RunArgs& args) {
   host.Dispatcher().SetRecordNames([story] { return kit::PlayableNames(story); });
   host.Dispatcher().OnChoose(
       [&coverage](int record, int entry) { coverage.Entry(record, entry); });
-  shell::Player player(host, logged, script::MakeStartOptions(args.player));
+  shell::Player player(host.Outward(), logged, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);
 }
