@@ -28,6 +28,7 @@ void TranscriptHost::Refresh(const Text& caption, const Text& pending) {
 }
 
 void TranscriptHost::ShowMessageBox(const Text& text) {
+  if (before_box_) before_box_();
   log_.Box(text);
   host_.ShowMessageBox(text);
 }

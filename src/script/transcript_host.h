@@ -5,6 +5,7 @@
 // log's words and order, then passes it on to the host that shows it. The
 // hosts themselves log nothing but the watch window's ticks, which only they see.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ class TranscriptHost : public platform::Host {
   // and a message naming program; without it the host sees to that itself.
   void ReportWriteErrorsAs(std::string program) { program_ = std::move(program); }
 
+  // Called before a box is logged: a host whose reader closed the player at
+  // the box before ends there, so the new box is never shown nor logged.
+  void BeforeEachBox(std::function<void()> hook) { before_box_ = std::move(hook); }
+
   void ShowPage(const Text& caption) override { host_.ShowPage(caption); }
   void Refresh(const Text& caption, const Text& pending) override;
   void SetPendingVisible(bool visible) override { host_.SetPendingVisible(visible); }
@@ -79,6 +84,7 @@ class TranscriptHost : public platform::Host {
   TranscriptDevice wave_;
   std::vector<Text> items_;  // SelectF, as the player filled it
   std::string program_;
+  std::function<void()> before_box_;
 };
 
 }  // namespace tsuzuri::script

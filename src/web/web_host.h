@@ -20,6 +20,7 @@
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "script/player_args.h"
+#include "script/transcript_host.h"
 #include "web/web_device.h"
 
 namespace tsuzuri::web {
@@ -42,6 +43,9 @@ class WebHost : public platform::Host, private script::ReaderHands {
 
   // Start-up, then the reader's actions until the program ends. Never returns.
   [[noreturn]] void Run(shell::Player& player);
+
+  // The platform to give the player: this one behind the transcript.
+  platform::Host& Outward() { return transcript_; }
 
   void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
@@ -112,6 +116,7 @@ class WebHost : public platform::Host, private script::ReaderHands {
   shell::Player* player_ = nullptr;
   WebDevice midi_;
   WebDevice wave_;
+  script::TranscriptHost transcript_;  // over this host, once its devices are there
   bool scripted_ = false;
   double runaway_seconds_ = script::kDefaultRunawaySeconds;
   // The reader closed the main window from a message box: the box was answered,

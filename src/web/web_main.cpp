@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   tsuzuri::web::WebHost host(log);
   host.SetRunawaySeconds(options.runaway_seconds);
   tsuzuri::store::HeldRecords records;
-  tsuzuri::shell::Player player(host, records, options.start);
+  tsuzuri::shell::Player player(host.Outward(), records, options.start);
   log.Follow(player);
   host.Run(player);
 }
