@@ -3,6 +3,7 @@
 // Real music and sound devices for the desktop and terminal players.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@ inline constexpr char kSoundFontVariable[] = "TSUZURI_SOUNDFONT";
 inline constexpr int kOutputRate = 44100;
 inline constexpr int kOutputChannels = 2;  // signed 16-bit samples
 
+// True once the player quits (any thread asks it); empty: never.
+using GiveUp = std::function<bool()>;
+
 struct Options {
   bool enabled = true;    // --no-audio: silent devices
   std::string soundfont;  // --soundfont; empty: $TSUZURI_SOUNDFONT, then kSoundFontPlaces
   // Set by another thread when the player quits: an opening under way skips
   // what may take long (the look through the story's MIDI files).
-  const std::atomic<bool>* give_up = nullptr;
+  GiveUp give_up = nullptr;
 };
 
 // The SoundFont to load: options.soundfont, else $TSUZURI_SOUNDFONT when set

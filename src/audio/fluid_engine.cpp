@@ -50,7 +50,7 @@ fluid_settings_t* NewSynthSettings(int rate) {
 
 std::unique_ptr<FluidEngine> FluidEngine::Create(const std::string& soundfont, MixerOutput output,
                                                  std::string* why,
-                                                 const std::atomic<bool>* give_up) {
+                                                 const std::function<bool()>& give_up) {
   if (auto problem = SoundFontProblem(soundfont)) {
     *why = "SoundFont \"" + soundfont + "\": " + *problem;
     return nullptr;

@@ -13,6 +13,7 @@
 #include <fluidsynth.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,7 +43,7 @@ class FluidEngine {
   // be loaded.
   static std::unique_ptr<FluidEngine> Create(const std::string& soundfont, MixerOutput output,
                                              std::string* why,
-                                             const std::atomic<bool>* give_up = nullptr);
+                                             const std::function<bool()>& give_up = {});
   ~FluidEngine();
   FluidEngine(const FluidEngine&) = delete;
   FluidEngine& operator=(const FluidEngine&) = delete;

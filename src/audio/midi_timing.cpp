@@ -182,55 +182,70 @@ std::span<const uint8_t> SmfPart(std::span<const uint8_t> bytes) {
   return {};
 }
 
-std::optional<MidiTiming> ReadMidiTiming(std::span<const uint8_t> smf, std::string* why) {
+namespace {
+
+// The header's track count and time division; false, with why, when they
+// cannot time anything.
+bool ReadHeader(std::span<const uint8_t> smf, int* tracks, int16_t* division, std::string* why) {
   if (!HasTag(smf, 0, "MThd") || smf.size() < 14 || Be32(smf.data() + 4) < 6) {
     *why = "not a Standard MIDI File";
-    return std::nullopt;
+    return false;
   }
-  int tracks = Be16(smf.data() + 10);
-  int16_t division = static_cast<int16_t>(Be16(smf.data() + 12));
-  if (tracks == 0 || division == 0) {
-    *why = tracks == 0 ? "MIDI file without tracks" : "MIDI file without a time division";
-    return std::nullopt;
+  *tracks = Be16(smf.data() + 10);
+  *division = static_cast<int16_t>(Be16(smf.data() + 12));
+  if (*tracks == 0 || *division == 0) {
+    *why = *tracks == 0 ? "MIDI file without tracks" : "MIDI file without a time division";
+    return false;
   }
-  MidiTiming timing;
+  return true;
+}
+
+// A positive division counts ticks per quarter note; a negative one SMPTE
+// frames per second (high byte) and ticks per frame.
+bool ReadDivision(int16_t division, int* ticks_per_quarter, double* ms_per_tick, std::string* why) {
   if (division > 0) {
-    timing.ticks_per_quarter_ = division;
-  } else {
-    int frames = -(division >> 8);
-    int per_frame = division & 0xFF;
-    if (frames <= 0 || per_frame == 0) {
-      *why = "MIDI file with a bad SMPTE division";
-      return std::nullopt;
-    }
-    timing.ms_per_tick_ = 1000.0 / (frames * per_frame);
+    *ticks_per_quarter = division;
+    return true;
   }
-  std::vector<TempoPoint> tempo{{0, 500000, 0}};
-  size_t at = 8 + Be32(smf.data() + 4);
+  int frames = -(division >> 8);
+  int per_frame = division & 0xFF;
+  if (frames <= 0 || per_frame == 0) {
+    *why = "MIDI file with a bad SMPTE division";
+    return false;
+  }
+  *ms_per_tick = 1000.0 / (frames * per_frame);
+  return true;
+}
+
+// Reads up to tracks track chunks from at, passing over other chunks, into
+// all; the number read, or -1 with why on a damaged track.
+int ReadTracks(std::span<const uint8_t> smf, size_t at, int tracks, TrackResult* all,
+               std::string* why) {
   int found = 0;
   while (found < tracks && smf.size() >= at + 8) {
     uint64_t size = Be32(smf.data() + at + 4);
     if (size > smf.size() - at - 8) {
       // Its events may still end before the file does: a synthesizer that
       // plays them must find every program they select.
-      if (HasTag(smf, at, "MTrk")) timing.programs_.set();
+      if (HasTag(smf, at, "MTrk")) all->programs.set();
       break;
     }
     if (HasTag(smf, at, "MTrk")) {
       TrackResult track;
-      if (!ReadTrack(smf.subspan(at + 8, size), &track, why)) return std::nullopt;
-      timing.end_tick_ = std::max(timing.end_tick_, track.end_tick);
-      tempo.insert(tempo.end(), track.tempo.begin(), track.tempo.end());
-      timing.programs_ |= track.programs;
+      if (!ReadTrack(smf.subspan(at + 8, size), &track, why)) return -1;
+      all->end_tick = std::max(all->end_tick, track.end_tick);
+      all->tempo.insert(all->tempo.end(), track.tempo.begin(), track.tempo.end());
+      all->programs |= track.programs;
       ++found;
     }
     at += 8 + size;
   }
-  // A header that promises more tracks than follow is common; none at all is not.
-  if (found == 0) {
-    *why = "MIDI file cut short";
-    return std::nullopt;
-  }
+  return found;
+}
+
+// Orders the tempo points by tick and, for ticks per quarter note, gives
+// each the time it starts at.
+void TimeTempo(std::vector<TempoPoint>& tempo, int16_t division) {
   std::stable_sort(tempo.begin(), tempo.end(),
                    [](const TempoPoint& a, const TempoPoint& b) { return a.tick < b.tick; });
   for (size_t i = 1; division > 0 && i < tempo.size(); ++i) {
@@ -238,7 +253,31 @@ std::optional<MidiTiming> ReadMidiTiming(std::span<const uint8_t> smf, std::stri
     tempo[i].ms = prev.ms + static_cast<double>(tempo[i].tick - prev.tick) *
                                 static_cast<double>(prev.us_per_quarter) / 1000.0 / division;
   }
-  timing.tempo_ = std::move(tempo);
+}
+
+}  // namespace
+
+std::optional<MidiTiming> ReadMidiTiming(std::span<const uint8_t> smf, std::string* why) {
+  int tracks = 0;
+  int16_t division = 0;
+  if (!ReadHeader(smf, &tracks, &division, why)) return std::nullopt;
+  MidiTiming timing;
+  if (!ReadDivision(division, &timing.ticks_per_quarter_, &timing.ms_per_tick_, why)) {
+    return std::nullopt;
+  }
+  TrackResult all;
+  all.tempo = {TempoPoint{0, 500000, 0}};
+  int found = ReadTracks(smf, 8 + Be32(smf.data() + 4), tracks, &all, why);
+  if (found < 0) return std::nullopt;
+  // A header that promises more tracks than follow is common; none at all is not.
+  if (found == 0) {
+    *why = "MIDI file cut short";
+    return std::nullopt;
+  }
+  TimeTempo(all.tempo, division);
+  timing.end_tick_ = all.end_tick;
+  timing.tempo_ = std::move(all.tempo);
+  timing.programs_ = all.programs;
   return timing;
 }
 

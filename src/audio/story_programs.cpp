@@ -34,14 +34,14 @@ ProgramSet FilePrograms(const std::string& path) {
 
 }  // namespace
 
-ProgramSet StoryPrograms(const std::string& folder, const std::atomic<bool>* give_up) {
+ProgramSet StoryPrograms(const std::string& folder, const std::function<bool()>& give_up) {
   namespace fs = std::filesystem;
   ProgramSet programs;
   std::error_code error;
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   int entries = 0;
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (++entries > kMaxEntries || (give_up && give_up->load())) break;
+    if (++entries > kMaxEntries || (give_up && give_up())) break;
     if (it.depth() >= kMaxDepth) it.disable_recursion_pending();
     std::error_code kind_error;
     if (IsMidiName(it->path()) && it->is_regular_file(kind_error)) {

@@ -3,7 +3,7 @@
 // The programs a story's music selects, read from its MIDI files before any
 // is played, so that the SoundFont can be cut down to them.
 
-#include <atomic>
+#include <functional>
 #include <string>
 
 #include "audio/midi_timing.h"
@@ -15,6 +15,6 @@ namespace tsuzuri::audio {
 // Files that cannot be played count for nothing; a folder too large to look
 // through is looked at in part (a piece that selects more loads more then),
 // and so is one whose look is given up (*give_up set: the player is quitting).
-ProgramSet StoryPrograms(const std::string& folder, const std::atomic<bool>* give_up = nullptr);
+ProgramSet StoryPrograms(const std::string& folder, const std::function<bool()>& give_up = {});
 
 }  // namespace tsuzuri::audio

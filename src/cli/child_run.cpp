@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 extern char** environ;
 
@@ -59,12 +60,9 @@ void Drain(int out_fd, int err_fd, ChildResult& result) {
   }
 }
 
-}  // namespace
-
-ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
+// Spawns path with argv_text (argv[0] first) and reads what it writes.
+ChildResult Spawn(const char* path, std::vector<std::string> argv_text, bool share_input) {
   ChildResult result;
-  std::vector<std::string> argv_text{"tsuzuri-cli"};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -82,7 +80,7 @@ ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
   posix_spawn_file_actions_adddup2(&actions, out.write, 1);
   posix_spawn_file_actions_adddup2(&actions, err.write, 2);
   pid_t pid = -1;
-  int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, path, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out.write);
   close(err.write);
@@ -101,6 +99,20 @@ ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
   }
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return result;
+}
+
+}  // namespace
+
+ChildResult RunSelf(const std::vector<std::string>& args, bool share_input) {
+  std::vector<std::string> argv_text{"tsuzuri-cli"};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  return Spawn("/proc/self/exe", std::move(argv_text), share_input);
+}
+
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text{program};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  return Spawn(program.c_str(), std::move(argv_text), false);
 }
 
 }  // namespace tsuzuri::cli

@@ -19,4 +19,8 @@ struct ChildResult {
 // this process's own when share_input, else empty.
 ChildResult RunSelf(const std::vector<std::string>& args, bool share_input = false);
 
+// Runs program (a path, never through a shell) with args (without argv[0]) and
+// empty standard input.
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+
 }  // namespace tsuzuri::cli

@@ -14,6 +14,7 @@
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
 #include "core/error.h"
+#include "args/player_options.h"
 #include "script/set_option.h"
 
 namespace tsuzuri::cli {
@@ -33,7 +34,7 @@ std::string Dump(const nlohmann::ordered_json& json) {
 int RunEval(const EvalArgs& args, std::ostream& out) {
   calc::Vars vars;
   for (const std::string& set : args.sets) {
-    const auto [name, value] = script::ParseSetOption(set);
+    const auto [name, value] = script::ParseSetOption(set).value;
     vars[calc::VarIndex(name)] = value;
   }
   const calc::Vars before = vars;
@@ -62,7 +63,7 @@ void AddEvalCommand(CLI::App& app, int& status) {
   cmd->add_option("--set", args->sets, "Set a variable before evaluating (repeatable)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false)
-      ->check(script::SetOptionValidator());
+      ->check(args::SetOptionValidator());
   cmd->add_option("statement", args->statement,
                   "The statement, after -- (the closing space is appended)")
       ->type_name("")

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "args/player_options.h"
 #include "cli/commands.h"
 #include "cli/terminal/terminal_host.h"
 #include "core/shell/player.h"
@@ -78,7 +79,7 @@ int TerminalWidth() {
 void AddPlayCommand(CLI::App& app, int& status) {
   auto args = std::make_shared<PlayArgs>();
   auto* cmd = app.add_subcommand("play", "Play a story on the terminal, with sound");
-  script::AddPlayerOptions(*cmd, args->player);
+  args::AddPlayerOptions(*cmd, args->player);
   cmd->add_flag("--no-audio", args->no_audio, "Play no music or sound");
   cmd->add_option("--soundfont", args->soundfont, "SoundFont for MIDI music")
       ->check(CLI::ExistingFile)

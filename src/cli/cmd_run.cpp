@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "args/player_options.h"
 #include "cli/commands.h"
 #include "cli/coverage_log.h"
 #include "cli/headless/headless_host.h"
@@ -124,7 +125,7 @@ int CheckOrUpdate(const RunArgs& args) {
   host.Dispatcher().SetRecordNames([story] { return kit::PlayableNames(story); });
   host.Dispatcher().OnChoose(
       [&coverage](int record, int entry) { coverage.Entry(record, entry); });
-  shell::Player player(host, logged, script::MakeStartOptions(args.player));
+  shell::Player player(host.Outward(), logged, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);
 }
@@ -136,8 +137,8 @@ void AddRunCommand(CLI::App& app, int& status) {
   auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
   cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)")
       ->type_name("FILE");
-  script::AddRunawayOption(*cmd, args->runaway_seconds);
-  script::AddMaxOutputOption(*cmd, args->max_output);
+  args::AddRunawayOption(*cmd, args->runaway_seconds);
+  args::AddMaxOutputOption(*cmd, args->max_output);
   auto* expect = cmd->add_option("--expect", args->expect,
                                  "Compare the events with this transcript: a unified diff and "
                                  "status 1 when they differ")
@@ -150,7 +151,7 @@ void AddRunCommand(CLI::App& app, int& status) {
   cmd->add_option("--coverage", args->coverage,
                   "Append the records read and the entries chosen to this file, one a line")
       ->type_name("FILE");
-  script::AddPlayerOptions(*cmd, args->player);
+  args::AddPlayerOptions(*cmd, args->player);
   cmd->footer(kFooter);
   cmd->callback([args, &status] {
     if (!args->expect.empty() || !args->update.empty()) {

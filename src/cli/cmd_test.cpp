@@ -2,7 +2,8 @@
 // tsuzuri-cli test: the story's own tests, the one command an author puts in
 // CI. Each folder under DIR/tests with an actions file is a test: its run is
 // held against expected.jsonl beside it, or, with none, must end with status 0
-// (every expect line holding, the story ending without an error).
+// (every expect line holding, the story ending without an error). With --web
+// each test is played in the browser page instead, through a local Chromium.
 
 #include <CLI/CLI.hpp>
 #include <stdlib.h>
@@ -14,12 +15,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/child_run.h"
 #include "cli/commands.h"
+#include "cli/page_driver.h"
+#include "cli/page_tools.h"
 #include "cli/test_coverage.h"
 #include "cli/test_report.h"
 #include "kit/file_io.h"
@@ -41,6 +45,14 @@ struct TestArgs {
   bool coverage = false;
   std::string coverage_json;  // a file for the coverage as JSON; empty: none
   std::string coverage_log;   // where the runs note what they reach, while they run
+  bool web = false;
+};
+
+// What a test in the page is played with: the tools, the driver and the site.
+struct PagePlay {
+  PageTools tools;
+  std::string driver;
+  std::string site;
 };
 
 struct StoryTest {
@@ -60,17 +72,24 @@ std::vector<StoryTest> FindTests(const fs::path& tests) {
   return found;
 }
 
-// `run` with the test's own options (its args file, one a line), its actions
-// and the story folder.
-std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story,
-                                 const std::string& coverage_log) {
-  std::vector<std::string> args{"run"};
-  if (!coverage_log.empty()) args.insert(args.end(), {"--coverage", coverage_log});
+// The test's own options: its args file, one a line.
+std::vector<std::string> OwnArgs(const StoryTest& test) {
+  std::vector<std::string> args;
   std::ifstream extra(test.folder / "args");
   for (std::string line; std::getline(extra, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) args.push_back(line);
   }
+  return args;
+}
+
+// `run` with the test's own options, its actions and the story folder.
+std::vector<std::string> RunArgs(const StoryTest& test, const fs::path& story,
+                                 const std::string& coverage_log) {
+  std::vector<std::string> args{"run"};
+  if (!coverage_log.empty()) args.insert(args.end(), {"--coverage", coverage_log});
+  const std::vector<std::string> own = OwnArgs(test);
+  args.insert(args.end(), own.begin(), own.end());
   args.insert(args.end(), {"--actions", (test.folder / "actions").string(), story.string()});
   return args;
 }
@@ -87,6 +106,27 @@ std::string Indented(const std::string& text) {
   return out;
 }
 
+// The verdict of a run that keeps no transcript: it must end with status 0.
+std::string ZeroStatus(const ChildResult& run, const fs::path& story) {
+  if (run.status == 0) return "";
+  return "exit status " + std::to_string(run.status) + "\n" + CapLines(run.err) +
+         WhereItEnded(run.out, story);
+}
+
+// One test played in the page, judged as RunOne judges a headless run.
+std::string RunInPage(const StoryTest& test, const fs::path& story, const PagePlay& play) {
+  std::vector<std::string> args{play.driver, play.tools.playwright, play.tools.chromium,
+                                play.site, (test.folder / "actions").string()};
+  const std::vector<std::string> own = OwnArgs(test);
+  args.insert(args.end(), own.begin(), own.end());
+  ChildResult run = RunProgram(play.tools.node, args);
+  fs::path expected = test.folder / "expected.jsonl";
+  std::error_code error;
+  if (!fs::exists(expected, error)) return ZeroStatus(run, story);
+  TranscriptCheck check = CheckRun(run, expected.string(), story.string());
+  return check.passed ? "" : check.report;
+}
+
 // One test's verdict: "" when it passed, else the report. With update, a
 // test that keeps a transcript gets it written anew; one that keeps none is
 // run as always unless add_transcripts.
@@ -100,10 +140,7 @@ std::string RunOne(const StoryTest& test, const fs::path& story, const TestArgs&
     TranscriptCheck check = CheckTranscript(args, expected.string());
     return check.passed ? "" : check.report;
   }
-  ChildResult run = RunSelf(args);
-  if (run.status == 0) return "";
-  return "exit status " + std::to_string(run.status) + "\n" + CapLines(run.err) +
-         WhereItEnded(run.out, story);
+  return ZeroStatus(RunSelf(args), story);
 }
 
 // Tests of an older msg.txt than its source would pass or fail for the wrong story.
@@ -116,7 +153,7 @@ void WarnIfStale(const TestArgs& args) {
             << stale << ") [stale-source]\n";
 }
 
-int RunTests(const TestArgs& args) {
+int RunTests(const TestArgs& args, const PagePlay* page = nullptr) {
   fs::path story = fs::absolute(args.dir);
   std::vector<StoryTest> tests = FindTests(story / "tests");
   if (tests.empty()) {
@@ -129,7 +166,7 @@ int RunTests(const TestArgs& args) {
   for (const StoryTest& test : tests) {
     bool writes = args.update && (args.add_transcripts ||
                                   fs::exists(test.folder / "expected.jsonl"));
-    std::string report = RunOne(test, story, args);
+    std::string report = page ? RunInPage(test, story, *page) : RunOne(test, story, args);
     if (report.empty()) {
       ++passed;
       std::cout << (writes ? "updated " : "PASS ") << test.name << '\n';
@@ -142,14 +179,57 @@ int RunTests(const TestArgs& args) {
   return failed == 0 ? 0 : 1;
 }
 
+std::optional<std::string> ScratchFolder(const std::string& pattern) {
+  std::string folder = (fs::temp_directory_path() / pattern).string();
+  if (!::mkdtemp(folder.data())) {
+    std::cerr << kProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
+    return std::nullopt;
+  }
+  return folder;
+}
+
+bool WriteDriver(const std::string& path) {
+  std::ofstream out(path);
+  out << kPageDriver;
+  return static_cast<bool>(out.flush());
+}
+
+// The story exported once to a scratch site (as it stands, lint or not: the
+// tests judge it), then every test played there.
+int RunTestsInPage(const TestArgs& args) {
+  PagePlay play;
+  std::string why;
+  std::optional<PageTools> tools = FindPageTools(ProgramPlaces(), why);
+  if (!tools) {
+    std::cerr << kProgram << ": " << why << '\n';
+    return 1;
+  }
+  play.tools = *tools;
+  std::optional<std::string> folder = ScratchFolder("tsuzuri-page-test-XXXXXX");
+  if (!folder) return 1;
+  play.driver = (fs::path(*folder) / "play.mjs").string();
+  play.site = (fs::path(*folder) / "site").string();
+  int status = 1;
+  ChildResult exported;
+  if (!WriteDriver(play.driver)) {
+    std::cerr << kProgram << ": cannot write " << play.driver << '\n';
+  } else if (exported = RunSelf({"export-web", "--force", args.dir, "-o", play.site});
+             exported.status != 0) {
+    std::cerr << kProgram << ": cannot export the story for the page:\n" << exported.err;
+  } else {
+    status = RunTests(args, &play);
+  }
+  std::error_code ignored;
+  fs::remove_all(*folder, ignored);
+  return status;
+}
+
 // The tests run with their reach logged to a scratch file, then the story's
 // records and entries that none reached.
 int RunTestsWithCoverage(TestArgs args) {
-  std::string folder = (fs::temp_directory_path() / "tsuzuri-coverage-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) {
-    std::cerr << kProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
-    return 1;
-  }
+  std::optional<std::string> scratch = ScratchFolder("tsuzuri-coverage-XXXXXX");
+  if (!scratch) return 1;
+  const std::string folder = *scratch;
   args.coverage_log = (fs::path(folder) / "reached").string();
   int status = RunTests(args);
   CoverageReport report;
@@ -182,14 +262,26 @@ void AddTestCommand(CLI::App& app, int& status) {
   cmd->add_flag("--add-transcripts", args->add_transcripts,
                 "With --update, also write one for the tests that keep none")
       ->needs(update);
-  cmd->add_flag("--coverage", args->coverage,
-                "After the results, list the records and choice entries that no test reaches");
-  cmd->add_option("--coverage-json", args->coverage_json,
-                  "Write the same as one JSON document to this file (- for standard output)")
-      ->type_name("FILE");
+  auto* coverage = cmd->add_flag(
+      "--coverage", args->coverage,
+      "After the results, list the records and choice entries that no test reaches");
+  auto* coverage_json =
+      cmd->add_option("--coverage-json", args->coverage_json,
+                      "Write the same as one JSON document to this file (- for standard output)")
+          ->type_name("FILE");
+  cmd->add_flag("--web", args->web,
+                "Play each test in the browser page through a local Chromium ($CHROMIUM, else "
+                "chromium on the PATH)")
+      ->excludes(update)
+      ->excludes(coverage)
+      ->excludes(coverage_json);
   cmd->callback([args, &status] {
     bool coverage = args->coverage || !args->coverage_json.empty();
-    status = coverage ? RunTestsWithCoverage(*args) : RunTests(*args);
+    if (args->web) {
+      status = RunTestsInPage(*args);
+    } else {
+      status = coverage ? RunTestsWithCoverage(*args) : RunTests(*args);
+    }
   });
 }
 

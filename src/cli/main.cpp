@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include "args/usage_error.h"
 #include "cli/boundary.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
 #include "modules/audio_client.h"
 #include "modules/picture_client.h"
-#include "script/usage_error.h"
 #include "version/version.h"
 
 namespace {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-      return tsuzuri::script::ReportParseError(app, e, "tsuzuri-cli", std::cout, std::cerr);
+      return tsuzuri::args::ReportParseError(app, e, "tsuzuri-cli", std::cout, std::cerr);
     }
     return status;
   });

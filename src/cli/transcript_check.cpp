@@ -61,11 +61,21 @@ TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
     check.report = "cannot read " + expected_file + "\n";
     return check;
   }
-  ChildResult run = RunSelf(run_args, ShareInput(run_args));
+  return CheckRun(RunSelf(run_args, ShareInput(run_args)), expected_file, run_args.back());
+}
+
+TranscriptCheck CheckRun(const ChildResult& run, const std::string& expected_file,
+                         const std::string& story_dir) {
+  TranscriptCheck check;
+  std::string expected;
+  if (!ReadText(expected_file, expected)) {
+    check.report = "cannot read " + expected_file + "\n";
+    return check;
+  }
   std::string diff = UnifiedDiff(expected, run.out, expected_file, "actual");
   if (!diff.empty()) {
     check.report = FirstDifference(expected, run.out) + CapLines(diff) + CapLines(run.err) +
-                   WhereItEnded(run.out, run_args.back());
+                   WhereItEnded(run.out, story_dir);
     return check;
   }
   int code = ExitCode(expected);

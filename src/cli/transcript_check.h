@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/child_run.h"
+
 namespace tsuzuri::cli {
 
 struct TranscriptCheck {
@@ -17,6 +19,10 @@ struct TranscriptCheck {
 // with the transcript in expected_file (whose exit line gives the status).
 TranscriptCheck CheckTranscript(const std::vector<std::string>& run_args,
                                 const std::string& expected_file);
+
+// The same check of a run made elsewhere (in the page) of the story in story_dir.
+TranscriptCheck CheckRun(const ChildResult& run, const std::string& expected_file,
+                         const std::string& story_dir);
 
 // Runs it and writes its events to file (atomically). "" when done, else why not.
 std::string UpdateTranscript(const std::vector<std::string>& run_args, const std::string& file);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/desktop_args.h"
 
+#include "args/player_options.h"
+
 namespace tsuzuri::desktop {
 
 void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
-  script::AddPlayerOptions(app, args.player);
+  args::AddPlayerOptions(app, args.player);
   app.add_flag("--no-audio", args.no_audio, "Play no music and no sound");
   app.add_option("--scale", args.scale, "Draw every window N times the design size (1 to 4)")
       ->check(CLI::Range(1.0, 4.0))
@@ -19,8 +21,8 @@ void AddDesktopOptions(CLI::App& app, DesktopArgs& args) {
   app.add_option("--actions", args.actions,
                  "Play the reader's part from FILE (- for stdin), closing message boxes at once")
       ->type_name("FILE");
-  script::AddRunawayOption(app, args.runaway_seconds);
-  script::AddMaxOutputOption(app, args.max_output);
+  args::AddRunawayOption(app, args.runaway_seconds);
+  args::AddMaxOutputOption(app, args.max_output);
   app.add_flag("--no-continue", args.no_continue,
                "Start at the story's beginning without offering to go on from its autosave");
   app.add_flag("--live", args.live,

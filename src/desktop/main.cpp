@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "args/usage_error.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
@@ -32,7 +33,6 @@
 #include "desktop/fonts.h"
 #include "desktop/layout.h"
 #include "desktop/live_preview.h"
-#include "desktop/logging_host.h"
 #include "desktop/main_window.h"
 #include "desktop/music_watch.h"
 #include "desktop/page_note.h"
@@ -49,7 +49,7 @@
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
-#include "script/usage_error.h"
+#include "script/transcript_host.h"
 #include "version/version.h"
 
 namespace {
@@ -176,8 +176,11 @@ int Play(const desktop::DesktopArgs& args) {
   std::ostream null_out(nullptr);
   script::EventLog log(streams.events ? *streams.events : null_out,
                        args.events == "-" ? "standard output" : args.events);
-  std::optional<desktop::LoggingHost> logged;
-  if (streams.events || streams.actions) logged.emplace(host, log);
+  std::optional<script::TranscriptHost> logged;
+  if (streams.events || streams.actions) {
+    logged.emplace(host, log);
+    logged->ReportWriteErrorsAs(kProgram);
+  }
   platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
 
   std::optional<shell::Player> player;
@@ -291,7 +294,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return script::ReportParseError(app, e, kProgram, std::cout, std::cerr);
+    return args::ReportParseError(app, e, kProgram, std::cout, std::cerr);
   }
   args.soundfont = SoundFontPath(args.soundfont);
   const bool scripted = !args.actions.empty() || !args.events.empty();

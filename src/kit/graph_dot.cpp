@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -230,17 +231,54 @@ EngineOutcome RenderWith(const std::string& program, double seconds, const std::
 
 namespace {
 
-int WriteOrSay(const std::string& path, const std::string& contents, std::ostream& out,
-               std::ostream& err) {
-  std::string reason;
-  if (WriteOutput(path, contents, out, reason)) return 0;
+// Says why path could not be written, unless out's owner reports it.
+int SayUnwritten(const std::string& path, const std::string& reason, std::ostream& out,
+                 std::ostream& err) {
   if (path == kStandardOutput && out.fail()) return 1;  // out's owner reports it
   err << "tsuzuri-cli graph: cannot write " << OutputName(path) << ": " << reason << '\n';
   return 1;
 }
 
+int WriteOrSay(const std::string& path, const std::string& contents, std::ostream& out,
+               std::ostream& err) {
+  std::string reason;
+  if (WriteOutput(path, contents, out, reason)) return 0;
+  return SayUnwritten(path, reason, out, err);
+}
+
 std::string ShapeText(const GraphShape& shape) {
   return std::to_string(shape.nodes) + " records with " + std::to_string(shape.edges) + " edges";
+}
+
+std::string DotText(const StoryInput& in, const LintResult& shape) {
+  std::ostringstream dot;
+  WriteDot(in.story, shape, dot, SourceLines(in));
+  return dot.str();
+}
+
+// Tries Graphviz's engines in order, up to the kit's own; the exit status
+// once one has laid the SVG out or its writing failed, else nothing, with
+// why saying what the last one found.
+std::optional<int> TryEngines(const StoryInput& in, const LintResult& shape,
+                              const GraphOutputs& outputs, const std::vector<LayoutEngine>& order,
+                              std::string& why, std::ostream& out, std::ostream& err) {
+  if (order.front() == LayoutEngine::kKit) return std::nullopt;
+  std::string dot_text = DotText(in, shape);
+  for (LayoutEngine engine : order) {
+    if (engine == LayoutEngine::kKit) break;
+    std::string reason;
+    EngineOutcome outcome =
+        RenderWith(EngineName(engine), outputs.layout_seconds, dot_text, outputs.svg, out, reason);
+    if (outcome == EngineOutcome::kDone) {
+      if (!why.empty())
+        err << "tsuzuri-cli graph: " << why << "; the SVG is laid out by " << EngineName(engine)
+            << '\n';
+      return 0;
+    }
+    if (outcome == EngineOutcome::kUnwritten) return SayUnwritten(outputs.svg, reason, out, err);
+    why = reason;
+  }
+  return std::nullopt;
 }
 
 // Tries the engines the graph's shape calls for, each bounded in time, and
@@ -254,31 +292,7 @@ int WriteSvgFile(const StoryInput& in, const LintResult& shape, const GraphOutpu
   if (order.front() != LayoutEngine::kDot) {
     why = ShapeText(measured) + " are more than dot lays out in good time";
   }
-  std::string dot_text;
-  for (LayoutEngine engine : order) {
-    if (engine == LayoutEngine::kKit) break;
-    if (dot_text.empty()) {
-      std::ostringstream dot;
-      WriteDot(in.story, shape, dot, SourceLines(in));
-      dot_text = dot.str();
-    }
-    std::string reason;
-    EngineOutcome outcome =
-        RenderWith(EngineName(engine), outputs.layout_seconds, dot_text, outputs.svg, out, reason);
-    if (outcome == EngineOutcome::kDone) {
-      if (!why.empty())
-        err << "tsuzuri-cli graph: " << why << "; the SVG is laid out by " << EngineName(engine)
-            << '\n';
-      return 0;
-    }
-    if (outcome == EngineOutcome::kUnwritten) {
-      if (outputs.svg == kStandardOutput && out.fail()) return 1;  // out's owner reports it
-      err << "tsuzuri-cli graph: cannot write " << OutputName(outputs.svg) << ": " << reason
-          << '\n';
-      return 1;
-    }
-    why = reason;
-  }
+  if (std::optional<int> done = TryEngines(in, shape, outputs, order, why, out, err)) return *done;
   err << "tsuzuri-cli graph: " << why << "; the SVG uses " << EngineName(LayoutEngine::kKit)
       << '\n';
   std::ostringstream svg;

@@ -113,6 +113,62 @@ std::vector<LayoutEngine> LayoutOrder(const GraphShape& shape) {
   return order;
 }
 
+namespace {
+
+// Starts program reading its dot text from stdin_fd and writing SVG to
+// out_path; returns posix_spawnp's error number (0 once it runs).
+int SpawnEngine(const std::string& program, const std::string& out_path, int stdin_fd, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, stdin_fd, STDIN_FILENO);
+  // The file name joined to its option, so no name can read as another option.
+  std::vector<std::string> args = {program, "-Tsvg", "-o" + out_path};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc;
+}
+
+EngineOutcome SpawnFailure(const std::string& program, int rc, std::string& reason) {
+  reason = rc == ENOENT ? "Graphviz's " + program + " is not installed (apt-get install graphviz)"
+                        : std::strerror(rc);
+  return rc == ENOENT ? EngineOutcome::kMissing : EngineOutcome::kFailed;
+}
+
+// Feeds the dot text within the deadline; true when the program exited by
+// itself, with its status.
+bool FeedAndWait(pid_t pid, int write_fd, const std::string& dot_text, Clock::time_point deadline,
+                 int& wstatus) {
+  // The program may stop reading early; a broken pipe must not end this one.
+  std::signal(SIGPIPE, SIG_IGN);
+  ::fcntl(write_fd, F_SETFL, O_NONBLOCK);
+  WriteUntil(write_fd, dot_text, deadline);
+  ::close(write_fd);
+  return WaitUntil(pid, deadline, wstatus);
+}
+
+EngineOutcome TimedOut(const std::string& program, double seconds, std::string& reason) {
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", seconds);
+  reason = program + " took longer than " + limit + " s and was stopped";
+  return EngineOutcome::kTimedOut;
+}
+
+// What the exit status of a program that ended by itself means.
+EngineOutcome ExitOutcome(const std::string& program, int wstatus, std::string& reason) {
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) return EngineOutcome::kDone;
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127) {
+    reason = "Graphviz's " + program + " could not be run";
+    return EngineOutcome::kMissing;
+  }
+  reason = program + " failed (exit status " + std::to_string(WEXITSTATUS(wstatus)) + ")";
+  return EngineOutcome::kFailed;
+}
+
+}  // namespace
+
 EngineOutcome RunEngine(const std::string& program, const std::string& dot_text,
                         const std::string& out_path, double seconds, std::string& reason) {
   Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -122,43 +178,18 @@ EngineOutcome RunEngine(const std::string& program, const std::string& dot_text,
     reason = std::strerror(errno);
     return EngineOutcome::kFailed;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
-  // The file name joined to its option, so no name can read as another option.
-  std::vector<std::string> args = {program, "-Tsvg", "-o" + out_path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int rc = SpawnEngine(program, out_path, pipe_fds[0], pid);
   ::close(pipe_fds[0]);
   if (rc != 0) {
     ::close(pipe_fds[1]);
-    reason = rc == ENOENT ? "Graphviz's " + program + " is not installed (apt-get install graphviz)"
-                          : std::strerror(rc);
-    return rc == ENOENT ? EngineOutcome::kMissing : EngineOutcome::kFailed;
+    return SpawnFailure(program, rc, reason);
   }
-  // The program may stop reading early; a broken pipe must not end this one.
-  std::signal(SIGPIPE, SIG_IGN);
-  ::fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
-  WriteUntil(pipe_fds[1], dot_text, deadline);
-  ::close(pipe_fds[1]);
   int wstatus = 0;
-  if (!WaitUntil(pid, deadline, wstatus)) {
-    char limit[32];
-    std::snprintf(limit, sizeof limit, "%g", seconds);
-    reason = program + " took longer than " + limit + " s and was stopped";
-    return EngineOutcome::kTimedOut;
+  if (!FeedAndWait(pid, pipe_fds[1], dot_text, deadline, wstatus)) {
+    return TimedOut(program, seconds, reason);
   }
-  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) return EngineOutcome::kDone;
-  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127) {
-    reason = "Graphviz's " + program + " could not be run";
-    return EngineOutcome::kMissing;
-  }
-  reason = program + " failed (exit status " + std::to_string(WEXITSTATUS(wstatus)) + ")";
-  return EngineOutcome::kFailed;
+  return ExitOutcome(program, wstatus, reason);
 }
 
 }  // namespace tsuzuri::kit

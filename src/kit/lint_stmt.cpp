@@ -120,16 +120,8 @@ class Simulator {
 
     Value left{true, form.left_number};
     if (form.left_named || first_unknown) left.known = false;
-    Value right{true, form.right_number};
-    std::string target_name;
-    if (form.right_named) {
-      right = Value{};
-      target_name = ToUtf8(calc::VarName(form.target));
-      if (form.op == Op::kBoth && facts.and_target.empty()) {
-        facts.and_target = target_name;
-        facts.and_at = static_cast<size_t>(second_at);
-      }
-    }
+    Value right = form.right_named ? Value{} : Value{true, form.right_number};
+    const std::string target_name = form.right_named ? Target(form, second_at) : "";
     if (form.op == Op::kDivide && right.known && right.v == 0) {
       Fail(calc::kDivisionByZero, t, "the divisor is 0");
     }
@@ -138,6 +130,23 @@ class Simulator {
                        ? WithTail(form.op, left, right, form.joiner, form.tail, t, depth, joiner_at)
                        : Plain(form.op, left, right, t);
     if (!form.right_named) return result;
+    return Stored(depth, target_name);
+  }
+
+ private:
+  // The name of the variable a statement stores into; the first "&" that
+  // stores is remembered with its place.
+  std::string Target(const calc::Form& form, int64_t second_at) {
+    std::string name = ToUtf8(calc::VarName(form.target));
+    if (form.op == Op::kBoth && facts.and_target.empty()) {
+      facts.and_target = name;
+      facts.and_at = static_cast<size_t>(second_at);
+    }
+    return name;
+  }
+
+  // A statement that stores yields 0, whatever it stored.
+  Value Stored(int depth, const std::string& target_name) {
     facts.stores = true;
     if (depth == 0) {
       facts.yields_zero_by_store = true;
@@ -146,7 +155,6 @@ class Simulator {
     return Value{true, 0};
   }
 
- private:
   // Sets the flag for one call of Eval and puts the caller's back after it.
   class FirstUnknown {
    public:

@@ -6,13 +6,13 @@
 #include <set>
 #include <tuple>
 
+#include "core/choice/choice_body.h"
+#include "core/choice/choice_entries.h"
+#include "core/runner/commands.h"
 #include "kit/lint.h"
 #include "kit/lint_checks.h"
 #include "kit/lint_stmt.h"
 #include "kit/lint_text.h"
-#include "core/choice/choice_body.h"
-#include "core/choice/choice_entries.h"
-#include "core/runner/commands.h"
 
 namespace tsuzuri::kit {
 
@@ -244,9 +244,9 @@ class Walker {
     const runner::Command* command = runner::FindCommand(s.t[i + 1]);
     if (command != nullptr) return Known(s, i, command->kind, label);
     std::string letter = Letter(s.t[i + 1]);
-    std::string message =
-        "\\" + letter + " is not a command: the player shows a backslash and drops \"" + letter +
-        "\"";
+    std::string message = "\\" + letter +
+                          " is not a command: the player shows a backslash and drops \"" + letter +
+                          "\"";
     std::string narrow = HalfWidthCommand(s.t[i + 1]);
     if (!narrow.empty()) message += "; write the half-width \\" + narrow;
     Warn(s, i, message, narrow.empty() ? "unknown-command" : "full-width-command");
@@ -410,32 +410,50 @@ class Walker {
     return close;
   }
 
+  // Index past the digits of a jump's record number from j, with their value
+  // in n; it stops growing once past what any record number can be.
+  static size_t ReadJumpNumber(TextView t, size_t j, int64_t& n) {
+    n = 0;
+    for (; j < t.size() && t[j] >= u'0' && t[j] <= u'9'; ++j) {
+      if (n <= std::numeric_limits<int32_t>::max()) n = n * 10 + (t[j] - u'0');
+    }
+    return j;
+  }
+
+  void NoRecordNumber(const Span& s, size_t i, size_t j) {
+    std::string message = "jump without a record number: the player stops (record 0)";
+    if (j < s.t.size() && IsWideDigit(s.t[j])) {
+      message += "; the digits are full-width: write them half-width, as in \\#2";
+    }
+    Error(s, i, message, "bad-jump");
+  }
+
   size_t Jump(const Span& s, size_t i, const std::string& label) {
     size_t j = i + 2;
     bool negative = j < s.t.size() && s.t[j] == u'-';
     if (negative) ++j;
     size_t digits_from = j;
     int64_t n = 0;
-    for (; j < s.t.size() && s.t[j] >= u'0' && s.t[j] <= u'9'; ++j) {
-      if (n <= std::numeric_limits<int32_t>::max()) n = n * 10 + (s.t[j] - u'0');
-    }
+    j = ReadJumpNumber(s.t, j, n);
     if (j == digits_from) {
-      std::string message = "jump without a record number: the player stops (record 0)";
-      if (j < s.t.size() && IsWideDigit(s.t[j])) {
-        message += "; the digits are full-width: write them half-width, as in \\#2";
-      }
-      Error(s, i, message, "bad-jump");
+      NoRecordNumber(s, i, j);
       return Leave();
     }
     if (negative) n = -n;
-    std::string shown = Shown(s.t.substr(i + 2, j - i - 2));
+    JumpTo(s, i, n, Shown(s.t.substr(i + 2, j - i - 2)), label);
+    NeverRuns(s, j, "jump");
+    return kStop;
+  }
+
+  // Follows a jump to record n, written as shown, or says why the run ends there.
+  void JumpTo(const Span& s, size_t i, int64_t n, const std::string& shown,
+              const std::string& label) {
     if (n > std::numeric_limits<int16_t>::max() || n < std::numeric_limits<int16_t>::min()) {
       Error(s, i, "jump to " + shown + ": record numbers past 32767 overflow and stop the player",
             "bad-jump");
       Exit();
     } else if (n < 1) {
-      Error(s, i, "jump to record " + shown + ": records start at 1, the player stops",
-            "bad-jump");
+      Error(s, i, "jump to record " + shown + ": records start at 1, the player stops", "bad-jump");
       Exit();
     } else if (n > story_.Count()) {
       Error(s, i,
@@ -451,8 +469,6 @@ class Walker {
       if (follow_) Reach(static_cast<int>(n));
       Flow().next.push_back(static_cast<int>(n));
     }
-    NeverRuns(s, j, "jump");
-    return kStop;
   }
 
   void Target(const Span& s, size_t i, int n) {
@@ -489,31 +505,24 @@ class Walker {
     return "compare with a number, as in " + facts.first_target + "?1";
   }
 
-  size_t Conditional(const Span& s, size_t i, const std::string& label) {
-    size_t c1 = Find(s.t, i + 2, u',');
-    if (c1 == kStop) {
-      Error(s, i, "conditional without the \",\" that ends its condition",
-            "unclosed-conditional");
-      return Leave();
-    }
-    Text cond = s.t.substr(i + 2, c1 - i - 2);
-    StmtFacts facts;
-    Condition(s, i + 2, cond, "condition", facts);
-    bool never_true = facts.yields_zero_by_store || (facts.result && *facts.result != -1);
+  // Warns of a condition whose value is known before the run.
+  void ConstantCondition(const Span& s, size_t at, const Text& cond, const StmtFacts& facts,
+                         bool never_true) {
     if (facts.yields_zero_by_store) {
-      WarnFixed(s, i + 2,
+      WarnFixed(s, at,
                 "condition \"" + Shown(cond) + "\" stores into " + facts.first_target +
                     " and is never true: its first branch never runs (" + CompareHint(cond, facts) +
                     ")",
                 "condition-stores", cond.size(), ComparingForm(cond));
     } else if (facts.result && facts.and_target.empty()) {
-      Warn(s, i + 2,
+      Warn(s, at,
            "condition \"" + Shown(cond) + "\" is always " +
                (never_true ? "false: its first" : "true: its second") + " branch never runs",
            "condition-constant");
     }
-    size_t c2 = Find(s.t, c1 + 1, u',');
-    size_t c3 = c2 == kStop ? kStop : Find(s.t, c2 + 1, u',');
+  }
+
+  void UnclosedBranch(const Span& s, size_t i, size_t c2, size_t c3) {
     if (c2 == kStop) {
       Error(s, i, "conditional without the \",\" that ends its first branch",
             "unclosed-conditional");
@@ -521,6 +530,22 @@ class Walker {
       Error(s, i, "conditional without the \",\" that ends its second branch",
             "unclosed-conditional");
     }
+  }
+
+  size_t Conditional(const Span& s, size_t i, const std::string& label) {
+    size_t c1 = Find(s.t, i + 2, u',');
+    if (c1 == kStop) {
+      Error(s, i, "conditional without the \",\" that ends its condition", "unclosed-conditional");
+      return Leave();
+    }
+    Text cond = s.t.substr(i + 2, c1 - i - 2);
+    StmtFacts facts;
+    Condition(s, i + 2, cond, "condition", facts);
+    bool never_true = facts.yields_zero_by_store || (facts.result && *facts.result != -1);
+    ConstantCondition(s, i + 2, cond, facts, never_true);
+    size_t c2 = Find(s.t, c1 + 1, u',');
+    size_t c3 = c2 == kStop ? kStop : Find(s.t, c2 + 1, u',');
+    UnclosedBranch(s, i, c2, c3);
     std::string shown = Shown(cond);
     bool never_false = facts.result && *facts.result == -1;
     if (!never_true) Walk(s.Sub(c1 + 1, c2), Join(label, "[" + shown + "]"), Column(s, c1));
@@ -588,38 +613,45 @@ class Walker {
   bool CheckConditions(const Span& s, std::vector<Entry>& entries) {
     bool one_always_offered = false;
     for (size_t k = 0; k < entries.size(); ++k) {
-      Entry& e = entries[k];
-      if (e.cond.empty()) {
-        one_always_offered = true;
-        continue;
-      }
-      std::string entry = "entry (" + std::to_string(k + 1) + ")";
-      if (e.cond.find(u'％') != Text::npos) {
-        Warn(s, e.cond_at,
-             entry + " has a full-width ％: write the half-width % between condition and "
-                     "caption",
-             "full-width-command");
-      }
-      StmtFacts facts;
-      Condition(s, e.cond_at, e.cond, "condition of " + entry, facts);
-      std::string why;
-      if (facts.yields_zero_by_store) {
-        why = "stores into " + facts.first_target + " and is never true (" +
-              CompareHint(e.cond, facts) + ")";
-      } else if (facts.result && *facts.result != -1) {
-        why = "is always false";
-      } else if (facts.result) {
-        one_always_offered = true;
-      }
-      if (!why.empty()) {
-        e.offered_maybe = false;
-        std::string swapped = facts.yields_zero_by_store ? ComparingForm(e.cond) : "";
-        WarnFixed(s, e.cond_at,
-                  entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why,
-                  "entry-never-offered", e.cond.size(), swapped);
-      }
+      // Not ||: every entry's condition is checked.
+      one_always_offered |= CheckEntryCondition(s, k, entries[k]);
     }
     return one_always_offered;
+  }
+
+  // Checks the condition of entry k (0-based); true when it surely holds.
+  bool CheckEntryCondition(const Span& s, size_t k, Entry& e) {
+    if (e.cond.empty()) return true;
+    std::string entry = "entry (" + std::to_string(k + 1) + ")";
+    if (e.cond.find(u'％') != Text::npos) {
+      Warn(s, e.cond_at,
+           entry +
+               " has a full-width ％: write the half-width % between condition and "
+               "caption",
+           "full-width-command");
+    }
+    StmtFacts facts;
+    Condition(s, e.cond_at, e.cond, "condition of " + entry, facts);
+    std::string why;
+    if (facts.yields_zero_by_store) {
+      why = "stores into " + facts.first_target + " and is never true (" +
+            CompareHint(e.cond, facts) + ")";
+    } else if (facts.result && *facts.result != -1) {
+      why = "is always false";
+    } else if (facts.result) {
+      return true;
+    }
+    if (!why.empty()) NeverOffered(s, entry, e, facts, why);
+    return false;
+  }
+
+  void NeverOffered(const Span& s, const std::string& entry, Entry& e, const StmtFacts& facts,
+                    const std::string& why) {
+    e.offered_maybe = false;
+    std::string swapped = facts.yields_zero_by_store ? ComparingForm(e.cond) : "";
+    WarnFixed(s, e.cond_at,
+              entry + " is never offered: its condition \"" + Shown(e.cond) + "\" " + why,
+              "entry-never-offered", e.cond.size(), swapped);
   }
 
   void Bodies(const Span& s, size_t i, size_t p, const std::vector<Entry>& entries,

@@ -45,13 +45,36 @@ std::vector<NamedJump> JumpsToName(std::string_view text, size_t record_count) {
   return named;
 }
 
+// Where the run of spaces and tabs that ends a record begins.
+size_t TrailingBlanksFrom(const std::vector<Cp932Char>& chars) {
+  size_t from = chars.size();
+  while (from > 0 && chars[from - 1].exact &&
+         (chars[from - 1].ch == u' ' || chars[from - 1].ch == u'\t')) {
+    --from;
+  }
+  return from;
+}
+
+// Bytes written as they stand, in a {x..} escape: what CP932 does not
+// decode, and control characters other than tab and line breaks.
+bool KeptRaw(const Cp932Char& c) {
+  bool control = c.ch < 0x20 && c.ch != u'\t' && c.ch != u'\r' && c.ch != u'\n';
+  return !c.exact || control || c.ch == 0x7F;
+}
+
+// A character as the source line writes it; trailing blanks are escaped so
+// that no editor drops them.
+std::string SourceChar(char16_t ch, bool trailing) {
+  if (trailing) return ch == u' ' ? "{sp}" : "{tab}";
+  if (ch == u'{') return "{{";
+  if (ch == u'\r') return "{cr}";
+  if (ch == u'\n') return "{lf}";
+  return EncodeUtf8(ch);
+}
+
 std::string RecordLine(std::string_view text, const std::vector<NamedJump>& jumps) {
   std::vector<Cp932Char> chars = SplitCp932(text);
-  size_t trailing_from = chars.size();
-  while (trailing_from > 0 && chars[trailing_from - 1].exact &&
-         (chars[trailing_from - 1].ch == u' ' || chars[trailing_from - 1].ch == u'\t')) {
-    --trailing_from;
-  }
+  size_t trailing_from = TrailingBlanksFrom(chars);
   std::string line;
   std::string raw;
   size_t next_jump = 0;
@@ -64,23 +87,12 @@ std::string RecordLine(std::string_view text, const std::vector<NamedJump>& jump
       ++next_jump;
       continue;
     }
-    bool control = c.ch < 0x20 && c.ch != u'\t' && c.ch != u'\r' && c.ch != u'\n';
-    if (!c.exact || control || c.ch == 0x7F) {
+    if (KeptRaw(c)) {
       raw.append(text.substr(c.offset, c.size));
       continue;
     }
     PutRaw(line, raw);
-    if (i >= trailing_from) {
-      line += c.ch == u' ' ? "{sp}" : "{tab}";
-    } else if (c.ch == u'{') {
-      line += "{{";
-    } else if (c.ch == u'\r') {
-      line += "{cr}";
-    } else if (c.ch == u'\n') {
-      line += "{lf}";
-    } else {
-      line += EncodeUtf8(c.ch);
-    }
+    line += SourceChar(c.ch, i >= trailing_from);
   }
   PutRaw(line, raw);
   if (line.empty() || line[0] == '#' || line[0] == '@') line.insert(0, "{}");
@@ -103,23 +115,35 @@ bool IsPlainEmpty(const RawRecord& rec) { return rec.text.empty() && rec.damage 
 
 std::string UnpackedName(int record) { return "r" + std::to_string(record); }
 
-std::string UnpackToSource(const std::vector<RawRecord>& records, const std::string& file_name,
-                           std::vector<UnpackNote>& notes, JumpNames names) {
+namespace {
+
+std::string SourceHeading(const std::string& file_name, size_t record_count) {
   // A line break in the file's name would end the comment and start a record.
   std::string shown_name = file_name;
   for (char& c : shown_name) {
     if (static_cast<unsigned char>(c) < 0x20) c = '?';
   }
-  std::string out = "# tsuzuri story source, unpacked from " + shown_name + " (" +
-                    std::to_string(records.size()) + " records)\n";
+  return "# tsuzuri story source, unpacked from " + shown_name + " (" +
+         std::to_string(record_count) + " records)\n";
+}
+
+// Each record's jumps to write by name, and which records they name.
+void NameJumps(const std::vector<RawRecord>& records, std::vector<std::vector<NamedJump>>& jumps,
+               std::vector<bool>& targeted) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    jumps[i] = JumpsToName(records[i].text, records.size());
+    for (const NamedJump& jump : jumps[i]) targeted[jump.target - 1] = true;
+  }
+}
+
+}  // namespace
+
+std::string UnpackToSource(const std::vector<RawRecord>& records, const std::string& file_name,
+                           std::vector<UnpackNote>& notes, JumpNames names) {
+  std::string out = SourceHeading(file_name, records.size());
   std::vector<std::vector<NamedJump>> jumps(records.size());
   std::vector<bool> targeted(records.size(), false);
-  if (names == JumpNames::kNamed) {
-    for (size_t i = 0; i < records.size(); ++i) {
-      jumps[i] = JumpsToName(records[i].text, records.size());
-      for (const NamedJump& jump : jumps[i]) targeted[jump.target - 1] = true;
-    }
-  }
+  if (names == JumpNames::kNamed) NameJumps(records, jumps, targeted);
   size_t i = 0;
   while (i < records.size()) {
     // A run of three or more empty records that no jump names is written as a gap.

@@ -91,24 +91,28 @@ std::vector<MapNode> MapNodes(const Story& story, const LintResult& shape,
   return out;
 }
 
-Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
-  std::map<int, size_t> index;
-  for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].record] = i;
-  std::vector<std::vector<size_t>> next(nodes.size());
+namespace {
+
+// For each node (by index), the nodes its edges lead to.
+std::vector<std::vector<size_t>> NextNodes(const std::map<int, size_t>& index, size_t count,
+                                           const std::vector<Edge>& edges) {
+  std::vector<std::vector<size_t>> next(count);
   for (const Edge& e : edges) {
     auto from = index.find(e.from);
     auto to = index.find(e.to);
     if (from != index.end() && to != index.end()) next[from->second].push_back(to->second);
   }
-  Ranks ranks{std::vector<int>(nodes.size(), -1), std::vector<size_t>(nodes.size(), nodes.size())};
+  return next;
+}
+
+// Depths and meeting order, breadth first from the node at start; the
+// deepest depth met.
+int RankFrom(size_t start, const std::vector<std::vector<size_t>>& next, Ranks& ranks) {
   std::vector<int>& depth = ranks.depth;
-  std::deque<size_t> queue;
   size_t order = 0;
-  if (index.count(1)) {
-    depth[index[1]] = 0;
-    ranks.met[index[1]] = order++;
-    queue.push_back(index[1]);
-  }
+  depth[start] = 0;
+  ranks.met[start] = order++;
+  std::deque<size_t> queue{start};
   int deepest = 0;
   while (!queue.empty()) {
     size_t i = queue.front();
@@ -121,15 +125,28 @@ Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edge
       queue.push_back(j);
     }
   }
-  for (int& d : depth) {
+  return deepest;
+}
+
+}  // namespace
+
+Ranks RankNodes(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+  std::map<int, size_t> index;
+  for (size_t i = 0; i < nodes.size(); ++i) index[nodes[i].record] = i;
+  std::vector<std::vector<size_t>> next = NextNodes(index, nodes.size(), edges);
+  Ranks ranks{std::vector<int>(nodes.size(), -1), std::vector<size_t>(nodes.size(), nodes.size())};
+  int deepest = index.count(1) ? RankFrom(index[1], next, ranks) : 0;
+  // What record 1 does not reach is laid out below all it reaches.
+  for (int& d : ranks.depth) {
     if (d < 0) d = deepest + 1;
   }
   return ranks;
 }
 
-std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
-  // The order a node was first met keeps children under their parents.
-  Ranks ranks = RankNodes(nodes, edges);
+namespace {
+
+// Node indices row by row: by depth, then the order first met, then record.
+std::vector<size_t> RowOrder(const std::vector<MapNode>& nodes, const Ranks& ranks) {
   const std::vector<int>& depth = ranks.depth;
   const std::vector<size_t>& met = ranks.met;
   std::vector<size_t> sorted(nodes.size());
@@ -138,6 +155,31 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
     return std::tie(depth[a], met[a], nodes[a].record) <
            std::tie(depth[b], met[b], nodes[b].record);
   });
+  return sorted;
+}
+
+// Places the nodes sorted[from, to) in one row at y; the row's height.
+double PlaceRow(const std::vector<MapNode>& nodes, const std::vector<size_t>& sorted, size_t from,
+                size_t to, double y, std::vector<Placed>& placed) {
+  double row_height = 0;
+  for (size_t c = from; c < to; ++c) {
+    Placed& p = placed[sorted[c]];
+    p.width = kWidth;
+    p.height = 8 + kLine * Lines(nodes[sorted[c]]);
+    p.x = kMargin + static_cast<double>(c - from) * (kWidth + kGapX);
+    p.y = y;
+    row_height = std::max(row_height, p.height);
+  }
+  return row_height;
+}
+
+}  // namespace
+
+std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<Edge>& edges) {
+  // The order a node was first met keeps children under their parents.
+  Ranks ranks = RankNodes(nodes, edges);
+  const std::vector<int>& depth = ranks.depth;
+  std::vector<size_t> sorted = RowOrder(nodes, ranks);
   std::vector<Placed> placed(nodes.size());
   double y = kMargin;
   size_t k = 0;
@@ -147,16 +189,7 @@ std::vector<Placed> LayOut(const std::vector<MapNode>& nodes, const std::vector<
            row_end - k < kRowMax) {
       ++row_end;
     }
-    double row_height = 0;
-    for (size_t c = k; c < row_end; ++c) {
-      Placed& p = placed[sorted[c]];
-      p.width = kWidth;
-      p.height = 8 + kLine * Lines(nodes[sorted[c]]);
-      p.x = kMargin + static_cast<double>(c - k) * (kWidth + kGapX);
-      p.y = y;
-      row_height = std::max(row_height, p.height);
-    }
-    y += row_height + kGapY;
+    y += PlaceRow(nodes, sorted, k, row_end, y, placed) + kGapY;
     k = row_end;
   }
   return placed;
@@ -176,38 +209,49 @@ SvgPiece Bounded(std::string markup, std::initializer_list<Point> points) {
   return piece;
 }
 
+std::string EdgeTitle(const Edge& e) {
+  return std::to_string(e.from) + " → " + (e.to ? std::to_string(e.to) : std::string("END")) +
+         (e.label.empty() ? "" : ": " + e.label);
+}
+
+// An edge to the end: a short stroke down from the box, marked END.
+SvgPiece EndEdge(std::string markup, const Placed& a) {
+  double ax = a.x + a.width / 2;
+  double ay = a.y + a.height;
+  markup += "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12) +
+            "\" fill=\"none\" stroke=\"#555\" /><text x=\"" + Num(ax + 4) + "\" y=\"" +
+            Num(ay + 20) + "\" font-size=\"9\">END</text></g>";
+  return Bounded(std::move(markup), {{ax, ay}, {ax + 30, ay + 22}});
+}
+
+// An edge between two boxes: the curve with an arrow, its label at its middle.
+SvgPiece CurveEdge(std::string markup, const Curve& c, const std::string& label) {
+  markup += "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
+            " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y) +
+            "\" fill=\"none\" stroke=\"#555\" marker-end=\"url(#arrow)\"/>";
+  Point mid = c.At(0.5);
+  if (!label.empty()) {
+    markup += "<text x=\"" + Num(mid.x + 4) + "\" y=\"" + Num(mid.y - 2) +
+              "\" font-size=\"9\" fill=\"#333\">" + Xml(Shortened(label, 18)) + "</text>";
+  }
+  markup += "</g>";
+  return Bounded(std::move(markup), {c.from, c.c1, c.c2, c.to, {mid.x + 100, mid.y}});
+}
+
 // One edge as markup; false when it leads to or from a record not shown.
 bool DrawEdge(const Edge& e, const std::map<int, size_t>& index, const std::vector<Placed>& placed,
               SvgPiece& piece) {
   auto from = index.find(e.from);
   if (from == index.end()) return false;
   const Placed& a = placed[from->second];
-  std::string title = std::to_string(e.from) + " → " +
-                      (e.to ? std::to_string(e.to) : std::string("END")) +
-                      (e.label.empty() ? "" : ": " + e.label);
-  std::string markup = "<g class=\"edge\"><title>" + Xml(title) + "</title><path d=\"";
+  std::string markup = "<g class=\"edge\"><title>" + Xml(EdgeTitle(e)) + "</title><path d=\"";
   if (e.to == 0) {
-    double ax = a.x + a.width / 2;
-    double ay = a.y + a.height;
-    markup += "M" + Num(ax) + "," + Num(ay) + " L" + Num(ax) + "," + Num(ay + 12) +
-              "\" fill=\"none\" stroke=\"#555\" /><text x=\"" + Num(ax + 4) + "\" y=\"" +
-              Num(ay + 20) + "\" font-size=\"9\">END</text></g>";
-    piece = Bounded(std::move(markup), {{ax, ay}, {ax + 30, ay + 22}});
+    piece = EndEdge(std::move(markup), a);
     return true;
   }
   auto to = index.find(e.to);
   if (to == index.end()) return false;
-  Curve c = EdgeCurve(a, placed[to->second], e.from == e.to);
-  markup += "M" + Num(c.from.x) + "," + Num(c.from.y) + " C" + Num(c.c1.x) + "," + Num(c.c1.y) +
-            " " + Num(c.c2.x) + "," + Num(c.c2.y) + " " + Num(c.to.x) + "," + Num(c.to.y) +
-            "\" fill=\"none\" stroke=\"#555\" marker-end=\"url(#arrow)\"/>";
-  Point mid = c.At(0.5);
-  if (!e.label.empty()) {
-    markup += "<text x=\"" + Num(mid.x + 4) + "\" y=\"" + Num(mid.y - 2) +
-              "\" font-size=\"9\" fill=\"#333\">" + Xml(Shortened(e.label, 18)) + "</text>";
-  }
-  markup += "</g>";
-  piece = Bounded(std::move(markup), {c.from, c.c1, c.c2, c.to, {mid.x + 100, mid.y}});
+  piece = CurveEdge(std::move(markup), EdgeCurve(a, placed[to->second], e.from == e.to), e.label);
   return true;
 }
 

@@ -88,8 +88,10 @@ void WriteWays(const MapNode& node, const std::vector<Edge>& edges, std::ostream
   if (!ways.str().empty()) out << "<ul>" << ways.str() << "</ul>\n";
 }
 
-void WriteRecord(const StoryInput& in, const SourceLinks& links, const MapNode& node,
-                 const std::vector<Edge>& edges, std::ostream& out) {
+// The section's opening tag and heading: the record's number and name, its
+// source line, and whether it is empty or never reached.
+void WriteRecordHeading(const StoryInput& in, const SourceLinks& links, const MapNode& node,
+                        std::ostream& out) {
   const std::string* name = NameOfRecord(in, node.record);
   out << "<section id=\"r" << node.record << "\" data-record=\"" << node.record << "\"";
   if (name) out << " data-name=\"" << Xml(*name) << "\"";
@@ -101,24 +103,34 @@ void WriteRecord(const StoryInput& in, const SourceLinks& links, const MapNode& 
   if (node.missing) out << " <small>(empty)</small>";
   if (!node.reached && !node.missing) out << " <small>(never reached)</small>";
   out << "</h3>\n";
-  if (!node.findings.empty()) {
-    out << "<ul>";
-    for (const Finding* f : node.findings) {
-      const char* level = SeverityName(f->severity);
-      out << "<li class=\"" << level << "\">" << level << " at column " << f->column << ": "
-          << Xml(f->message) << " [" << Xml(f->rule) << "]</li>";
-    }
-    out << "</ul>\n";
+}
+
+void WriteNodeFindings(const MapNode& node, std::ostream& out) {
+  if (node.findings.empty()) return;
+  out << "<ul>";
+  for (const Finding* f : node.findings) {
+    const char* level = SeverityName(f->severity);
+    out << "<li class=\"" << level << "\">" << level << " at column " << f->column << ": "
+        << Xml(f->message) << " [" << Xml(f->rule) << "]</li>";
   }
-  if (node.facts && !node.facts->sets.empty()) {
-    out << "<p>Sets:";
-    for (const std::string& v : node.facts->sets) out << ' ' << Xml(v);
-    out << "</p>\n";
-  }
-  if (node.facts && !node.facts->media.empty()) {
-    out << "<p>Uses:";
-    for (const std::string& m : node.facts->media) out << ' ' << Xml(m);
-    out << "</p>\n";
+  out << "</ul>\n";
+}
+
+// A paragraph of names after a title, as in "Sets: AB CD"; nothing when none.
+void WriteNames(const char* title, const std::vector<std::string>& names, std::ostream& out) {
+  if (names.empty()) return;
+  out << "<p>" << title << ':';
+  for (const std::string& n : names) out << ' ' << Xml(n);
+  out << "</p>\n";
+}
+
+void WriteRecord(const StoryInput& in, const SourceLinks& links, const MapNode& node,
+                 const std::vector<Edge>& edges, std::ostream& out) {
+  WriteRecordHeading(in, links, node, out);
+  WriteNodeFindings(node, out);
+  if (node.facts) {
+    WriteNames("Sets", node.facts->sets, out);
+    WriteNames("Uses", node.facts->media, out);
   }
   WriteWays(node, edges, out);
   if (!node.missing && static_cast<size_t>(node.record) <= in.story.records.size()) {

@@ -75,39 +75,43 @@ void Server::Receive(std::string_view body) {
   Notification(method, params);
 }
 
+void Server::Respond(const Json& id, Json result) {
+  send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void Server::Initialize(const Json& id, const Json& params) {
+  initialized_ = true;
+  const Json options = params.is_object() && params.contains("initializationOptions")
+                           ? params["initializationOptions"]
+                           : Json::object();
+  if (options.is_object() && options.contains("mediaDir") && options["mediaDir"].is_string())
+    media_dir_ = options["mediaDir"].get<std::string>();
+  Respond(id, {{"capabilities", Capabilities()}, {"serverInfo", {{"name", "tsuzuri-cli lsp"}}}});
+}
+
 void Server::Request(const Json& id, const std::string& method, const Json& params) {
-  if (method == "initialize") {
-    initialized_ = true;
-    const Json options = params.is_object() && params.contains("initializationOptions")
-                             ? params["initializationOptions"]
-                             : Json::object();
-    if (options.is_object() && options.contains("mediaDir") && options["mediaDir"].is_string())
-      media_dir_ = options["mediaDir"].get<std::string>();
-    send_({{"jsonrpc", "2.0"},
-           {"id", id},
-           {"result",
-            {{"capabilities", Capabilities()}, {"serverInfo", {{"name", "tsuzuri-cli lsp"}}}}}});
-    return;
-  }
+  if (method == "initialize") return Initialize(id, params);
   if (!initialized_) return Error(id, kServerNotInitialized, "initialize comes first");
   if (shut_down_) return Error(id, kInvalidRequest, "the server is shutting down");
   if (method == "shutdown") {
     shut_down_ = true;
-    send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", nullptr}});
-    return;
+    return Respond(id, nullptr);
   }
+  AnswerRequest(id, method, params);
+}
+
+void Server::AnswerRequest(const Json& id, const std::string& method, const Json& params) {
   try {
     if (method == "textDocument/rename") {
       RequestError error;
       Json result = Rename(ViewOf(params), params, error);
       if (error.code != 0) return Error(id, error.code, error.message);
-      send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
-      return;
+      return Respond(id, std::move(result));
     }
     bool known = true;
     Json result = Answer(method, params, known);
     if (!known) return Error(id, kMethodNotFound, "no method " + method);
-    send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+    Respond(id, std::move(result));
   } catch (const Json::exception& e) {
     Error(id, kInvalidParams, std::string("bad params: ") + e.what());
   } catch (const std::exception& e) {

@@ -45,6 +45,10 @@ class Server {
 
  private:
   void Request(const Json& id, const std::string& method, const Json& params);
+  void Initialize(const Json& id, const Json& params);
+  // Answers a request past initialize and shutdown; errors in params are answered too.
+  void AnswerRequest(const Json& id, const std::string& method, const Json& params);
+  void Respond(const Json& id, Json result);
   void Notification(const std::string& method, const Json& params);
   Json Answer(const std::string& method, const Json& params, bool& known);
   void Error(const Json& id, int code, const std::string& message);

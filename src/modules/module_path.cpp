@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "modules/module_interface.h"
 
 namespace tsuzuri::modules {
 
@@ -44,9 +47,27 @@ void* LoadModule(const std::string& file, std::string* why) {
   return module;
 }
 
+bool SpeaksOurInterface(void* module, const std::string& file, std::string* why) {
+  auto version = reinterpret_cast<TsuzuriModuleInterfaceFn>(dlsym(module, "TsuzuriModuleInterface"));
+  if (!version) {
+    *why = file + " gives no interface version (a module of an older tsuzuri): it is not loaded";
+    return false;
+  }
+  const int found = version();
+  if (found == TSUZURI_MODULE_INTERFACE) return true;
+  *why = file + " has interface version " + std::to_string(found) + ", this program needs " +
+         std::to_string(TSUZURI_MODULE_INTERFACE) +
+         " (a module of another tsuzuri): it is not loaded";
+  return false;
+}
+
 void* ModuleSymbol(const std::string& file, const char* symbol, std::string* why) {
   void* module = LoadModule(file, why);
   if (!module) return nullptr;
+  if (!SpeaksOurInterface(module, file, why)) {
+    dlclose(module);
+    return nullptr;
+  }
   void* found = dlsym(module, symbol);
   if (!found) *why = dlerror();
   return found;

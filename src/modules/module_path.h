@@ -18,7 +18,12 @@ std::string ModulePath(const std::string& file);
 // The loaded module, or nullptr with the loader's reason in why.
 void* LoadModule(const std::string& file, std::string* why);
 
-// The symbol of a module, loaded once per process, or nullptr with the reason.
+// True when the loaded module's interface version is this program's; else
+// false with the reason, naming file.
+bool SpeaksOurInterface(void* module, const std::string& file, std::string* why);
+
+// The symbol of a module of this program's interface version, loaded once per
+// process, or nullptr with the reason.
 void* ModuleSymbol(const std::string& file, const char* symbol, std::string* why);
 
 }  // namespace tsuzuri::modules

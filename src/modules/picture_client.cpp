@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modules/module_interface.h"
 #include "modules/module_path.h"
 
 namespace tsuzuri::modules {
@@ -18,15 +19,26 @@ bool CanCheckPictures(std::string* why) {
 }
 
 PictureCheck CheckPicture(const Text& path) {
-  using CheckFn = void (*)(const Text*, PictureCheck*);
   std::string why;
-  auto check = reinterpret_cast<CheckFn>(ModuleSymbol(kPictureModule, kCheckSymbol, &why));
+  auto check =
+      reinterpret_cast<TsuzuriPictureCheckFn>(ModuleSymbol(kPictureModule, kCheckSymbol, &why));
+  auto error = reinterpret_cast<TsuzuriPictureErrorFn>(
+      check ? ModuleSymbol(kPictureModule, "TsuzuriPictureError", &why) : nullptr);
   PictureCheck result;
-  if (!check) {
+  if (!check || !error) {
     result.error = u"画像を読むモジュールがありません（" + FromUtf8(why) + u"）。";
     return result;
   }
-  check(&path, &result);
+  int32_t width = 0, height = 0;
+  const int status =
+      check(reinterpret_cast<const uint16_t*>(path.data()), path.size(), &width, &height);
+  result.width = width;
+  result.height = height;
+  if (status != TSUZURI_OK) {
+    size_t length = 0;
+    const uint16_t* text = error(&length);
+    result.error = Text(reinterpret_cast<const char16_t*>(text), length);
+  }
   return result;
 }
 
@@ -43,7 +55,7 @@ std::optional<std::vector<uint8_t>> PictureAsPng(const Text& path) {
 
 std::string PictureAbout() {
   std::string why;
-  using AboutFn = const char* (*)();
+  using AboutFn = TsuzuriPictureAboutFn;
   auto about = reinterpret_cast<AboutFn>(ModuleSymbol(kPictureModule, "TsuzuriPictureAbout", &why));
   if (!about) return "no pictures (" + why + ")";
   return about();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/save_format.h"
 
-#include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -56,12 +55,10 @@ calc::Vars ReadVars(const json& object) {
   return vars;
 }
 
-// Nanoseconds from 1970 to the file clock's own epoch.
-int64_t FileClockOffsetNs() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(file_clock::to_sys(file_clock::time_point{}).time_since_epoch())
-      .count();
-}
+// Nanoseconds from 1970 to the file clock's own epoch, 2174-01-01 UTC: the
+// clock of the desktop (libstdc++) that wrote version 1. A constant, as the
+// browser's library has no conversion; the format's tests hold it to the clock.
+int64_t FileClockOffsetNs() { return int64_t{6437664000} * 1000000000; }
 
 int64_t UnixNsFromFileClock(int64_t file_ns) {
   int64_t unix_ns = 0;

@@ -84,14 +84,13 @@ Action ParseExpect(std::string_view args, int line) {
       throw ActionError(line, "expect record needs a record number from 1 to 32767 or a name");
     return Action{ActionKind::kExpectRecord, line, *n, {}};
   }
-  try {
-    auto [name, value] = ParseSetOption(std::string(rest));
-    return Action{ActionKind::kExpectVar, line, value, std::move(name)};
-  } catch (const std::exception&) {
+  ParsedSet set = ParseSetOption(std::string(rest));
+  if (!set.ok()) {
     throw ActionError(line,
                       "expect needs NAME=N (a variable of one or two letters and a whole "
                       "number), page \"TEXT\" or record N");
   }
+  return Action{ActionKind::kExpectVar, line, set.value.second, std::move(set.value.first)};
 }
 
 Action ParseBare(ActionKind kind, std::string_view word, std::string_view args, int line) {

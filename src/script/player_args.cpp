@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "script/set_option.h"
-#include "script/usage_error.h"
 
 namespace tsuzuri::script {
 
@@ -32,40 +31,10 @@ bool IsStoryFileName(const std::string& name) {
 
 }  // namespace
 
-void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args) {
-  cmd.add_option("--start", args.start, "Record to start from instead of 1")
-      ->type_name("N")
-      ->check(RecordNumberCheck());
-  cmd.add_option("--set", args.sets, "Set a story variable before the first page (repeatable)")
-      ->type_name("NAME=VALUE")
-      ->allow_extra_args(false)
-      ->check(SetOptionValidator());
-  cmd.add_option("DIR", args.dir,
-                 "Story folder holding msg.txt, that msg.txt, or a story source (*.src, "
-                 "packed in memory) (default: the current folder)")
-      ->type_name("");
-}
-
-void AddRunawayOption(CLI::App& cmd, double& seconds) {
-  cmd.add_option("--runaway-after", seconds,
-                 "Seconds a run may go on without stopping before the next action is taken "
-                 "inside it, where only close applies (default 10; 0: never)")
-      ->type_name("SECONDS")
-      ->check(SecondsCheck());
-}
-
-void AddMaxOutputOption(CLI::App& cmd, uint64_t& bytes) {
-  cmd.add_option("--max-output", bytes,
-                 "Most bytes of events a run writes; past it the run stops with status 1 "
-                 "(default 64MiB; units: kB, MB, KiB, MiB, GiB...; 0: no limit)")
-      ->type_name("BYTES")
-      ->transform(ByteSizeCheck());
-}
-
 shell::StartOptions MakeStartOptions(const PlayerArgs& args) {
   shell::StartOptions options;
   options.start_record = static_cast<int16_t>(args.start);
-  for (const std::string& set : args.sets) options.sets.push_back(ParseSetOption(set));
+  for (const std::string& set : args.sets) options.sets.push_back(ParseSetOption(set).value);
   return options;
 }
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The command-line options every player of tsuzuri-cli shares: the author's
-// start options and the story folder.
+// What every player takes from its command line: the author's start options
+// and the story folder (the options themselves are parsed in the programs).
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,17 +19,6 @@ struct PlayerArgs {
   std::vector<std::string> sets;  // NAME=VALUE
   std::string dir = ".";
 };
-
-// --start N, --set NAME=VALUE (repeatable) and the optional DIR.
-void AddPlayerOptions(CLI::App& cmd, PlayerArgs& args);
-
-// --runaway-after SECONDS: how long a run may go on without stopping before
-// the next action is taken inside it, where only close applies (0: never).
-void AddRunawayOption(CLI::App& cmd, double& seconds);
-
-// --max-output BYTES: the most bytes of events a run writes before it is
-// stopped with an error; a number, or one with a unit (64MiB, 500kB); 0: no limit.
-void AddMaxOutputOption(CLI::App& cmd, uint64_t& bytes);
 
 // Call only on arguments the options have checked.
 shell::StartOptions MakeStartOptions(const PlayerArgs& args);

@@ -2,7 +2,6 @@
 #pragma once
 // The NAME=VALUE form that sets a story variable from the command line.
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,12 +10,16 @@
 
 namespace tsuzuri::script {
 
-// Splits "NAME=VALUE": NAME is a whole one- or two-letter variable name in
-// either case, VALUE a signed 32-bit decimal. Returns the upper-case name
-// (so calc::VarIndex finds its cell) and the value. Throws CLI::ValidationError.
-std::pair<Text, int32_t> ParseSetOption(const std::string& arg);
+// The upper-case name (so calc::VarIndex finds its cell) and the value, or,
+// when error is not empty, the words that say what is wrong with the text.
+struct ParsedSet {
+  std::pair<Text, int32_t> value;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
 
-// A CLI11 check that accepts exactly what ParseSetOption accepts.
-CLI::Validator SetOptionValidator();
+// Splits "NAME=VALUE": NAME is a whole one- or two-letter variable name in
+// either case, VALUE a signed 32-bit decimal.
+ParsedSet ParseSetOption(const std::string& arg);
 
 }  // namespace tsuzuri::script

@@ -9,7 +9,6 @@
 namespace tsuzuri::web {
 
 void WebDevice::SendCommand(const Text& word) {
-  log_.Device(name_, word, file_);
   std::string file = file_.empty() ? std::string() : store::ResolveStoryPath(ToUtf8(file_));
   // The page's audio never sees a file the players refuse: the box ends the run first.
   if (!file.empty() && audio::ParseCommandWord(word) == audio::CommandWord::kOpen) {

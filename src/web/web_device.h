@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A device control of the page: each command word goes into the event log, as
-// the headless player records it, and on to the page's Web Audio player. The
+// A device control of the page: each command word goes on to the page's Web
+// Audio player (the transcript logs it on the way, as on every player). The
 // media length is 0, as in the headless player, so both give the same events;
 // a music or sound file every player refuses gives the same box as there.
 
@@ -9,14 +9,12 @@
 
 #include "audio/medium_check.h"
 #include "core/platform/host.h"
-#include "script/event_log.h"
 
 namespace tsuzuri::web {
 
 class WebDevice : public platform::Device {
  public:
-  WebDevice(script::EventLog& log, const char* name, audio::Channel channel)
-      : log_(log), name_(name), channel_(channel) {}
+  WebDevice(const char* name, audio::Channel channel) : name_(name), channel_(channel) {}
 
   void SetFileName(const Text& path) override { file_ = path; }
   void SendCommand(const Text& word) override;
@@ -26,7 +24,6 @@ class WebDevice : public platform::Device {
   int32_t MediaLength() override { return 0; }
 
  private:
-  script::EventLog& log_;
   const char* name_;
   audio::Channel channel_;
   Text file_;

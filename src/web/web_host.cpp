@@ -31,8 +31,15 @@ double SecondsSince(std::chrono::steady_clock::time_point then) {
 
 WebHost::WebHost(script::EventLog& log)
     : log_(log),
-      midi_(log, script::kSequencer, audio::Channel::kMusic),
-      wave_(log, script::kWaveAudio, audio::Channel::kSound) {}
+      midi_(script::kSequencer, audio::Channel::kMusic),
+      wave_(script::kWaveAudio, audio::Channel::kSound),
+      transcript_(*this, log) {
+  // The reader closed the main window from the box before: the close comes
+  // here, or at the next input, unless that box was an error's, which ends first.
+  transcript_.BeforeEachBox([this] {
+    if (std::exchange(quit_after_box_, false)) player_->OnMainUnload();
+  });
+}
 
 void WebHost::Run(shell::Player& player) {
   player_ = &player;
@@ -57,8 +64,8 @@ void WebHost::StartScript() {
   script_text_.str(std::move(text));
   script_stream_.emplace(script_text_);
   dispatcher_.emplace(*script_stream_, static_cast<script::ReaderHands&>(*this),
-                      static_cast<platform::Host&>(*this), kProgram);
-  dispatcher_->SetRunawaySeconds(kRunawaySeconds);
+                      static_cast<platform::Host&>(transcript_), kProgram);
+  dispatcher_->SetRunawaySeconds(runaway_seconds_);
   dispatcher_->SetEnd([](int status) { PageEnd(status); });
 }
 
@@ -71,7 +78,7 @@ WebHost::Input WebHost::NextInput() {
   }
   for (;;) {
     std::optional<std::string> line = PageNextAction();
-    if (!line) EndProgram(platform::ExitWhy::kEof, 0);
+    if (!line) transcript_.EndProgram(platform::ExitWhy::kEof, 0);
     Input input;
     std::string_view text = *line;
     if (!scripted_ && text == kTimer) {
@@ -198,7 +205,6 @@ void WebHost::ShowPage(const Text& caption) { PageShowPage(ToUtf8(caption)); }
 void WebHost::Refresh(const Text& caption, const Text& pending) {
   last_stop_ = std::chrono::steady_clock::now();
   if (dispatcher_) dispatcher_->Stopped();
-  log_.Refresh(caption, pending);
   PageRefresh(ToUtf8(caption), ToUtf8(pending));
 }
 
@@ -225,18 +231,11 @@ void WebHost::SetBackdropEnabled(bool enabled) { PageSetBackdropEnabled(enabled)
 void WebHost::HideBackdrop() { PageHideBackdrop(); }
 
 void WebHost::ShowMessageBox(const Text& text) {
-  // The reader closed the main window from the box before: the close comes
-  // here, or at the next input, unless that box was an error's, which ends first.
-  if (std::exchange(quit_after_box_, false)) player_->OnMainUnload();
-  log_.Box(text);
   if (PageShowBox(ToUtf8(text))) quit_after_box_ = true;
   Reactivate();
 }
 
-void WebHost::EndProgram(platform::ExitWhy why, int code) {
-  log_.Exit(code, why);
-  PageEnd(code);
-}
+void WebHost::EndProgram(platform::ExitWhy, int code) { PageEnd(code); }
 
 void WebHost::LoadChoice() {
   items_.clear();
@@ -262,7 +261,6 @@ void WebHost::ShowChoiceModal() {
 }
 
 void WebHost::OpenChoiceList() {
-  log_.Choices(items_);
   PageOpenChoiceList();
 }
 
@@ -279,7 +277,6 @@ void WebHost::CloseChoice() {
 
 void WebHost::ShowWatch() {
   watch_shown_ = true;
-  log_.Watch();
   PageShowWatch();
 }
 
@@ -289,7 +286,6 @@ void WebHost::SetValueBox(int probe, const Text& value) {
 }
 
 std::optional<Text> WebHost::LoadPicture(const Text& path) {
-  log_.Picture(path);
   if (path.empty()) {
     PageClearPicture();
     return std::nullopt;

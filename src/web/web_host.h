@@ -20,15 +20,13 @@
 #include "script/actions.h"
 #include "script/event_log.h"
 #include "script/player_args.h"
+#include "script/transcript_host.h"
 #include "web/web_device.h"
 
 namespace tsuzuri::web {
 
 using script::kUsageStatus;
 
-// A run that goes on this long without stopping is taken for one that never
-// stops, as in the headless player.
-inline constexpr double kRunawaySeconds = 10.0;
 // While a run goes on this long, the page gets a moment now and then to
 // draw and to take the reader's close.
 inline constexpr double kYieldAfterSeconds = 1.5;
@@ -39,8 +37,15 @@ class WebHost : public platform::Host, private script::ReaderHands {
  public:
   explicit WebHost(script::EventLog& log);
 
+  // How long a run may go on without stopping before an action file's next
+  // action is taken inside it (0: never), as on every player.
+  void SetRunawaySeconds(double seconds) { runaway_seconds_ = seconds; }
+
   // Start-up, then the reader's actions until the program ends. Never returns.
   [[noreturn]] void Run(shell::Player& player);
+
+  // The platform to give the player: this one behind the transcript.
+  platform::Host& Outward() { return transcript_; }
 
   void ShowPage(const Text& caption) override;
   void Refresh(const Text& caption, const Text& pending) override;
@@ -111,7 +116,9 @@ class WebHost : public platform::Host, private script::ReaderHands {
   shell::Player* player_ = nullptr;
   WebDevice midi_;
   WebDevice wave_;
+  script::TranscriptHost transcript_;  // over this host, once its devices are there
   bool scripted_ = false;
+  double runaway_seconds_ = script::kDefaultRunawaySeconds;
   // The reader closed the main window from a message box: the box was answered,
   // and the close comes once the run has gone on from it.
   bool quit_after_box_ = false;

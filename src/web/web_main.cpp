@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The browser page's player: the story's files are in the module's file
 // system, the page's query gives the start options as arguments:
-//   tsuzuri_web [--start N] [--set NAME=VALUE]...
+//   tsuzuri_web [--start N] [--set NAME=VALUE]... [--runaway-after SECONDS]
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "script/event_log.h"
+#include "script/action_dispatcher.h"
+#include "script/seconds.h"
 #include "script/set_option.h"
 #include "web/page_bridge.h"
 #include "web/page_stream.h"
@@ -35,18 +38,27 @@ int16_t ParseStart(std::string_view text) {
   return static_cast<int16_t>(value);
 }
 
-StartOptions ParseOptions(int argc, char** argv) {
-  StartOptions options;
+struct WebArgs {
+  StartOptions start;
+  double runaway_seconds = tsuzuri::script::kDefaultRunawaySeconds;
+};
+
+WebArgs ParseOptions(int argc, char** argv) {
+  WebArgs options;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string_view option = argv[i];
     if (option == "--start") {
-      options.start_record = ParseStart(argv[i + 1]);
+      options.start.start_record = ParseStart(argv[i + 1]);
     } else if (option == "--set") {
-      try {
-        options.sets.push_back(tsuzuri::script::ParseSetOption(argv[i + 1]));
-      } catch (const std::exception& error) {
-        UsageError(std::string("set: ") + error.what());
+      const tsuzuri::script::ParsedSet set = tsuzuri::script::ParseSetOption(argv[i + 1]);
+      if (!set.ok()) UsageError("set: " + set.error);
+      options.start.sets.push_back(set.value);
+    } else if (option == "--runaway-after") {
+      const std::optional<double> seconds = tsuzuri::script::ParseSeconds(argv[i + 1]);
+      if (!seconds) {
+        UsageError("--runaway-after: " + tsuzuri::script::NotSecondsMessage(argv[i + 1]));
       }
+      options.runaway_seconds = *seconds;
     } else {
       UsageError("unknown option " + std::string(option));
     }
@@ -57,12 +69,13 @@ StartOptions ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartOptions options = ParseOptions(argc, argv);
+  const WebArgs options = ParseOptions(argc, argv);
   tsuzuri::web::PageStream events;
   tsuzuri::script::EventLog log(events);
   tsuzuri::web::WebHost host(log);
+  host.SetRunawaySeconds(options.runaway_seconds);
   tsuzuri::store::HeldRecords records;
-  tsuzuri::shell::Player player(host, records, options);
+  tsuzuri::shell::Player player(host.Outward(), records, options.start);
   log.Follow(player);
   host.Run(player);
 }

@@ -254,9 +254,10 @@ TEST(StoryProgramsTest, NeitherRefusedFilesNorAfterTheLookIsGivenUp) {
   large[24] = 9;  // its one program change selects 9
   story.Write("large.mid", large);
   std::atomic<bool> give_up = false;
-  EXPECT_EQ(StoryPrograms(".", &give_up), Programs({7}));
+  const auto asked = [&give_up] { return give_up.load(); };
+  EXPECT_EQ(StoryPrograms(".", asked), Programs({7}));
   give_up = true;
-  EXPECT_EQ(StoryPrograms(".", &give_up), ProgramSet{});
+  EXPECT_EQ(StoryPrograms(".", asked), ProgramSet{});
 }
 
 // The standard places are a folder of the test's own, not the system's.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/page_tools.h"
 #include "cli/transcript_diff.h"
+#include "modules/data_path.h"
 #include "story_dir_test.h"
 #include "support/run_process.h"
 
@@ -119,6 +121,36 @@ TEST_F(StoryTestCommand, TestWithoutTestsFails) {
   Result result = Cli({"test", dir_});
   EXPECT_EQ(result.status, 1);
   EXPECT_THAT(result.err, HasSubstr("tsuzuri-cli test: no tests in"));
+}
+
+// In the page, the same tests pass and fail as in the headless player.
+TEST_F(StoryTestCommand, WebPlaysEachTestInThePage) {
+  std::string why;
+  if (!cli::FindPageTools(cli::ProgramPlaces(), why)) GTEST_SKIP() << why;
+  if (modules::DataPath("web").empty()) GTEST_SKIP() << "the browser page is not built";
+  Test("1_right", "next\nnext\nchoose 1\nnext\n");
+  Test("2_expects", "expect page \"一頁目\"\nnext\nexpect record 1\nnext\nchoose 2\nnext\n");
+  Test("3_wrong_page", "next\nexpect page \"三頁目\"\n");
+  ASSERT_EQ(Cli({"run", "--actions", dir_ / "tests/1_right/actions", "--update",
+                 dir_ / "tests/1_right/expected.jsonl", dir_})
+                .status,
+            0);
+  Result result = Cli({"test", "--web", dir_});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("PASS 1_right\n"));
+  EXPECT_THAT(result.out, HasSubstr("PASS 2_expects\n"));
+  EXPECT_THAT(result.out, HasSubstr("FAIL 3_wrong_page\n    exit status 1\n"));
+  EXPECT_THAT(result.out, HasSubstr("\n2 passed, 1 failed\n"));
+}
+
+TEST_F(StoryTestCommand, WebSaysWhenTheBrowserGivenIsNotThere) {
+  Test("t", "next\n");
+  Result result = testing::RunProcess({TSUZURI_CLI, "test", "--web", dir_},
+                                      {.env = {"CHROMIUM=" + (dir_ / "no-chromium").string()}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.err, HasSubstr("tsuzuri-cli test: CHROMIUM="));
+  EXPECT_THAT(result.err, HasSubstr("is not a program"));
+  EXPECT_EQ(result.out, "");
 }
 
 TEST_F(StoryTestCommand, RunExpectComparesAndUpdateWrites) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "script/set_option.h"
 
+#include "args/player_options.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,7 +27,9 @@ TEST(ParseSetOption, AcceptsWholeNamesAndInt32Values) {
       {"AA=007", u"AA", 7},
   };
   for (const auto& c : cases) {
-    const auto [name, value] = ParseSetOption(c.arg);
+    const ParsedSet parsed = ParseSetOption(c.arg);
+    EXPECT_TRUE(parsed.ok()) << c.arg << ": " << parsed.error;
+    const auto [name, value] = parsed.value;
     EXPECT_EQ(name, c.name) << c.arg;
     EXPECT_EQ(value, c.value) << c.arg;
   }
@@ -55,14 +59,16 @@ TEST(ParseSetOption, RejectsBadNamesAndValues) {
       "",
   };
   for (const char* arg : cases) {
-    EXPECT_THROW(ParseSetOption(arg), CLI::ValidationError) << '"' << arg << '"';
+    const ParsedSet parsed = ParseSetOption(arg);
+    EXPECT_FALSE(parsed.ok()) << '"' << arg << '"';
+    EXPECT_NE(parsed.error.find("got \""), std::string::npos) << parsed.error;
   }
 }
 
 TEST(SetOptionValidator, TurnsBadValuesIntoUsageErrors) {
   CLI::App app;
   std::vector<std::string> sets;
-  app.add_option("--set", sets)->check(SetOptionValidator());
+  app.add_option("--set", sets)->check(args::SetOptionValidator());
   EXPECT_NO_THROW(app.parse("--set AB=4 --set CD=-1", false));
   EXPECT_EQ(sets, (std::vector<std::string>{"AB=4", "CD=-1"}));
   EXPECT_THROW(app.parse("--set AB=x", false), CLI::ValidationError);

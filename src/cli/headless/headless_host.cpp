@@ -12,13 +12,13 @@ namespace tsuzuri::headless {
 HeadlessHost::HeadlessHost(script::EventLog& log, script::ActionStream& actions,
                            std::string program)
     : log_(log),
-      dispatcher_(actions, *this, *this, std::move(program)),
-      midi_(log, script::kSequencer, audio::Channel::kMusic),
-      wave_(log, script::kWaveAudio, audio::Channel::kSound) {}
+      midi_(audio::Channel::kMusic),
+      wave_(audio::Channel::kSound),
+      transcript_(*this, log),
+      dispatcher_(actions, *this, transcript_, std::move(program)) {}
 
 void HeadlessHost::CheckedDevice::SendCommand(const Text& word) {
-  RecordingDevice::SendCommand(word);
-  audio::CheckOpen(channel_, word, FileName());
+  audio::CheckOpen(channel_, word, file_);
 }
 
 void HeadlessHost::SetMaxOutput(uint64_t bytes) {
@@ -53,26 +53,22 @@ void HeadlessHost::Reactivate() {
   if (main_shown_) player_->OnMainActivate();
 }
 
-void HeadlessHost::Refresh(const Text& caption, const Text& pending) {
+void HeadlessHost::Refresh(const Text&, const Text&) {
   dispatcher_.Stopped();
-  log_.Refresh(caption, pending);
 }
 
 platform::Size HeadlessHost::ScreenSize() { return platform::kStandInScreen; }
 
-void HeadlessHost::ShowMessageBox(const Text& text) {
-  log_.Box(text);
+void HeadlessHost::ShowMessageBox(const Text&) {
   Reactivate();
 }
 
-void HeadlessHost::EndProgram(platform::ExitWhy why, int code) {
-  log_.Exit(code, why);
+void HeadlessHost::EndProgram(platform::ExitWhy, int code) {
   std::cout.flush();
   std::exit(code);
 }
 
 void HeadlessHost::LoadChoice() {
-  items_.clear();
   selected_ = -1;
 }
 
@@ -83,17 +79,14 @@ void HeadlessHost::ShowChoiceModal() {
   Reactivate();
 }
 
-void HeadlessHost::OpenChoiceList() { log_.Choices(items_); }
 
 void HeadlessHost::CloseChoice() {
   choice_open_ = false;
-  items_.clear();
   selected_ = -1;
 }
 
 void HeadlessHost::ShowWatch() {
   watch_shown_ = true;
-  log_.Watch();
 }
 
 Text HeadlessHost::NameBox(int probe) { return name_boxes_.at(probe); }
@@ -101,7 +94,6 @@ Text HeadlessHost::NameBox(int probe) { return name_boxes_.at(probe); }
 void HeadlessHost::SetValueBox(int probe, const Text& value) { value_boxes_.at(probe) = value; }
 
 std::optional<Text> HeadlessHost::LoadPicture(const Text& path) {
-  log_.Picture(path);
   return modules::CheckPicture(path).error;
 }
 

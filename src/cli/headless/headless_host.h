@@ -3,7 +3,8 @@
 // The headless player's platform: windows that show nothing, boxes closed at
 // once, devices that only record (and refuse the music and sound files every player
 // refuses), pictures loaded by the common loader. Every
-// event goes into the event log; the reader's part comes from an action stream.
+// event goes into the event log through the transcript every scripted player
+// shares (Outward()); the reader's part comes from an action stream.
 
 #include <array>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "script/action_dispatcher.h"
 #include "script/actions.h"
 #include "script/event_log.h"
-#include "script/recording_device.h"
+#include "script/transcript_host.h"
 
 namespace tsuzuri::headless {
 
@@ -37,6 +38,9 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   // usage error. Never returns.
   [[noreturn]] void Run(shell::Player& player);
 
+  // The platform to give the player: this one behind the transcript.
+  platform::Host& Outward() { return transcript_; }
+
   void ShowPage(const Text&) override {}
   void Refresh(const Text& caption, const Text& pending) override;
   void SetPendingVisible(bool) override {}
@@ -53,10 +57,10 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   [[noreturn]] void EndProgram(platform::ExitWhy why, int code) override;
 
   void LoadChoice() override;
-  void AddChoiceItem(const Text& item) override { items_.push_back(item); }
+  void AddChoiceItem(const Text&) override {}
   void ShowChoiceModal() override;
   int ChoiceSelectedIndex() override { return selected_; }
-  void OpenChoiceList() override;
+  void OpenChoiceList() override {}
   void FocusDecide() override {}
   void PlaceChoice(platform::Place) override {}
   void CloseChoice() override;
@@ -90,24 +94,30 @@ class HeadlessHost : public platform::Host, private script::ReaderHands {
   // A modal wait has closed: the main window is activated again, once.
   void Reactivate();
 
-  script::EventLog& log_;
-  script::ActionDispatcher dispatcher_;
-  shell::Player* player_ = nullptr;
-  // Records each command, then refuses the files every player refuses.
-  class CheckedDevice : public script::RecordingDevice {
+  // Plays nothing, and refuses the files every player refuses.
+  class CheckedDevice : public platform::Device {
    public:
-    CheckedDevice(script::EventLog& log, std::string name, audio::Channel channel)
-        : RecordingDevice(log, std::move(name)), channel_(channel) {}
+    explicit CheckedDevice(audio::Channel channel) : channel_(channel) {}
+    void SetFileName(const Text& path) override { file_ = path; }
     void SendCommand(const Text& word) override;
+    void SetFrom(int16_t) override {}
+    void SetTo(int32_t) override {}
+    void SetNotify(bool) override {}
+    int32_t MediaLength() override { return 0; }
 
    private:
     audio::Channel channel_;
+    Text file_;
   };
+
+  script::EventLog& log_;
   CheckedDevice midi_;
   CheckedDevice wave_;
+  script::TranscriptHost transcript_;  // over this host, once its devices are there
+  script::ActionDispatcher dispatcher_;
+  shell::Player* player_ = nullptr;
   platform::Place main_place_ = platform::kMainDesignPlace;
   bool main_shown_ = false;
-  std::vector<Text> items_;  // SelectF
   int selected_ = -1;
   bool choice_open_ = false;
   bool watch_shown_ = false;

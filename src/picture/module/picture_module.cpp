@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture loader as a module, so the command-line tool loads Qt's image
-// readers only when a subcommand reads a picture.
+// readers only when a subcommand reads a picture. Its entries are plain C
+// (modules/module_interface.h).
 
 #include <QtCore/QBuffer>
 #include <QtCore/QtGlobal>
@@ -8,17 +9,37 @@
 #include <string>
 #include <vector>
 
-#include "modules/picture_client.h"
+#include "modules/module_interface.h"
 #include "picture/picture_loader.h"
 
 #define TSUZURI_EXPORT extern "C" __attribute__((visibility("default")))
 
-TSUZURI_EXPORT void TsuzuriCheckPicture(const tsuzuri::Text* path,
-                                        tsuzuri::modules::PictureCheck* out) {
-  tsuzuri::picture::Loaded loaded = tsuzuri::picture::LoadPicture(*path);
-  out->error = loaded.error;
-  out->width = loaded.image.width();
-  out->height = loaded.image.height();
+namespace {
+
+thread_local tsuzuri::Text last_error;
+
+}  // namespace
+
+TSUZURI_EXPORT int TsuzuriModuleInterface() { return TSUZURI_MODULE_INTERFACE; }
+
+TSUZURI_EXPORT int TsuzuriCheckPicture(const uint16_t* path, size_t length, int32_t* width,
+                                       int32_t* height) {
+  try {
+    tsuzuri::picture::Loaded loaded =
+        tsuzuri::picture::LoadPicture(tsuzuri::Text(reinterpret_cast<const char16_t*>(path), length));
+    *width = loaded.image.width();
+    *height = loaded.image.height();
+    if (!loaded.error) return TSUZURI_OK;
+    last_error = *loaded.error;
+  } catch (const std::exception& error) {
+    last_error = tsuzuri::FromUtf8(error.what());
+  }
+  return TSUZURI_FAILED;
+}
+
+TSUZURI_EXPORT const uint16_t* TsuzuriPictureError(size_t* length) {
+  *length = last_error.size();
+  return reinterpret_cast<const uint16_t*>(last_error.c_str());
 }
 
 // The picture's pixels as a PNG, as the players decode them; empty when it

@@ -147,6 +147,7 @@ function startArguments(params) {
   const args = [];
   if (params.has('start')) args.push('--start', params.get('start'));
   for (const set of params.getAll('set')) args.push('--set', set);
+  if (params.has('runaway-after')) args.push('--runaway-after', params.get('runaway-after'));
   return args;
 }
 

@@ -10,7 +10,7 @@
 
 #include "script/player_args.h"
 
-namespace tsuzuri::script {
+namespace tsuzuri::args {
 
 // The first line: "tsuzuri-cli run: --start: a record number from 1 to 32767,
 // not "abc"". program is the executable's name.
@@ -18,7 +18,7 @@ std::string UsageMessage(const CLI::App& app, const CLI::ParseError& error,
                          const std::string& program);
 
 // --help and --version print to out and give 0; anything else prints the
-// message and "Try 'PROGRAM --help'." to err and gives kUsageStatus.
+// message and "Try 'PROGRAM --help'." to err and gives script::kUsageStatus.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const std::string& program,
                      std::ostream& out, std::ostream& err);
 
@@ -29,4 +29,4 @@ CLI::Validator SecondsCheck();       // a number, 0 or more
 // MiB...), turned into the plain number; use it with transform().
 CLI::Validator ByteSizeCheck();
 
-}  // namespace tsuzuri::script
+}  // namespace tsuzuri::args

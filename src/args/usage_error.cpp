@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "script/usage_error.h"
+#include "args/usage_error.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tsuzuri::script {
+#include "script/seconds.h"
+
+namespace tsuzuri::args {
 
 namespace {
 
@@ -118,7 +120,7 @@ int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const st
   std::string who = program;
   if (&failed != &app) who += " " + failed.get_name();
   err << UsageMessage(app, error, program) << "\nTry '" << who << " --help'.\n";
-  return kUsageStatus;
+  return script::kUsageStatus;
 }
 
 CLI::Validator RecordNumberCheck() {
@@ -138,12 +140,8 @@ CLI::Validator RecordNumberCheck() {
 CLI::Validator SecondsCheck() {
   return CLI::Validator(
       [](std::string& text) {
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0) {
-          return "seconds, a number from 0 up, not \"" + text + "\"";
-        }
-        return std::string();
+        if (script::ParseSeconds(text)) return std::string();
+        return script::NotSecondsMessage(text);
       },
       "");
 }
@@ -174,4 +172,4 @@ CLI::Validator ByteSizeCheck() {
       "");
 }
 
-}  // namespace tsuzuri::script
+}  // namespace tsuzuri::args
