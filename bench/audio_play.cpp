@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "support/media_writers.h"
-#include "support/story_folder.h"
 #include "audio/audio_system.h"
 #include "core/media/channel.h"
+#include "support/media_writers.h"
+#include "support/story_folder.h"
 
 namespace tsuzuri::audio {
 namespace {

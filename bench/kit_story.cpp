@@ -97,15 +97,13 @@ void BM_GraphHtml(benchmark::State& state) {
   const int total = static_cast<int>(state.range(0));
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tsuzuri-bench-map";
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "story.src") << SourceOf(total);
-  }
+  { std::ofstream(dir / "story.src") << SourceOf(total); }
   std::string page = (dir / "map.html").string();
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
-    int status = kit::GraphPath((dir / "story.src").string(), "", kit::GraphOutputs{"", page},
-                                out, err);
+    int status =
+        kit::GraphPath((dir / "story.src").string(), "", kit::GraphOutputs{"", page}, out, err);
     if (status != 0) state.SkipWithError(err.str().c_str());
   }
   state.counters["records"] = total;
@@ -171,8 +169,7 @@ std::string StoryOfEveryRecord(bool named) {
     std::string next = std::to_string(n % kit::kMaxRecords + 1);
     std::string target = named ? "{@p" + next + "}" : next;
     if (named) s += "@p" + std::to_string(n) + "\n";
-    s += "港の灯りが揺れている。\\[1+AB]\\P\\!AB?3,\\#" + target + ",\\#" + target +
-         ",\n";
+    s += "港の灯りが揺れている。\\[1+AB]\\P\\!AB?3,\\#" + target + ",\\#" + target + ",\n";
   }
   return s;
 }

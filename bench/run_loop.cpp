@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A story that loops 100,000 times (a calculation, a conditional and a jump back
 // to its own record, read anew each time) against the bare file reads under it:
-// 100,000 open + pread + close of that record, and the player's held records. run_bench.sh times the same loop
-// through the tsuzuri-cli process.
+// 100,000 open + pread + close of that record, and the player's held records. run_bench.sh times
+// the same loop through the tsuzuri-cli process.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

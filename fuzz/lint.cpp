@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/store/codepage.h"
+#include "fuzz_host.h"
 #include "kit/lint.h"
 #include "kit/record_image.h"
 #include "kit/story.h"
-#include "core/store/codepage.h"
-#include "fuzz_host.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "script/actions.h"
-#include "script/event_log.h"
 #include "core/store/codepage.h"
 #include "core/text.h"
+#include "script/actions.h"
+#include "script/event_log.h"
 
 namespace {
 

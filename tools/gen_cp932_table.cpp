@@ -52,7 +52,8 @@ uint16_t DecodeOne(Iconv& decoder, const std::string& bytes) {
   std::optional<std::string> wide = decoder.Convert(bytes);
   if (!wide || wide->size() != 4) return kNone;
   uint32_t ch = static_cast<uint8_t>((*wide)[0]) | static_cast<uint8_t>((*wide)[1]) << 8 |
-                static_cast<uint8_t>((*wide)[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>((*wide)[3])) << 24;
+                static_cast<uint8_t>((*wide)[2]) << 16 |
+                static_cast<uint32_t>(static_cast<uint8_t>((*wide)[3])) << 24;
   if (ch >= kNone) Fail("a CP932 character outside the BMP");
   return static_cast<uint16_t>(ch);
 }
@@ -66,7 +67,8 @@ struct Tables {
 
 void Decode(Tables& t) {
   Iconv decoder("UTF-32LE", "CP932");
-  for (int b = 0; b < 256; ++b) t.single[b] = DecodeOne(decoder, std::string(1, static_cast<char>(b)));
+  for (int b = 0; b < 256; ++b)
+    t.single[b] = DecodeOne(decoder, std::string(1, static_cast<char>(b)));
   for (int lead = 0; lead < 256; ++lead) {
     std::array<uint16_t, 256> row;
     bool any = false;
@@ -90,7 +92,8 @@ void Encode(Tables& t) {
     if (!bytes || bytes->empty()) continue;
     if (bytes->size() > 2) Fail("a CP932 code longer than two bytes");
     uint16_t code = static_cast<uint8_t>((*bytes)[0]);
-    if (bytes->size() == 2) code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>((*bytes)[1]));
+    if (bytes->size() == 2)
+      code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>((*bytes)[1]));
     if (code == kNone) Fail("a CP932 code that is the table's own 'none'");
     t.encode[ch] = code;
   }
@@ -101,13 +104,15 @@ void Encode(Tables& t) {
 std::vector<uint16_t> DerivedEncode(const Tables& t) {
   std::vector<uint16_t> derived(65536, kNone);
   for (int b = 0; b < 256; ++b) {
-    if (t.single[b] != kNone && derived[t.single[b]] == kNone) derived[t.single[b]] = static_cast<uint16_t>(b);
+    if (t.single[b] != kNone && derived[t.single[b]] == kNone)
+      derived[t.single[b]] = static_cast<uint16_t>(b);
   }
   for (int lead = 0; lead < 256; ++lead) {
     if (t.lead_row[lead] < 0) continue;
     for (int trail = 0; trail < 256; ++trail) {
       uint16_t ch = t.rows[t.lead_row[lead]][trail];
-      if (ch != kNone && derived[ch] == kNone) derived[ch] = static_cast<uint16_t>(lead << 8 | trail);
+      if (ch != kNone && derived[ch] == kNone)
+        derived[ch] = static_cast<uint16_t>(lead << 8 | trail);
     }
   }
   return derived;
@@ -148,8 +153,9 @@ void Print(const Tables& t) {
     std::printf("    {0x%04X, 0x%04X},\n", ch, t.encode[ch]);
     ++exceptions;
   }
-  std::printf("};\n\nconst size_t kEncodeExceptionCount = %zu;\n\n}  // namespace tsuzuri::store::cp932\n",
-              exceptions);
+  std::printf(
+      "};\n\nconst size_t kEncodeExceptionCount = %zu;\n\n}  // namespace tsuzuri::store::cp932\n",
+      exceptions);
 }
 
 }  // namespace

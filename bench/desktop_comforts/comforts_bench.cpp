@@ -31,13 +31,13 @@
 #include "core/platform/silent_device.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
-#include "kit/inotify_watch.h"
 #include "desktop/backlog_view.h"
 #include "desktop/comforts.h"
 #include "desktop/fonts.h"
 #include "desktop/main_window.h"
 #include "desktop/page_history.h"
 #include "desktop/qt_host.h"
+#include "kit/inotify_watch.h"
 
 namespace {
 
@@ -195,7 +195,8 @@ int ToFirstChoice(bool skip, const char* dir) {
   options.start_record = 2;
   FirstChoice first(skip ? "skip (Ctrl held)" : "\"▼\" pressed at once");
   p.host.SetObserver(&first);
-  if (!p.Start(std::make_unique<store::FileRecords>(kit::MakeInotifyWatch()), std::move(options))) return 1;
+  if (!p.Start(std::make_unique<store::FileRecords>(kit::MakeInotifyWatch()), std::move(options)))
+    return 1;
   desktop::Comforts comforts(p.host, Options(true));
   first.Restart();
   if (skip) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "args/player_options.h"
 #include "cli/commands.h"
 #include "core/calc/eval_stmt.h"
 #include "core/calc/scan.h"
 #include "core/calc/vars.h"
 #include "core/error.h"
-#include "args/player_options.h"
 #include "script/set_option.h"
 
 namespace tsuzuri::cli {

@@ -3,8 +3,8 @@
 // writes what happens as JSON Lines on stdout, for testing stories in CI.
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -123,8 +123,7 @@ int CheckOrUpdate(const RunArgs& args) {
   host.SetFailOnEof(args.fail_on_eof);
   host.SetMaxOutput(args.max_output);
   host.Dispatcher().SetRecordNames([story] { return kit::PlayableNames(story); });
-  host.Dispatcher().OnChoose(
-      [&coverage](int record, int entry) { coverage.Entry(record, entry); });
+  host.Dispatcher().OnChoose([&coverage](int record, int entry) { coverage.Entry(record, entry); });
   shell::Player player(host.Outward(), logged, script::MakeStartOptions(args.player));
   log.Follow(player);
   host.Run(player);

@@ -5,8 +5,8 @@
 // (every expect line holding, the story ending without an error). With --web
 // each test is played in the browser page instead, through a local Chromium.
 
-#include <CLI/CLI.hpp>
 #include <stdlib.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,8 +26,8 @@
 #include "cli/page_tools.h"
 #include "cli/test_coverage.h"
 #include "cli/test_report.h"
-#include "kit/file_io.h"
 #include "cli/transcript_check.h"
+#include "kit/file_io.h"
 #include "kit/story_input.h"
 
 namespace tsuzuri::cli {
@@ -115,8 +115,8 @@ std::string ZeroStatus(const ChildResult& run, const fs::path& story) {
 
 // One test played in the page, judged as RunOne judges a headless run.
 std::string RunInPage(const StoryTest& test, const fs::path& story, const PagePlay& play) {
-  std::vector<std::string> args{play.driver, play.tools.playwright, play.tools.chromium,
-                                play.site, (test.folder / "actions").string()};
+  std::vector<std::string> args{play.driver, play.tools.playwright, play.tools.chromium, play.site,
+                                (test.folder / "actions").string()};
   const std::vector<std::string> own = OwnArgs(test);
   args.insert(args.end(), own.begin(), own.end());
   ChildResult run = RunProgram(play.tools.node, args);
@@ -135,7 +135,8 @@ std::string RunOne(const StoryTest& test, const fs::path& story, const TestArgs&
   fs::path expected = test.folder / "expected.jsonl";
   std::error_code error;
   bool keeps = fs::exists(expected, error);
-  if (how.update && (keeps || how.add_transcripts)) return UpdateTranscript(args, expected.string());
+  if (how.update && (keeps || how.add_transcripts))
+    return UpdateTranscript(args, expected.string());
   if (keeps) {
     TranscriptCheck check = CheckTranscript(args, expected.string());
     return check.passed ? "" : check.report;
@@ -164,8 +165,8 @@ int RunTests(const TestArgs& args, const PagePlay* page = nullptr) {
   WarnIfStale(args);
   int passed = 0, failed = 0;
   for (const StoryTest& test : tests) {
-    bool writes = args.update && (args.add_transcripts ||
-                                  fs::exists(test.folder / "expected.jsonl"));
+    bool writes =
+        args.update && (args.add_transcripts || fs::exists(test.folder / "expected.jsonl"));
     std::string report = page ? RunInPage(test, story, *page) : RunOne(test, story, args);
     if (report.empty()) {
       ++passed;
@@ -262,9 +263,9 @@ void AddTestCommand(CLI::App& app, int& status) {
   cmd->add_flag("--add-transcripts", args->add_transcripts,
                 "With --update, also write one for the tests that keep none")
       ->needs(update);
-  auto* coverage = cmd->add_flag(
-      "--coverage", args->coverage,
-      "After the results, list the records and choice entries that no test reaches");
+  auto* coverage =
+      cmd->add_flag("--coverage", args->coverage,
+                    "After the results, list the records and choice entries that no test reaches");
   auto* coverage_json =
       cmd->add_option("--coverage-json", args->coverage_json,
                       "Write the same as one JSON document to this file (- for standard output)")

@@ -47,8 +47,11 @@ std::string EnvOr(const char* name) {
 }  // namespace
 
 PageToolPlaces ProgramPlaces() {
-  return {EnvOr("CHROMIUM"), EnvOr("PATH"), modules::DataPath("node_modules"),
-          {"/usr/bin/chromium", "/usr/bin/chromium-browser"}, {"/usr/bin/node"}};
+  return {EnvOr("CHROMIUM"),
+          EnvOr("PATH"),
+          modules::DataPath("node_modules"),
+          {"/usr/bin/chromium", "/usr/bin/chromium-browser"},
+          {"/usr/bin/node"}};
 }
 
 std::optional<PageTools> FindPageTools(const PageToolPlaces& places, std::string& why) {
@@ -79,8 +82,9 @@ std::optional<PageTools> FindPageTools(const PageToolPlaces& places, std::string
   std::error_code error;
   const fs::path package = fs::path(places.data_node_modules) / "playwright-core";
   if (places.data_node_modules.empty() || !fs::is_regular_file(package / "package.json", error)) {
-    why = "no playwright-core found beside this program (share/tsuzuri/node_modules): "
-          "install it there with npm install playwright-core";
+    why =
+        "no playwright-core found beside this program (share/tsuzuri/node_modules): "
+        "install it there with npm install playwright-core";
     return std::nullopt;
   }
   tools.playwright = package.string();

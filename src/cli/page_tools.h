@@ -18,9 +18,9 @@ struct PageTools {
 // Where a program or package is looked for, beside the process's own
 // environment, so a test can give its own.
 struct PageToolPlaces {
-  std::string chromium_variable;  // $CHROMIUM
-  std::string path_variable;      // $PATH
-  std::string data_node_modules;  // the npm folder installed beside the program
+  std::string chromium_variable;               // $CHROMIUM
+  std::string path_variable;                   // $PATH
+  std::string data_node_modules;               // the npm folder installed beside the program
   std::vector<std::string> chromium_programs;  // tried, in order, before the PATH
   std::vector<std::string> node_programs;      // tried after the PATH
 };

@@ -88,7 +88,8 @@ std::string UnifiedDiff(std::string_view expected, std::string_view actual,
                         std::string_view expected_name, std::string_view actual_name) {
   if (expected == actual) return "";
   std::vector<Edit> edits = Edits(Lines(expected), Lines(actual));
-  std::string out = "--- " + std::string(expected_name) + "\n+++ " + std::string(actual_name) + "\n";
+  std::string out =
+      "--- " + std::string(expected_name) + "\n+++ " + std::string(actual_name) + "\n";
   size_t k = 0;
   size_t line_a = 0, line_b = 0;  // lines of each side before edits[k]
   while (k < edits.size()) {

@@ -69,9 +69,7 @@ bool WriteStream(const std::string& contents, std::ostream& out, std::string& re
 
 }  // namespace
 
-size_t InputLimit::RecordFileBytes() const {
-  return static_cast<size_t>(records) * kRecordSize;
-}
+size_t InputLimit::RecordFileBytes() const { return static_cast<size_t>(records) * kRecordSize; }
 
 size_t InputLimit::SourceBytes() const {
   return static_cast<size_t>(records) * kSourceBytesPerRecord;
@@ -91,8 +89,9 @@ bool ReadWholeFile(const std::string& path, InputKind kind, std::string& content
                    std::string& reason, const InputLimit& limit) {
   bool records = kind == InputKind::kRecordFile;
   size_t max_bytes = records ? limit.RecordFileBytes() : limit.SourceBytes();
-  std::string too_large = records ? "larger than a story can hold: at most " + limit.RecordFileText()
-                                  : "larger than a story source may be: at most " + limit.SourceText();
+  std::string too_large = records
+                              ? "larger than a story can hold: at most " + limit.RecordFileText()
+                              : "larger than a story source may be: at most " + limit.SourceText();
   try {
     os::FileRead<std::string> read = os::ReadRegularFile(path, os::Whole(max_bytes));
     if (read.fault == os::ReadFault::kNone) {

@@ -70,8 +70,8 @@ struct ChoiceFact {
 };
 
 struct RecordFacts {
-  std::vector<std::string> sets;   // variables it stores into, upper case, sorted
-  std::vector<std::string> media;  // files it names, as written, in order, once each
+  std::vector<std::string> sets;    // variables it stores into, upper case, sorted
+  std::vector<std::string> media;   // files it names, as written, in order, once each
   std::vector<ChoiceFact> choices;  // the entries of its choice blocks, by column, once each
 };
 

@@ -111,8 +111,14 @@ std::vector<ReportItem> ReportItems(const StoryInput& in, const LintResult& resu
 std::vector<ReportItem> SourceErrorItems(const StoryInput& in) {
   std::vector<ReportItem> items;
   for (const SourceError& e : in.source.errors) {
-    items.push_back({Severity::kError, e.rule, e.message, in.source.files.at(e.file), e.line,
-                     e.column, e.record, {}});
+    items.push_back({Severity::kError,
+                     e.rule,
+                     e.message,
+                     in.source.files.at(e.file),
+                     e.line,
+                     e.column,
+                     e.record,
+                     {}});
   }
   return items;
 }
@@ -179,12 +185,9 @@ void WriteFindingsJson(const StoryInput& in, const LintResult& result, std::ostr
     }
     findings.push_back(std::move(j));
   }
-  nlohmann::json doc = {{"file", in.file},
-                        {"source", in.from_source},
-                        {"errors", result.errors},
-                        {"warnings", result.warnings},
-                        {"hints", result.hints},
-                        {"findings", std::move(findings)}};
+  nlohmann::json doc = {{"file", in.file},         {"source", in.from_source},
+                        {"errors", result.errors}, {"warnings", result.warnings},
+                        {"hints", result.hints},   {"findings", std::move(findings)}};
   out << Dump(doc) << '\n';
 }
 

@@ -31,10 +31,10 @@ struct ReportItem {
   Severity severity = Severity::kError;
   std::string rule;
   std::string message;
-  std::string file;  // the source file it lies in, else the record file
-  int line = 0;      // in the source, 0 for a record file
-  int column = 0;    // in the source line, or in the record's text; 0 for the whole file
-  int record = 0;    // 0: the whole file (or a source line before any record)
+  std::string file;        // the source file it lies in, else the record file
+  int line = 0;            // in the source, 0 for a record file
+  int column = 0;          // in the source line, or in the record's text; 0 for the whole file
+  int record = 0;          // 0: the whole file (or a source line before any record)
   std::vector<int> group;  // the records a grouped finding stands for, else empty
   std::optional<ReportFix> fix = std::nullopt;
 };

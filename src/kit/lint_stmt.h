@@ -15,9 +15,9 @@ namespace tsuzuri::kit {
 
 // A variable named in a statement: where, as written, and what it does.
 struct NameUse {
-  size_t at = 0;         // index of the name's first letter in the statement
-  std::string name;      // upper case, as the player reads it (one or two letters)
-  std::string written;   // upper case, every letter and digit written there
+  size_t at = 0;        // index of the name's first letter in the statement
+  std::string name;     // upper case, as the player reads it (one or two letters)
+  std::string written;  // upper case, every letter and digit written there
   bool read = false;
   bool write = false;
 };
@@ -48,7 +48,7 @@ struct StmtFacts {
   std::optional<int64_t> result;
   // A "&" whose second operand is a variable: that variable is stored into.
   std::string and_target;
-  size_t and_at = 0;  // its index in the statement
+  size_t and_at = 0;          // its index in the statement
   std::vector<NameUse> uses;  // in the order the player meets them
 };
 

@@ -9,8 +9,8 @@ namespace tsuzuri::kit {
 
 namespace {
 
-constexpr char16_t kWideFirst = u'！';  // U+FF01, the full-width form of "!"
-constexpr char16_t kWideLast = u'～';   // U+FF5E
+constexpr char16_t kWideFirst = u'！';   // U+FF01, the full-width form of "!"
+constexpr char16_t kWideLast = u'～';    // U+FF5E
 constexpr char16_t kWideShift = 0xFEE0;  // full-width minus half-width
 
 char16_t Narrow(char16_t c) {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
+#include "core/error.h"
+#include "core/store/codepage.h"
 #include "kit/file_io.h"
 #include "kit/inotify_watch.h"
 #include "kit/source_files.h"
 #include "kit/story_input.h"
-#include "core/error.h"
-#include "core/store/codepage.h"
 
 namespace tsuzuri::kit {
 
@@ -60,8 +60,8 @@ std::unique_ptr<store::RecordSource> OpenPlayable(const std::string& path,
   std::string stale = NewerSource(dir, msg);
   if (!stale.empty()) {
     err << program << ": warning: " << stale << " is newer than " << msg.string()
-        << ": this plays the older records; pack the source again, or play it directly ("
-        << stale << ") [stale-source]\n";
+        << ": this plays the older records; pack the source again, or play it directly (" << stale
+        << ") [stale-source]\n";
   }
   return std::make_unique<store::FileRecords>(MakeInotifyWatch());
 }

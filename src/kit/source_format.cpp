@@ -450,8 +450,8 @@ class SourceParser {
 
   const IncludeReader* read_include_;
   ParsedSource& out_;
-  std::vector<std::string> keys_;  // of the included files being read
-  size_t pending_ = 0;             // names from here on wait for their record
+  std::vector<std::string> keys_;     // of the included files being read
+  size_t pending_ = 0;                // names from here on wait for their record
   std::vector<std::string> allowed_;  // rules the next record may break
   SourcePlace allow_place_;
   bool full_ = false;

@@ -40,11 +40,11 @@ struct RecordNameUse {
 };
 
 struct SourceRecord {
-  int file = 0;                     // index into ParsedSource::files
-  int line = 0;                     // 1-based source line; 0 for a record skipped by "@N"
-  std::string bytes;                // the record's text in CP932
-  std::vector<uint32_t> columns;    // per byte: the 1-based source column it came from
-  std::vector<RecordNameUse> uses;  // in the order they stand
+  int file = 0;                      // index into ParsedSource::files
+  int line = 0;                      // 1-based source line; 0 for a record skipped by "@N"
+  std::string bytes;                 // the record's text in CP932
+  std::vector<uint32_t> columns;     // per byte: the 1-based source column it came from
+  std::vector<RecordNameUse> uses;   // in the order they stand
   std::vector<std::string> allowed;  // rule ids a "# lint-allow" line before it names
   SourcePlace allow_place;           // of the last such line
 };

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "kit/record_image.h"
 #include "kit/source_format.h"
-#include "core/text.h"
 
 namespace tsuzuri::kit {
 

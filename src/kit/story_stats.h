@@ -18,13 +18,13 @@ struct RecordFill {
 };
 
 struct StoryStats {
-  int records = 0;     // before the end marker
-  int pages = 0;       // page breaks
-  size_t characters = 0;  // characters the reader sees, commands left out
+  int records = 0;                  // before the end marker
+  int pages = 0;                    // page breaks
+  size_t characters = 0;            // characters the reader sees, commands left out
   std::vector<RecordFill> fullest;  // the fullest records, fullest first (at most 5)
   int choices = 0;
   int entries = 0;
-  int endings = 0;  // end commands
+  int endings = 0;                     // end commands
   std::vector<std::string> variables;  // set or read, sorted
   std::vector<std::string> media;      // named, sorted, once each
 };
@@ -35,7 +35,7 @@ void WriteStats(const StoryStats& stats, std::ostream& out);
 void WriteStatsJson(const StoryStats& stats, std::ostream& out);
 
 // The stats command: loads, counts, writes; the exit status.
-int StatsPath(const std::string& path, const std::string& source_path, bool json,
-              std::ostream& out, std::ostream& err);
+int StatsPath(const std::string& path, const std::string& source_path, bool json, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace tsuzuri::kit

@@ -48,7 +48,8 @@ void* LoadModule(const std::string& file, std::string* why) {
 }
 
 bool SpeaksOurInterface(void* module, const std::string& file, std::string* why) {
-  auto version = reinterpret_cast<TsuzuriModuleInterfaceFn>(dlsym(module, "TsuzuriModuleInterface"));
+  auto version =
+      reinterpret_cast<TsuzuriModuleInterfaceFn>(dlsym(module, "TsuzuriModuleInterface"));
   if (!version) {
     *why = file + " gives no interface version (a module of an older tsuzuri): it is not loaded";
     return false;

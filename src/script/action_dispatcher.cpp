@@ -27,8 +27,8 @@ TextView Caption(TextView item) {
 
 }  // namespace
 
-ActionDispatcher::ActionDispatcher(ActionStream& actions, ReaderHands& hands,
-                                   platform::Host& ender, std::string program)
+ActionDispatcher::ActionDispatcher(ActionStream& actions, ReaderHands& hands, platform::Host& ender,
+                                   std::string program)
     : actions_(actions), hands_(hands), ender_(ender), program_(std::move(program)) {}
 
 Action ActionDispatcher::Next(Where where) {
@@ -36,11 +36,13 @@ Action ActionDispatcher::Next(Where where) {
   if (repeat_ != Repeat::kNone) {
     if (where == Where::kMain) {
       if (++repeated_pages_ > kMaxRepeatedPages)
-        ExpectFailed(repeat_line_, "no " + std::string(repeat_ == Repeat::kUntilEnd ? "end" : "choice") +
-                                       " after " + std::to_string(kMaxRepeatedPages) + " pages");
+        ExpectFailed(repeat_line_,
+                     "no " + std::string(repeat_ == Repeat::kUntilEnd ? "end" : "choice") +
+                         " after " + std::to_string(kMaxRepeatedPages) + " pages");
       return Action{ActionKind::kNext, repeat_line_, 0, {}};
     }
-    if (repeat_ == Repeat::kUntilEnd) ExpectFailed(repeat_line_, "a choice window opened before the end");
+    if (repeat_ == Repeat::kUntilEnd)
+      ExpectFailed(repeat_line_, "a choice window opened before the end");
     repeat_ = Repeat::kNone;
   }
   for (;;) {
@@ -190,8 +192,8 @@ int ActionDispatcher::NamedRecord(const Action& action) const {
   auto it = record_names_->find(ToUtf8(action.text));
   if (it == record_names_->end()) {
     UsageError(ActionError(action.line, "no record is named " + ToUtf8(action.text) +
-                                            " in the story source (a line @" +
-                                            ToUtf8(action.text) + " before the record)"));
+                                            " in the story source (a line @" + ToUtf8(action.text) +
+                                            " before the record)"));
   }
   return it->second;
 }

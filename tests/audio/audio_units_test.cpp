@@ -292,10 +292,9 @@ TEST(SoundFontTest, TheFirstStandardPlaceThatHoldsAFile) {
   std::filesystem::create_directories(dir / "folder.sf2");
   std::ofstream(dir / "second.sf2") << "RIFF";
   std::ofstream(dir / "third.sf2") << "RIFF";
-  const std::vector<std::string> places = {(dir / "missing.sf2").string(),
-                                           (dir / "folder.sf2").string(),
-                                           (dir / "second.sf2").string(),
-                                           (dir / "third.sf2").string()};
+  const std::vector<std::string> places = {
+      (dir / "missing.sf2").string(), (dir / "folder.sf2").string(), (dir / "second.sf2").string(),
+      (dir / "third.sf2").string()};
   EXPECT_EQ(ChooseSoundFont({}, places), places[2]);
   EXPECT_EQ(ChooseSoundFont({}, {places[0], places[1]}), kDefaultSoundFont);
 }

@@ -12,8 +12,8 @@
 #include "audio/mixer_system.h"
 #include "core/media/channel.h"
 #include "disk_output.h"
-#include "support/story_folder.h"
 #include "support/media_writers.h"
+#include "support/story_folder.h"
 
 namespace tsuzuri::audio {
 namespace {

@@ -16,10 +16,10 @@ TEST(CatchEscapedTest, ReportsWhatEscapesWithStatus1) {
     const char* message;
   };
   const Case cases[] = {
-      {"RuntimeError", [] () -> int { throw std::runtime_error("bad code page"); },
+      {"RuntimeError", []() -> int { throw std::runtime_error("bad code page"); },
        "tsuzuri-cli: bad code page\n"},
-      {"OutOfMemory", [] () -> int { throw std::bad_alloc(); }, "tsuzuri-cli: std::bad_alloc\n"},
-      {"NotAnException", [] () -> int { throw 7; }, "tsuzuri-cli: unexpected error\n"},
+      {"OutOfMemory", []() -> int { throw std::bad_alloc(); }, "tsuzuri-cli: std::bad_alloc\n"},
+      {"NotAnException", []() -> int { throw 7; }, "tsuzuri-cli: unexpected error\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

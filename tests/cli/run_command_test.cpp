@@ -18,7 +18,6 @@
 namespace tsuzuri {
 namespace {
 
-
 using Result = testing::ProcessResult;
 
 class RunCommandTest : public testing::StoryDirTest {
@@ -85,11 +84,12 @@ TEST_F(RunCommandTest, BadOptionsAreUsageErrors) {
 
 TEST_F(RunCommandTest, MissingActionFileOrFolderIsAUsageError) {
   Story({u"a"});
-  EXPECT_EQ(
-      testing::RunProcess({TSUZURI_CLI, "run", "--actions", (dir_ / "none").string(), dir_.string()})
-          .status,
-      2);
-  EXPECT_EQ(testing::RunProcess({TSUZURI_CLI, "run", (dir_ / "no-such-folder").string()}).status, 2);
+  EXPECT_EQ(testing::RunProcess(
+                {TSUZURI_CLI, "run", "--actions", (dir_ / "none").string(), dir_.string()})
+                .status,
+            2);
+  EXPECT_EQ(testing::RunProcess({TSUZURI_CLI, "run", (dir_ / "no-such-folder").string()}).status,
+            2);
 }
 
 TEST_F(RunCommandTest, ExitStatusFollowsTheExitEvent) {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "support/fake_host.h"
 #include "core/shell/player.h"
+#include "support/fake_host.h"
 
 namespace tsuzuri::testing {
 

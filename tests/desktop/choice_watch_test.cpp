@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The choice window and the watch window on their real widgets.
 
+#include <malloc.h>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <malloc.h>
 
 #include <functional>
 #include <set>

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "script/event_log.h"
 #include "desktop/layout.h"
 #include "desktop/main_window.h"
+#include "script/event_log.h"
 
 namespace tsuzuri::desktop::testing {
 

@@ -74,7 +74,8 @@ TEST_F(LivePreviewTest, ASavedSourceRestartsAtTheRecordAndABrokenOneIsKeptOut) {
   Act("next\n");
   events = Events(4);
   ASSERT_EQ(events.size(), 4) << out_;
-  EXPECT_TRUE(events[3].contains("\"record\":3,\"page\":\"一頁目改めた二頁目三頁目\"")) << events[3];
+  EXPECT_TRUE(events[3].contains("\"record\":3,\"page\":\"一頁目改めた二頁目三頁目\""))
+      << events[3];
   Act("next\n");
   player_.closeWriteChannel();
   ASSERT_TRUE(player_.waitForFinished(10000));

@@ -33,8 +33,8 @@ void Wheel(QWidget* widget, int turn) {
 class InputTest : public DesktopTest {
  public:
   using DesktopTest::choice_answers_;
-  using DesktopTest::clock_ms_;
   using DesktopTest::ClickNextPage;
+  using DesktopTest::clock_ms_;
   using DesktopTest::host_;
   QString Page() { return host_->Form1()->Msg().Caption(); }
   QWidget* Control(const char* name) {
@@ -403,7 +403,8 @@ TEST_P(BoxQuitTest, CtrlQAnswersTheBoxFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, BoxQuitTest,
-    ::testing::Values(BoxQuit{"Trace", u"1\\P\\ﾃ2",
+    ::testing::Values(BoxQuit{"Trace",
+                              u"1\\P\\ﾃ2",
                               {"MIDIPlay.Command=close", "WavePlay.Command=CLOSE", "end close 0"}},
                       BoxQuit{"Error", u"1\\P\\/no_such_picture.bmp/", {"end error 1"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -9,8 +9,8 @@
 
 #include "core/media/channel.h"
 #include "core/store/codepage.h"
-#include "reader/save_check.h"
 #include "kit/record_image.h"
+#include "reader/save_check.h"
 
 namespace tsuzuri::reader::testing {
 namespace {

@@ -60,7 +60,8 @@ TEST_P(InputSize, IsRefusedPastTheLimitWithTheLimitNamed) {
                        : PackFile(dir.Path(c.file), dir.Path("out.txt"), out, err, kFour);
   EXPECT_EQ(status, c.accepted ? 0 : 1) << err.str();
   if (!c.accepted) {
-    std::string limit = records ? "at most 4 records of 256 bytes (1024 bytes)" : "at most 4096 bytes";
+    std::string limit =
+        records ? "at most 4 records of 256 bytes (1024 bytes)" : "at most 4096 bytes";
     EXPECT_NE(err.str().find(limit), std::string::npos) << err.str();
   }
 }

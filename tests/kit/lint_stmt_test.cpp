@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/lint_stmt.h"
 #include "core/calc/eval_stmt.h"
 #include "core/error.h"
+#include "kit/lint_stmt.h"
 
 namespace tsuzuri::kit {
 namespace {

@@ -30,7 +30,7 @@ struct Expected {
   Severity severity;
   int record;
   int column;
-  std::string part;  // a part of the message
+  std::string part;       // a part of the message
   std::string rule = "";  // checked when given
 };
 
@@ -231,8 +231,9 @@ TEST_F(LintRules, JumpRules) {
       {"bad jumps where nothing reaches are only warnings",
        "\\E\n\\#9\n",
        {{W, 2, 1, "never reached"},
-        {W, 2, 1, "past the last record (2): it runs the empty text and the reader is stuck on "
-                  "this page (unreachable, so only a warning)",
+        {W, 2, 1,
+         "past the last record (2): it runs the empty text and the reader is stuck on "
+         "this page (unreachable, so only a warning)",
          "jump-past-end"}}},
       {"jump to the end marker",
        "\\#2\n{end}\n",

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/error.h"
 #include "kit/playable.h"
 #include "kit/record_image.h"
-#include "core/error.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::kit {

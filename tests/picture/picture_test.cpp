@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/story_folder.h"
 #include "picture/picture_loader.h"
+#include "support/story_folder.h"
 
 namespace tsuzuri::picture {
 namespace {
@@ -169,7 +169,8 @@ TEST_F(PictureTest, LoadsOnlyTheReaderOfThePicturesFormat) {
         const bool bmp_alone = MappedFormatPlugins().empty();
         Loaded gif = LoadPicture(u"a.gif");
         const std::vector<std::string> after_gif = MappedFormatPlugins();
-        const bool gif_alone = after_gif.size() == 1 && after_gif[0].find("gif") != std::string::npos;
+        const bool gif_alone =
+            after_gif.size() == 1 && after_gif[0].find("gif") != std::string::npos;
         const bool read = !bmp.error && bmp.image.pixel(0, 0) == kBlue &&
                           bmp.image.pixel(1, 0) == kRed && !gif.error;
         std::fprintf(stderr, "read %d, no plugin for BMP %d, GIF's alone %d\n", read, bmp_alone,

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,10 +90,10 @@ struct Refused {
 };
 
 const Refused kRefused[] = {
-    {"ChooseOnMain", Where::kMain, "choose 1", "prog: actions line 1: the choice window is not open"},
+    {"ChooseOnMain", Where::kMain, "choose 1",
+     "prog: actions line 1: the choice window is not open"},
     {"DecideOnMain", Where::kMain, "# note\ndecide", "line 2: the choice window is not open"},
-    {"NextInChoice", Where::kChoice, "next",
-     "line 1: the choice window is open: choose or decide"},
+    {"NextInChoice", Where::kChoice, "next", "line 1: the choice window is open: choose or decide"},
     {"CloseInChoice", Where::kChoice, "close",
      "line 1: the choice window is open: choose or decide"},
     {"EntryNotOffered", Where::kChoice, "choose 2", "line 1: entry 2 is not in the choice list"},
@@ -213,7 +213,8 @@ TEST(ActionDispatcherDeathTest, AnExpectationThatFailsEndsWithStatus1) {
   };
   const Case kCases[] = {
       {"expect AB=8", "prog: actions line 1: expected AB=8, but AB is 7"},
-      {"expect page \"終わり\"", "line 1: expected the page to show \"終わり\", but it shows \"初めの頁\""},
+      {"expect page \"終わり\"",
+       "line 1: expected the page to show \"終わり\", but it shows \"初めの頁\""},
       {"expect record 2", "line 1: expected record 2, but record 1 is running"},
       {"expect record far", "line 1: expected record far \\(2\\), but record 1 is running"},
   };

@@ -72,23 +72,40 @@ TEST(ParseActionTest, SkipsBlankAndCommentLines) {
 
 TEST(ParseActionTest, RefusesMalformedLinesNamingTheLine) {
   const char* const kBad[] = {
-      "nxt",        "Next",
-      "next 1",     "tick x",
-      "close now",  "decide 2",
-      "choose",     "choose ",
-      "choose 0",   "choose -1",
-      "choose x",   "choose 1 2",
-      "choose  1",  "choose 1x",
-      "type",       "type ",
-      "type 7 AA",  "type x AA",
-      "type 12 AA", "type 0AA",
-      "type -1 A",  "choose 9999999999",
-      "choose \"x", "choose \"",
-      "next until", "next until later",
-      "expect",     "expect ABC=1",
-      "expect A=x", "expect page x",
-      "expect record 0", "expect record 40000",
-      "expect record a b", "expect record 1a",
+      "nxt",
+      "Next",
+      "next 1",
+      "tick x",
+      "close now",
+      "decide 2",
+      "choose",
+      "choose ",
+      "choose 0",
+      "choose -1",
+      "choose x",
+      "choose 1 2",
+      "choose  1",
+      "choose 1x",
+      "type",
+      "type ",
+      "type 7 AA",
+      "type x AA",
+      "type 12 AA",
+      "type 0AA",
+      "type -1 A",
+      "choose 9999999999",
+      "choose \"x",
+      "choose \"",
+      "next until",
+      "next until later",
+      "expect",
+      "expect ABC=1",
+      "expect A=x",
+      "expect page x",
+      "expect record 0",
+      "expect record 40000",
+      "expect record a b",
+      "expect record 1a",
   };
   for (const char* line : kBad) {
     SCOPED_TRACE(line);
@@ -144,7 +161,7 @@ TEST(ActionStreamTest, MalformedLineThrowsWhenReached) {
 
 TEST(ActionStreamTest, ALineLongerThanTheCapIsAnErrorNamingIt) {
   std::string text = "next\ntype 0 " + std::string(kMaxActionLine - 7, 'x') + "\n";  // at the cap
-  text += "type 0 " + std::string(kMaxActionLine, 'x');                             // past it
+  text += "type 0 " + std::string(kMaxActionLine, 'x');                              // past it
   std::istringstream in(text);
   ActionStream actions(in);
   ASSERT_TRUE(actions.Next());

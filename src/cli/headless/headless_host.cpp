@@ -53,24 +53,18 @@ void HeadlessHost::Reactivate() {
   if (main_shown_) player_->OnMainActivate();
 }
 
-void HeadlessHost::Refresh(const Text&, const Text&) {
-  dispatcher_.Stopped();
-}
+void HeadlessHost::Refresh(const Text&, const Text&) { dispatcher_.Stopped(); }
 
 platform::Size HeadlessHost::ScreenSize() { return platform::kStandInScreen; }
 
-void HeadlessHost::ShowMessageBox(const Text&) {
-  Reactivate();
-}
+void HeadlessHost::ShowMessageBox(const Text&) { Reactivate(); }
 
 void HeadlessHost::EndProgram(platform::ExitWhy, int code) {
   std::cout.flush();
   std::exit(code);
 }
 
-void HeadlessHost::LoadChoice() {
-  selected_ = -1;
-}
+void HeadlessHost::LoadChoice() { selected_ = -1; }
 
 void HeadlessHost::ShowChoiceModal() {
   choice_open_ = true;
@@ -79,15 +73,12 @@ void HeadlessHost::ShowChoiceModal() {
   Reactivate();
 }
 
-
 void HeadlessHost::CloseChoice() {
   choice_open_ = false;
   selected_ = -1;
 }
 
-void HeadlessHost::ShowWatch() {
-  watch_shown_ = true;
-}
+void HeadlessHost::ShowWatch() { watch_shown_ = true; }
 
 Text HeadlessHost::NameBox(int probe) { return name_boxes_.at(probe); }
 

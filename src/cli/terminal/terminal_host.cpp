@@ -205,9 +205,9 @@ void TerminalHost::SetValueBox(int probe, const Text& value) { value_boxes_.at(p
 std::optional<Text> TerminalHost::LoadPicture(const Text& path) {
   modules::PictureCheck loaded = modules::CheckPicture(path);
   if (loaded.error) return loaded.error;
-  picture_ = path.empty() ? Text()
-                          : path + u" " + DecimalText(loaded.width) + u"x" +
-                                DecimalText(loaded.height);
+  picture_ = path.empty()
+                 ? Text()
+                 : path + u" " + DecimalText(loaded.width) + u"x" + DecimalText(loaded.height);
   return std::nullopt;
 }
 

@@ -56,7 +56,7 @@ enum class Flaw : uint8_t {
 // evaluation and the author's checks share. Indexes are into the text read.
 struct Form {
   Flaw flaw = Flaw::kNone;
-  size_t flaw_from = 0;  // the report quotes the text from here
+  size_t flaw_from = 0;     // the report quotes the text from here
   bool left_named = false;  // the first operand is a variable (then left_cell)
   int left_cell = kNoTarget;
   int32_t left_number = 0;

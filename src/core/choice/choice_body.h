@@ -13,9 +13,9 @@ namespace tsuzuri::choice {
 // Where a body that starts at start ends: at the first "@" outside
 // parentheses, or at the end of the block when there is none.
 struct BodyEnd {
-  size_t close = 0;         // index of that "@"; the block's length when none
-  bool closed = false;      // an "@" was found
-  bool balanced = true;     // depth never went below 0 and is 0 at close
+  size_t close = 0;      // index of that "@"; the block's length when none
+  bool closed = false;   // an "@" was found
+  bool balanced = true;  // depth never went below 0 and is 0 at close
 };
 
 BodyEnd ScanBody(TextView block, size_t start);

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/platform/host.h"
 #include "core/globals.h"
+#include "core/platform/host.h"
 #include "core/text.h"
 
 namespace tsuzuri::media {

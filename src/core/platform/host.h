@@ -73,7 +73,7 @@ class Host {
   [[noreturn]] virtual void EndProgram(ExitWhy why, int code) = 0;
 
   // --- SelectForm ---
-  virtual void LoadChoice() = 0;  // create it hidden (empty lists)
+  virtual void LoadChoice() = 0;                     // create it hidden (empty lists)
   virtual void AddChoiceItem(const Text& item) = 0;  // an item of SelectF
   // Shows SelectForm modally and raises OnChoiceActivate; returns once
   // CloseChoice has been called (by the decision).
@@ -90,7 +90,7 @@ class Host {
   // Shows the watch window modelessly; the first show loads it, places it at
   // the top-left corner and starts Timer1 (1000 ms, ticks to OnWatchTick).
   virtual void ShowWatch() = 0;
-  virtual Text NameBox(int probe) = 0;  // Text2(probe), probe 0..6
+  virtual Text NameBox(int probe) = 0;                         // Text2(probe), probe 0..6
   virtual void SetValueBox(int probe, const Text& value) = 0;  // Text1(probe)
 
   // --- devices and MainCG ---

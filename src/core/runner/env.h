@@ -4,9 +4,9 @@
 
 #include "core/calc/vars.h"
 #include "core/choice/choice_state.h"
+#include "core/globals.h"
 #include "core/platform/host.h"
 #include "core/runner/page.h"
-#include "core/globals.h"
 #include "core/store/record_file.h"
 
 namespace tsuzuri::runner {

@@ -42,8 +42,7 @@ os::Opened OpenAsStoryNames(const std::string& path, os::Access access, std::str
 
 }  // namespace
 
-[[noreturn]] void RecordError(TextView message, int64_t n, const std::string& path,
-                              TextView more) {
+[[noreturn]] void RecordError(TextView message, int64_t n, const std::string& path, TextView more) {
   Text detail = u"レコード " + DecimalText(n);
   if (!more.empty()) detail += u"、" + Text(more);
   FileError(message, detail, path);

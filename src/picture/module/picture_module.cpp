@@ -25,8 +25,8 @@ TSUZURI_EXPORT int TsuzuriModuleInterface() { return TSUZURI_MODULE_INTERFACE; }
 TSUZURI_EXPORT int TsuzuriCheckPicture(const uint16_t* path, size_t length, int32_t* width,
                                        int32_t* height) {
   try {
-    tsuzuri::picture::Loaded loaded =
-        tsuzuri::picture::LoadPicture(tsuzuri::Text(reinterpret_cast<const char16_t*>(path), length));
+    tsuzuri::picture::Loaded loaded = tsuzuri::picture::LoadPicture(
+        tsuzuri::Text(reinterpret_cast<const char16_t*>(path), length));
     *width = loaded.image.width();
     *height = loaded.image.height();
     if (!loaded.error) return TSUZURI_OK;

@@ -33,18 +33,18 @@ TEST_P(FormRead, StopsAtTheFirstFlaw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, FormRead,
-    ::testing::Values(
-        FormCase{"Store", u"5=AB ", Flaw::kNone, 0, true, 1},
-        FormCase{"Empty", u"", Flaw::kRunsOff, 0, false, 0},
-        FormCase{"NoTerminator", u"1+AB", Flaw::kRunsOff, 0, true, 1},
-        FormCase{"BadStart", u" 1=A ", Flaw::kBadStart, 0, false, 0},
-        FormCase{"FirstNameBroken", u"A#=1 ", Flaw::kBadName, 0, false, 0},
-        // The report quotes the second operand from its first letter.
-        FormCase{"SecondNameBroken", u"1=B# ", Flaw::kBadName, 2, true, 1},
-        FormCase{"SecondNumberTooLarge", u"1+2147483648 ", Flaw::kOverflow, 2, false, 1},
-        FormCase{"NoOperator", u"AB ", Flaw::kNoOperator, 0, false, 2},
-        FormCase{"DoubleOperator", u"AB<=5 ", Flaw::kDoubleOperator, 0, false, 2},
-        FormCase{"MissingOperand", u"AB< ", Flaw::kBadOperand, 0, false, 2}),
+    ::testing::Values(FormCase{"Store", u"5=AB ", Flaw::kNone, 0, true, 1},
+                      FormCase{"Empty", u"", Flaw::kRunsOff, 0, false, 0},
+                      FormCase{"NoTerminator", u"1+AB", Flaw::kRunsOff, 0, true, 1},
+                      FormCase{"BadStart", u" 1=A ", Flaw::kBadStart, 0, false, 0},
+                      FormCase{"FirstNameBroken", u"A#=1 ", Flaw::kBadName, 0, false, 0},
+                      // The report quotes the second operand from its first letter.
+                      FormCase{"SecondNameBroken", u"1=B# ", Flaw::kBadName, 2, true, 1},
+                      FormCase{"SecondNumberTooLarge", u"1+2147483648 ", Flaw::kOverflow, 2, false,
+                               1},
+                      FormCase{"NoOperator", u"AB ", Flaw::kNoOperator, 0, false, 2},
+                      FormCase{"DoubleOperator", u"AB<=5 ", Flaw::kDoubleOperator, 0, false, 2},
+                      FormCase{"MissingOperand", u"AB< ", Flaw::kBadOperand, 0, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormFields, ATailStartsAfterItsJoiner) {
@@ -59,7 +59,8 @@ TEST(FormFields, ATailStartsAfterItsJoiner) {
 
 TEST(FormFields, ItsReportIsTheBoxTheEvaluationShows) {
   const std::u16string text = u"1=B# ";
-  EXPECT_EQ(FlawReport(ReadForm(text), text), std::u16string(u"(ER01-2)変数の値が間違っています。<B# >"));
+  EXPECT_EQ(FlawReport(ReadForm(text), text),
+            std::u16string(u"(ER01-2)変数の値が間違っています。<B# >"));
 }
 
 }  // namespace

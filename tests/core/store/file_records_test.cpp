@@ -82,14 +82,19 @@ TEST_P(FileRecordsChangeTest, NextReadSeesWhatReadRecSees) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, FileRecordsChangeTest,
     ::testing::Values(
-        ChangeCase{"RenamedOver", [](const TempDir& d) { RenameOver(d, Record("one") + Record("new")); }, 2},
-        ChangeCase{"RewrittenInPlace",
-                   [](const TempDir& d) { WriteBytes(d.Path("msg.txt"), Record("one") + Record("2nd")); }, 2},
+        ChangeCase{"RenamedOver",
+                   [](const TempDir& d) { RenameOver(d, Record("one") + Record("new")); }, 2},
+        ChangeCase{
+            "RewrittenInPlace",
+            [](const TempDir& d) { WriteBytes(d.Path("msg.txt"), Record("one") + Record("2nd")); },
+            2},
         ChangeCase{"TruncatedInsideARecord",
                    [](const TempDir& d) { fs::resize_file(d.Path("msg.txt"), 256 + 100); }, 2},
-        ChangeCase{"TruncatedBeforeIt", [](const TempDir& d) { fs::resize_file(d.Path("msg.txt"), 256); }, 2},
+        ChangeCase{"TruncatedBeforeIt",
+                   [](const TempDir& d) { fs::resize_file(d.Path("msg.txt"), 256); }, 2},
         ChangeCase{"LengthFieldDamaged",
-                   [](const TempDir& d) { RenameOver(d, Record("one") + Record("two", 256, 300)); }, 2},
+                   [](const TempDir& d) { RenameOver(d, Record("one") + Record("two", 256, 300)); },
+                   2},
         ChangeCase{"Deleted", [](const TempDir& d) { fs::remove(d.Path("msg.txt")); }, 2},
         ChangeCase{"ReplacedByAFolder",
                    [](const TempDir& d) {
@@ -110,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink(d.Path("other.txt"), d.Path("msg.txt"));
                    },
                    2},
-        ChangeCase{"RecordsAdded",
-                   [](const TempDir& d) { WriteBytes(d.Path("msg.txt"), kBefore + Record("three")); }, 3}),
+        ChangeCase{
+            "RecordsAdded",
+            [](const TempDir& d) { WriteBytes(d.Path("msg.txt"), kBefore + Record("three")); }, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileRecords, ChangesToALinkedFileAreSeen) {
@@ -164,7 +170,8 @@ TEST(FileRecords, TheSpellingAsWrittenWinsOnceItExists) {
 TEST(FileRecords, RefusesWhatReadRecRefuses) {
   TempDir dir;
   fs::create_directory(dir.Path("folder"));
-  for (const std::string& path : {dir.Path("folder"), dir.Path("none.txt"), std::string("/dev/null")}) {
+  for (const std::string& path :
+       {dir.Path("folder"), dir.Path("none.txt"), std::string("/dev/null")}) {
     WatchedRecords records;
     EXPECT_EQ(Outcome([&] { return records.ReadRec(path, 1); }),
               Outcome([&] { return ReadRec(path, 1); }))
@@ -206,9 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"Missing", "", 1}, HeldCase{"RecordZero", kBefore, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HeldRecords, ARecordThisProcessWritesIsSeenAtOnce) {
-  ExpectOwnWriteSeenAtOnce<HeldRecords>();
-}
+TEST(HeldRecords, ARecordThisProcessWritesIsSeenAtOnce) { ExpectOwnWriteSeenAtOnce<HeldRecords>(); }
 
 // Held means read once: a change from outside is not seen, which is why only
 // a host whose files never change under it may use them.
