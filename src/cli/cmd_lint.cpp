@@ -23,6 +23,24 @@ struct LintArgs {
   std::vector<std::string> rules;
 };
 
+// The exit status of a lint run with these options.
+int Lint(const LintArgs& args) {
+  kit::RuleSettings settings;
+  settings.werror = args.werror;
+  for (const std::string& rule : args.rules) {
+    std::string reason;
+    if (!settings.Add(rule, reason)) {
+      std::cerr << "tsuzuri-cli lint: " << reason << '\n';
+      return script::kUsageStatus;
+    }
+  }
+  kit::ReportFormat format = kit::ReportFormat::kText;
+  kit::ParseReportFormat(args.format, format);
+  if (args.json) format = kit::ReportFormat::kJson;
+  NamedErrorLines err(std::cerr, "tsuzuri-cli lint");
+  return kit::LintPath(args.path, args.source, format, settings, std::cout, err.Stream());
+}
+
 }  // namespace
 
 void AddLintCommand(CLI::App& app, int& status) {
@@ -46,23 +64,7 @@ void AddLintCommand(CLI::App& app, int& status) {
                   "its severity (repeatable; rules in docs/authoring.md)")
       ->type_name("RULE")
       ->allow_extra_args(false);
-  cmd->callback([&status, args] {
-    kit::RuleSettings settings;
-    settings.werror = args->werror;
-    for (const std::string& rule : args->rules) {
-      std::string reason;
-      if (!settings.Add(rule, reason)) {
-        std::cerr << "tsuzuri-cli lint: " << reason << '\n';
-        status = script::kUsageStatus;
-        return;
-      }
-    }
-    kit::ReportFormat format = kit::ReportFormat::kText;
-    kit::ParseReportFormat(args->format, format);
-    if (args->json) format = kit::ReportFormat::kJson;
-    NamedErrorLines err(std::cerr, "tsuzuri-cli lint");
-    status = kit::LintPath(args->path, args->source, format, settings, std::cout, err.Stream());
-  });
+  cmd->callback([&status, args] { status = Lint(*args); });
 }
 
 }  // namespace tsuzuri::cli

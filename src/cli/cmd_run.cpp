@@ -89,29 +89,36 @@ int CheckOrUpdate(const RunArgs& args) {
   return check.passed ? 0 : 1;
 }
 
-[[noreturn]] void Run(const RunArgs& args) {
-  std::ifstream file;
-  std::istringstream none;
-  std::istream* in = &none;
-  if (args.actions == "-") {
-    in = &std::cin;
-  } else if (!args.actions.empty()) {
-    std::string reason;
-    if (!script::OpenActionFile(args.actions, file, reason)) {
-      std::cerr << kProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
-      std::exit(script::kUsageStatus);
-    }
-    in = &file;
+// The reader's actions: none, standard input, or the file given; a file that
+// cannot be read ends the run.
+std::istream& OpenActions(const RunArgs& args, std::ifstream& file, std::istringstream& none) {
+  if (args.actions == "-") return std::cin;
+  if (args.actions.empty()) return none;
+  std::string reason;
+  if (!script::OpenActionFile(args.actions, file, reason)) {
+    std::cerr << kProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
+    std::exit(script::kUsageStatus);
   }
-  std::unique_ptr<store::RecordSource> records =
-      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
-  if (!records) std::exit(1);
-  CoverageLog coverage;
+  return file;
+}
+
+void OpenCoverage(const RunArgs& args, CoverageLog& coverage) {
   std::string reason;
   if (!args.coverage.empty() && !coverage.Open(args.coverage, reason)) {
     std::cerr << kProgram << ": cannot write " << args.coverage << ": " << reason << '\n';
     std::exit(script::kUsageStatus);
   }
+}
+
+[[noreturn]] void Run(const RunArgs& args) {
+  std::ifstream file;
+  std::istringstream none;
+  std::istream* in = &OpenActions(args, file, none);
+  std::unique_ptr<store::RecordSource> records =
+      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+  if (!records) std::exit(1);
+  CoverageLog coverage;
+  OpenCoverage(args, coverage);
   LoggedRecords logged(*records, coverage);
   // Named from here: the story folder becomes the working folder below.
   std::string story = std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir);

@@ -82,6 +82,40 @@ std::string Range(size_t start, size_t count) {
   return std::to_string(start + 1) + (count == 1 ? "" : "," + std::to_string(count));
 }
 
+// Where the hunk whose first change is edits[change] stops changing: after the
+// last change that is not followed by 2 * kContext same lines.
+size_t LastChangeEnd(const std::vector<Edit>& edits, size_t change) {
+  size_t end = change;
+  size_t same_run = 0;
+  for (size_t e = change; e < edits.size(); ++e) {
+    if (edits[e].op == Op::kSame) {
+      if (++same_run > 2 * kContext) break;
+    } else {
+      same_run = 0;
+      end = e + 1;
+    }
+  }
+  return end;
+}
+
+// Appends the hunk of edits[start, stop), whose sides begin after line_a and
+// line_b lines, and moves both past it.
+void AppendHunk(std::string& out, const std::vector<Edit>& edits, size_t start, size_t stop,
+                size_t& line_a, size_t& line_b) {
+  size_t count_a = 0, count_b = 0;
+  for (size_t e = start; e < stop; ++e) {
+    if (edits[e].op != Op::kAdd) ++count_a;
+    if (edits[e].op != Op::kRemove) ++count_b;
+  }
+  out += "@@ -" + Range(line_a, count_a) + " +" + Range(line_b, count_b) + " @@\n";
+  for (size_t e = start; e < stop; ++e) {
+    char mark = edits[e].op == Op::kSame ? ' ' : edits[e].op == Op::kRemove ? '-' : '+';
+    AppendLine(out, mark, edits[e].line);
+  }
+  line_a += count_a;
+  line_b += count_b;
+}
+
 }  // namespace
 
 std::string UnifiedDiff(std::string_view expected, std::string_view actual,
@@ -96,35 +130,13 @@ std::string UnifiedDiff(std::string_view expected, std::string_view actual,
     size_t change = k;
     while (change < edits.size() && edits[change].op == Op::kSame) ++change;
     if (change == edits.size()) break;
-    // The hunk starts kContext lines before the change and runs until kContext
-    // lines past the last change that is not followed by 2 * kContext same lines.
+    // The hunk starts kContext lines before the change and runs kContext lines past its end.
     size_t start = change - std::min(kContext, change - k);
     size_t skipped = start - k;
     line_a += skipped;
     line_b += skipped;
-    size_t end = change;
-    size_t same_run = 0;
-    for (size_t e = change; e < edits.size(); ++e) {
-      if (edits[e].op == Op::kSame) {
-        if (++same_run > 2 * kContext) break;
-      } else {
-        same_run = 0;
-        end = e + 1;
-      }
-    }
-    size_t stop = std::min(edits.size(), end + kContext);
-    size_t count_a = 0, count_b = 0;
-    for (size_t e = start; e < stop; ++e) {
-      if (edits[e].op != Op::kAdd) ++count_a;
-      if (edits[e].op != Op::kRemove) ++count_b;
-    }
-    out += "@@ -" + Range(line_a, count_a) + " +" + Range(line_b, count_b) + " @@\n";
-    for (size_t e = start; e < stop; ++e) {
-      char mark = edits[e].op == Op::kSame ? ' ' : edits[e].op == Op::kRemove ? '-' : '+';
-      AppendLine(out, mark, edits[e].line);
-    }
-    line_a += count_a;
-    line_b += count_b;
+    size_t stop = std::min(edits.size(), LastChangeEnd(edits, change) + kContext);
+    AppendHunk(out, edits, start, stop, line_a, line_b);
     k = stop;
   }
   return out;

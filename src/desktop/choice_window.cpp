@@ -42,13 +42,20 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
   move(ToPixels(kChoiceDesignPlace));
   Colour(this, QPalette::Window, kChoiceBack);
   setAutoFillBackground(true);
+  AddLabel();
+  AddList();
+  AddDecideButton();
+}
 
+void ChoiceWindow::AddLabel() {
   auto* label = new QLabel(tr("選 択 肢"), this);
   label->setObjectName("Label1");
   PlaceInTwips(*label, select_form::kLabel1);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetGothicBold(*label, 21.75);
+}
 
+void ChoiceWindow::AddList() {
   select_f_ = new QComboBox(this);
   select_f_->setObjectName("SelectF");
   PlaceInTwips(*select_f_, select_form::kSelectF);
@@ -62,7 +69,9 @@ ChoiceWindow::ChoiceWindow(QWidget* owner, WindowEvents& events)
     events_.ChoiceEdited();
   });
   QObject::connect(select_f_, &QComboBox::activated, this, [this] { edited_ = false; });
+}
 
+void ChoiceWindow::AddDecideButton() {
   command1_ = new QPushButton(tr("決定"), this);
   command1_->setObjectName("Command1");
   PlaceInTwips(*command1_, select_form::kCommand1);

@@ -45,6 +45,10 @@ class ChoiceWindow : public QDialog {
   void reject() override;  // no control box: Escape does nothing
 
  private:
+  void AddLabel();
+  void AddList();
+  void AddDecideButton();
+
   WindowEvents& events_;
   QComboBox* select_f_ = nullptr;
   QPushButton* command1_ = nullptr;

@@ -61,6 +61,22 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   MainWindow& form1 = *host_.Form1();
   history_->Shown(form1.Msg().Caption());
   note_ = new ReaderNote(form1);
+  StartTurns(form1);
+  saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
+  StartGoingBack();
+  FollowPages();
+  ApplyVolume();
+  if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
+    options_.set_zoom(settings_.zoom);
+  host_.OnChoiceShown([this] { Autosave(); });
+  host_.SetBeforeClose([this] { Autosave(); });
+  qApp->installEventFilter(this);
+  if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
+    QTimer::singleShot(0, this, [this] { OfferContinue(kOfferTries); });
+  }
+}
+
+void Comforts::StartTurns(MainWindow& form1) {
   if (!options_.ctrl_held) options_.ctrl_held = CtrlHeld;
   turns_ = std::make_unique<SkipAuto>(
       host_, options_.ctrl_held, [this] { return BacklogOpen(); }, &read_);
@@ -68,11 +84,17 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
   turns_->SetPolicy({settings_.skip});
   // Pressed comes before the click turns the page: the page is still the one read.
   connect(&form1.NextPage(), &QPushButton::pressed, this, [this] { PageRead(); });
-  saves_ = std::make_unique<QuickSave>(host_, options_.music, options_.story_path);
+}
+
+void Comforts::StartGoingBack() {
   going_back_ = std::make_unique<GoingBack>(host_, [this] { return history_->FinishedEver(); });
   host_.OnStopped([this] { going_back_->Stopped(); });
   host_.OnGoBack([this] { return GoBack(); });
   going_back_->Stopped();  // the first page, shown before the comforts came
+}
+
+// The history and the backlog follow every page shown; the backlog is built soon after.
+void Comforts::FollowPages() {
   host_.OnPageShown([this](const QString& caption, bool cleared) {
     if (cleared) {
       history_->Cleared();
@@ -87,15 +109,6 @@ Comforts::Comforts(QtHost& host, ComfortOptions options)
     Backlog().Fit(host_.Form1()->Msg().font());
     backlog_->CatchUp(*history_);
   });
-  ApplyVolume();
-  if (options_.set_zoom && !options_.zoom_given && settings_.zoom != 1.0)
-    options_.set_zoom(settings_.zoom);
-  host_.OnChoiceShown([this] { Autosave(); });
-  host_.SetBeforeClose([this] { Autosave(); });
-  qApp->installEventFilter(this);
-  if (options_.offer_continue && saves_->Holds(reader::kAutoSlot)) {
-    QTimer::singleShot(0, this, [this] { OfferContinue(kOfferTries); });
-  }
 }
 
 Comforts::~Comforts() {

@@ -27,6 +27,7 @@ namespace tsuzuri::desktop {
 
 class BacklogView;
 class GoingBack;
+class MainWindow;
 class MusicWatch;
 class PageHistory;
 class ReaderNote;
@@ -99,6 +100,9 @@ class Comforts : public QObject {
   QString StoryName() const;
 
  private:
+  void StartTurns(MainWindow& form1);
+  void StartGoingBack();
+  void FollowPages();
   bool BacklogOpen() const;
   bool OnKey(QKeyEvent& key);
   bool OnBacklogKey(QKeyEvent& key);

@@ -120,47 +120,46 @@ std::string VersionText() {
          modules::AudioAbout("");
 }
 
-int Play(const desktop::DesktopArgs& args) {
-  if (!desktop::DisplayReachable()) {
-    std::cerr << desktop::kNoDisplayMessage << '\n';
-    return desktop::kNoDisplayStatus;
-  }
-  Streams streams;
-  if (!OpenStreams(args, streams)) return script::kUsageStatus;
-  modules::DeferredAudio sound(!args.no_audio, args.soundfont, kProgram);
+// QApplication keeps a reference to its argc: both live as long as it does.
+struct QtArguments {
+  int argc = 1;
+  char name[8] = "tsuzuri";
+  char* argv[2] = {name, nullptr};
+};
+
+// What the story is played from: its records, or with --live its source.
+struct StorySource {
   std::unique_ptr<store::RecordSource> records;
   std::string live_source;
-  const std::string story = desktop::AbsoluteStoryPath(args.player.dir);
+};
+
+// The exit status when the story cannot be opened.
+std::optional<int> OpenStorySource(const desktop::DesktopArgs& args, StorySource& source) {
   if (args.live) {
     if (std::filesystem::path(args.player.dir).extension() != ".src") {
       std::cerr << kProgram << ": --live needs a story source (a *.src file) as DIR\n";
       return script::kUsageStatus;
     }
-    live_source = std::filesystem::absolute(args.player.dir).string();
-  } else {
-    records = kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
-    if (!records) return 1;
+    source.live_source = std::filesystem::absolute(args.player.dir).string();
+    return std::nullopt;
   }
-  // Named from here: the story folder becomes the working folder below.
-  const std::string story_path =
-      std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir).string();
-  if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
+  source.records = kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+  if (!source.records) return 1;
+  return std::nullopt;
+}
 
-  int qt_argc = 1;
-  char qt_name[] = "tsuzuri";
-  char* qt_argv[] = {qt_name, nullptr};
-  QApplication app(qt_argc, qt_argv);
+void SetUpApplication(QApplication& app, const desktop::DesktopArgs& args, bool scripted) {
   app.setQuitOnLastWindowClosed(false);  // only the player ends the program
   desktop::InstallTranslations(app, QLocale::system());
   desktop::InstallFontSubstitutes();
-  const bool scripted = streams.actions || streams.events;
   desktop::SetZoom(FirstZoom(args, scripted));
   desktop::UseGothicEverywhere();
+}
 
-  // The story the reader opens next, started once this one has ended.
-  std::vector<std::string> next_story;
-  // What the reader's comforts keep, written before the program ends at once.
-  std::function<void()> keep_before_end;
+// The end writes what the comforts keep, then starts the next story if one was chosen.
+desktop::HostOptions HostOptionsFor(const Streams& streams, modules::DeferredAudio& sound,
+                                    std::vector<std::string>& next_story,
+                                    std::function<void()>& keep_before_end) {
   desktop::HostOptions options;
   options.end = [&next_story, &keep_before_end](platform::ExitWhy, int code) {
     if (keep_before_end) keep_before_end();
@@ -171,80 +170,158 @@ int Play(const desktop::DesktopArgs& args) {
   options.watch_timer_runs = streams.actions == nullptr;
   if (streams.actions) options.choice_guard_ms = 0;  // scripted input decides at once
   options.first_paint = [&sound] { sound.StartOpening(); };
-  desktop::MusicWatch music(sound.Music());
-  desktop::QtHost host(music, sound.Sound(), std::move(options));
-  std::ostream null_out(nullptr);
-  script::EventLog log(streams.events ? *streams.events : null_out,
-                       args.events == "-" ? "standard output" : args.events);
-  std::optional<script::TranscriptHost> logged;
-  if (streams.events || streams.actions) {
-    logged.emplace(host, log);
-    logged->ReportWriteErrorsAs(kProgram);
-  }
-  platform::Host& player_host = logged ? static_cast<platform::Host&>(*logged) : host;
+  return options;
+}
 
+// A scripted run reaches the windows through the transcript; a reader's directly.
+platform::Host& PlayerHost(const Streams& streams, desktop::QtHost& host, script::EventLog& log,
+                           std::optional<script::TranscriptHost>& logged) {
+  if (!streams.events && !streams.actions) return host;
+  logged.emplace(host, log);
+  logged->ReportWriteErrorsAs(kProgram);
+  return *logged;
+}
+
+// The story being played: from its records, or with --live from its source.
+struct PlayedStory {
   std::optional<shell::Player> player;
   std::optional<desktop::LivePreview> live;
+};
+
+bool StartStory(const desktop::DesktopArgs& args, const StorySource& source, desktop::QtHost& host,
+                platform::Host& player_host, script::EventLog& log, PlayedStory& played) {
   if (args.live) {
-    live.emplace(host, player_host, log);
-    if (!live->Open(live_source, script::MakeStartOptions(args.player), std::cerr)) return 1;
-  } else {
-    player.emplace(player_host, *records, script::MakeStartOptions(args.player));
-    log.Follow(*player);
-    host.SetPlayer(&*player);
+    played.live.emplace(host, player_host, log);
+    return played.live->Open(source.live_source, script::MakeStartOptions(args.player), std::cerr);
   }
+  played.player.emplace(player_host, *source.records, script::MakeStartOptions(args.player));
+  log.Follow(*played.player);
+  host.SetPlayer(&*played.player);
+  return true;
+}
+
+// The reader's part read from --actions.
+struct ScriptedReader {
   std::optional<script::ActionStream> actions;
-  std::optional<desktop::ScriptedPlayer> reader;
-  if (streams.actions) {
-    actions.emplace(*streams.actions);
-    reader.emplace(host, player_host, log, *actions, kProgram);
-    reader->SetRunawaySeconds(args.runaway_seconds);
-    reader->SetMaxOutput(args.max_output);
-    reader->SetRecordNames([story_path] { return kit::PlayableNames(story_path); });
-    host.SetObserver(&*reader);
-  }
-  // Said on stderr by the audio layer; a reader who started from a menu sees it here.
+  std::optional<desktop::ScriptedPlayer> player;
+};
+
+void StartScriptedReader(std::istream& in, const desktop::DesktopArgs& args,
+                         const std::string& story_path, desktop::QtHost& host,
+                         platform::Host& player_host, script::EventLog& log,
+                         ScriptedReader& reader) {
+  reader.actions.emplace(in);
+  reader.player.emplace(host, player_host, log, *reader.actions, kProgram);
+  reader.player->SetRunawaySeconds(args.runaway_seconds);
+  reader.player->SetMaxOutput(args.max_output);
+  reader.player->SetRecordNames([story_path] { return kit::PlayableNames(story_path); });
+  host.SetObserver(&*reader.player);
+}
+
+// Said on stderr by the audio layer; a reader who started from a menu sees it here.
+void ShowSoundFontProblems(modules::DeferredAudio& sound, QApplication& app,
+                           desktop::QtHost& host) {
   sound.OnSoundFontProblem([&app, &host](const std::string& problem) {
     QMetaObject::invokeMethod(
         &app,
         [&host, problem] {
           // Inside the picture, as every note on Form1.
           const QRect picture = desktop::ToPixels(desktop::form1::kMainCG).adjusted(4, 4, -4, -4);
-          desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem),
-                                desktop::kPageNoteMs, picture);
+          desktop::ShowPageNote(host.Form1(), desktop::SoundFontNote(problem), desktop::kPageNoteMs,
+                                picture);
         },
         Qt::QueuedConnection);
   });
+}
+
+// Before the comforts load the settings, so a change they store keeps it.
+void RememberStory(const std::string& story) {
+  if (auto failed = desktop::ReaderSettings::RememberStory(story)) {
+    std::cerr << kProgram << ": the recent stories are not kept: " << *failed << '\n';
+  }
+}
+
+// Opens a chosen story by ending this one: the end then starts the new story.
+std::function<void(const std::string&)> StoryOpener(const desktop::DesktopArgs& args,
+                                                    desktop::QtHost& host,
+                                                    std::vector<std::string>& next_story) {
+  return [&args, &host, &next_story](const std::string& path) {
+    if (const std::string why = desktop::WhyNotPlayable(path); !why.empty()) {
+      desktop::ShowCannotOpen(host.Form1(), why);
+      return;
+    }
+    next_story = desktop::ReopenArgs(args, path);
+    host.Quit();  // as Ctrl+Q, from any state
+  };
+}
+
+desktop::ComfortOptions ComfortOptionsFor(const desktop::DesktopArgs& args,
+                                          std::function<void(const std::string&)> open_story,
+                                          desktop::MusicWatch& music, modules::DeferredAudio& sound,
+                                          desktop::QtHost& host) {
+  desktop::ComfortOptions options;
+  options.open_story = std::move(open_story);
+  std::error_code no_folder;  // the saves then say they cannot be written
+  options.story_path = (std::filesystem::current_path(no_folder) / "msg.txt").string();
+  options.music = &music;
+  options.set_volumes = [&sound](float music_level, float sound_level) {
+    sound.SetVolumes(music_level, sound_level);
+  };
+  options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
+  options.zoom_given = true;  // the first zoom is chosen before the windows open
+  options.offer_continue = !args.no_continue && !args.live;
+  return options;
+}
+
+int Play(const desktop::DesktopArgs& args) {
+  if (!desktop::DisplayReachable()) {
+    std::cerr << desktop::kNoDisplayMessage << '\n';
+    return desktop::kNoDisplayStatus;
+  }
+  Streams streams;
+  if (!OpenStreams(args, streams)) return script::kUsageStatus;
+  modules::DeferredAudio sound(!args.no_audio, args.soundfont, kProgram);
+  StorySource source;
+  const std::string story = desktop::AbsoluteStoryPath(args.player.dir);
+  if (const auto failed = OpenStorySource(args, source)) return *failed;
+  // Named from here: the story folder becomes the working folder below.
+  const std::string story_path =
+      std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir).string();
+  if (!script::EnterStoryDir(args.player, kProgram)) return script::kUsageStatus;
+
+  QtArguments qt_arguments;
+  QApplication app(qt_arguments.argc, qt_arguments.argv);
+  SetUpApplication(app, args, streams.actions || streams.events);
+
+  // The story the reader opens next, started once this one has ended.
+  std::vector<std::string> next_story;
+  // What the reader's comforts keep, written before the program ends at once.
+  std::function<void()> keep_before_end;
+  desktop::MusicWatch music(sound.Music());
+  desktop::QtHost host(music, sound.Sound(),
+                       HostOptionsFor(streams, sound, next_story, keep_before_end));
+  std::ostream null_out(nullptr);
+  script::EventLog log(streams.events ? *streams.events : null_out,
+                       args.events == "-" ? "standard output" : args.events);
+  std::optional<script::TranscriptHost> logged;
+  platform::Host& player_host = PlayerHost(streams, host, log, logged);
+
+  PlayedStory played;
+  if (!StartStory(args, source, host, player_host, log, played)) return 1;
+  ScriptedReader reader;
+  if (streams.actions) {
+    StartScriptedReader(*streams.actions, args, story_path, host, player_host, log, reader);
+  }
+  ShowSoundFontProblems(sound, app, host);
   host.Start();
   // The reader's comforts only for a reader: a scripted run gets none.
   std::optional<desktop::Comforts> comforts;
   std::optional<desktop::StoryDrops> drops;
-  if (!reader && !host.Ended()) {
-    // Before the comforts load the settings, so a change they store keeps it.
-    if (auto failed = desktop::ReaderSettings::RememberStory(story)) {
-      std::cerr << kProgram << ": the recent stories are not kept: " << *failed << '\n';
-    }
-    auto open_story = [&args, &host, &next_story](const std::string& path) {
-      if (const std::string why = desktop::WhyNotPlayable(path); !why.empty()) {
-        desktop::ShowCannotOpen(host.Form1(), why);
-        return;
-      }
-      next_story = desktop::ReopenArgs(args, path);
-      host.Quit();  // as Ctrl+Q, from any state; the end then starts the new story
-    };
+  if (!reader.player && !host.Ended()) {
+    RememberStory(story);
+    const auto open_story = StoryOpener(args, host, next_story);
     drops.emplace(open_story);
-    desktop::ComfortOptions comfort_options;
-    comfort_options.open_story = open_story;
-    std::error_code no_folder;  // the saves then say they cannot be written
-    comfort_options.story_path = (std::filesystem::current_path(no_folder) / "msg.txt").string();
-    comfort_options.music = &music;
-    comfort_options.set_volumes = [&sound](float music_level, float sound_level) {
-      sound.SetVolumes(music_level, sound_level);
-    };
-    comfort_options.set_zoom = [&host](double zoom) { host.SetZoom(zoom); };
-    comfort_options.zoom_given = true;  // the first zoom is chosen above
-    comfort_options.offer_continue = !args.no_continue && !args.live;
-    comforts.emplace(host, std::move(comfort_options));
+    comforts.emplace(host, ComfortOptionsFor(args, open_story, music, sound, host));
     keep_before_end = [&comforts] { comforts->Keep(); };
   }
   return app.exec();
@@ -257,10 +334,8 @@ int ChooseStory(const desktop::DesktopArgs& args) {
     std::cerr << desktop::kNoDisplayMessage << '\n';
     return desktop::kNoDisplayStatus;
   }
-  int qt_argc = 1;
-  char qt_name[] = "tsuzuri";
-  char* qt_argv[] = {qt_name, nullptr};
-  QApplication app(qt_argc, qt_argv);
+  QtArguments qt_arguments;
+  QApplication app(qt_arguments.argc, qt_arguments.argv);
   desktop::InstallFontSubstitutes();
   std::vector<std::string> next_story;
   std::optional<desktop::StartScreen> screen;

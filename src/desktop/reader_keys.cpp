@@ -111,23 +111,23 @@ std::vector<Binding> BindingsOf(reader::Action action, InputWhere where,
   return bindings;
 }
 
-std::vector<Binding> ReaderKeys(ReaderCommands& c) {
+namespace {
+
+void Append(std::vector<Binding>& keys, const std::vector<Binding>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+}
+
+// The open list picks the item under the key or click itself; the decision
+// follows it.
+std::vector<Binding> ChoiceKeys(ReaderCommands& c) {
   using enum InputWhere;
   using enum InputKind;
-  using reader::Action;
-  auto next = [&c] { return c.NextPage(); };
   auto decide = [&c] { return c.DecideChoice(); };
-  // The open list picks the item under the key or click itself; the decision
-  // follows it.
   auto pick_then_decide = [&c] {
     c.DecideChoice();
     return false;
   };
-  std::vector<Binding> keys = BindingsOf(
-      Action::kQuit, kAnywhere, [&c] { return c.Quit(); }, true);
-  // The page's keys; WheelDown and Click are the page button's too.
-  for (Binding& binding : BindingsOf(Action::kNextPage, kMain, next)) keys.push_back(binding);
-  const std::vector<Binding> choice_keys = {
+  return {
       {kList, kKey, Qt::Key_Return, Qt::NoModifier, pick_then_decide},
       {kList, kKey, Qt::Key_Enter, Qt::NoModifier, pick_then_decide},
       {kChoice, kKey, Qt::Key_Return, Qt::NoModifier, decide},
@@ -135,25 +135,56 @@ std::vector<Binding> ReaderKeys(ReaderCommands& c) {
       {kChoice, kDoubleClick, 0, Qt::NoModifier, decide},
       {kList, kDoubleClick, 0, Qt::NoModifier, pick_then_decide},
   };
-  keys.insert(keys.end(), choice_keys.begin(), choice_keys.end());
-  auto add = [&keys](Action action, std::function<bool()> command) {
-    for (Binding& binding : BindingsOf(action, kAnywhere, std::move(command)))
-      keys.push_back(binding);
-  };
-  // Going back works from the page and from a waiting choice alike.
+}
+
+// Going back works from the page and from a waiting choice alike.
+std::vector<Binding> GoBackKeys(ReaderCommands& c) {
+  using enum InputWhere;
+  std::vector<Binding> keys;
   for (InputWhere where : {kMain, kChoice, kList}) {
-    for (Binding& binding : BindingsOf(Action::kGoBack, where, [&c] { return c.GoBack(); }))
-      keys.push_back(binding);
+    Append(keys, BindingsOf(reader::Action::kGoBack, where, [&c] { return c.GoBack(); }));
   }
+  return keys;
+}
+
+std::vector<Binding> ViewKeys(ReaderCommands& c) {
+  using reader::Action;
+  std::vector<Binding> keys;
+  auto add = [&keys](Action action, std::function<bool()> command) {
+    Append(keys, BindingsOf(action, InputWhere::kAnywhere, std::move(command)));
+  };
   add(Action::kFullScreen, [&c] { return c.FullScreen(); });
   add(Action::kZoomIn, [&c] { return c.Zoom(1); });
   add(Action::kZoomOut, [&c] { return c.Zoom(-1); });
   add(Action::kZoomReset, [&c] { return c.Zoom(0); });
+  return keys;
+}
+
+// 1 to 9 pick that entry of a waiting choice.
+std::vector<Binding> DigitKeys(ReaderCommands& c) {
+  using enum InputWhere;
+  using enum InputKind;
+  std::vector<Binding> keys;
   for (int digit = 1; digit <= 9; ++digit) {
     auto pick = [&c, digit] { return c.PickEntry(digit); };
     keys.push_back({kChoice, kKey, Qt::Key_0 + digit, Qt::NoModifier, pick});
     keys.push_back({kList, kKey, Qt::Key_0 + digit, Qt::NoModifier, pick});
   }
+  return keys;
+}
+
+}  // namespace
+
+std::vector<Binding> ReaderKeys(ReaderCommands& c) {
+  using reader::Action;
+  std::vector<Binding> keys = BindingsOf(
+      Action::kQuit, InputWhere::kAnywhere, [&c] { return c.Quit(); }, true);
+  // The page's keys; WheelDown and Click are the page button's too.
+  Append(keys, BindingsOf(Action::kNextPage, InputWhere::kMain, [&c] { return c.NextPage(); }));
+  Append(keys, ChoiceKeys(c));
+  Append(keys, GoBackKeys(c));
+  Append(keys, ViewKeys(c));
+  Append(keys, DigitKeys(c));
   return keys;
 }
 

@@ -64,66 +64,97 @@ std::optional<std::string> ReaderSettings::Store() const {
   return ProblemText(written, kMaxSettingsBytes);
 }
 
+namespace {
+
+// The dialog's fields, made in the order the reader tabs through them.
+struct SettingsFields {
+  QDoubleSpinBox* zoom;
+  QSpinBox* base;
+  QSpinBox* per_char;
+  QSpinBox* volume;
+  QSpinBox* music;
+  QSpinBox* sound;
+  QCheckBox* muted;
+  QCheckBox* skip_all;
+};
+
+QSpinBox* SpinBox(QWidget* parent, const char* name, int max, const QString& suffix, int value) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(name);
+  box->setRange(0, max);
+  box->setSuffix(suffix);
+  box->setValue(value);
+  return box;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& text, bool checked) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(name);
+  box->setChecked(checked);
+  return box;
+}
+
+QDoubleSpinBox* ZoomBox(QWidget* parent, double zoom) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName("zoom");
+  box->setRange(reader::kMinSettingsZoom, reader::kMaxSettingsZoom);
+  box->setSingleStep(0.25);
+  box->setValue(zoom);
+  return box;
+}
+
+SettingsFields MakeFields(QWidget* parent, const ReaderSettings& settings) {
+  SettingsFields fields{};
+  fields.zoom = ZoomBox(parent, settings.zoom);
+  fields.base = SpinBox(parent, "auto_base_ms", reader::AutoDelay::kMaxBaseMs, " ms",
+                        settings.auto_delay.base_ms);
+  fields.base->setSingleStep(100);
+  fields.per_char = SpinBox(parent, "auto_per_char_ms", reader::AutoDelay::kMaxPerCharMs, " ms",
+                            settings.auto_delay.per_char_ms);
+  fields.volume = SpinBox(parent, "volume", 100, " %", settings.volume);
+  fields.music = SpinBox(parent, "music_volume", 100, " %", settings.music_volume);
+  fields.sound = SpinBox(parent, "sound_volume", 100, " %", settings.sound_volume);
+  fields.muted = CheckBox(parent, "muted", QString(), settings.muted);
+  fields.skip_all = CheckBox(parent, "skip_all", SettingsDialog::tr("未読のページも飛ばす"),
+                             settings.skip == reader::SkipScope::kAll);
+  return fields;
+}
+
+void AddRows(QFormLayout& form, const SettingsFields& fields) {
+  form.addRow(SettingsDialog::tr("拡大率"), fields.zoom);
+  form.addRow(SettingsDialog::tr("オート: 待ち時間"), fields.base);
+  form.addRow(SettingsDialog::tr("オート: 1文字ごと"), fields.per_char);
+  form.addRow(SettingsDialog::tr("音量"), fields.volume);
+  form.addRow(SettingsDialog::tr("音楽の音量"), fields.music);
+  form.addRow(SettingsDialog::tr("効果音の音量"), fields.sound);
+  form.addRow(SettingsDialog::tr("ミュート"), fields.muted);
+  form.addRow(SettingsDialog::tr("スキップ"), fields.skip_all);
+}
+
+void StoreFields(const SettingsFields& fields, ReaderSettings& settings) {
+  settings.zoom = fields.zoom->value();
+  settings.auto_delay = {fields.base->value(), fields.per_char->value()};
+  settings.volume = fields.volume->value();
+  settings.music_volume = fields.music->value();
+  settings.sound_volume = fields.sound->value();
+  settings.muted = fields.muted->isChecked();
+  settings.skip =
+      fields.skip_all->isChecked() ? reader::SkipScope::kAll : reader::SkipScope::kReadOnly;
+}
+
+}  // namespace
+
 SettingsDialog::SettingsDialog(QWidget* parent, ReaderSettings& settings) : QDialog(parent) {
   setObjectName("Settings");
   setWindowTitle(tr("設定"));
   auto* form = new QFormLayout(this);
-  auto* zoom = new QDoubleSpinBox(this);
-  zoom->setObjectName("zoom");
-  zoom->setRange(reader::kMinSettingsZoom, reader::kMaxSettingsZoom);
-  zoom->setSingleStep(0.25);
-  zoom->setValue(settings.zoom);
-  auto* base = new QSpinBox(this);
-  base->setObjectName("auto_base_ms");
-  base->setRange(0, reader::AutoDelay::kMaxBaseMs);
-  base->setSingleStep(100);
-  base->setSuffix(" ms");
-  base->setValue(settings.auto_delay.base_ms);
-  auto* per_char = new QSpinBox(this);
-  per_char->setObjectName("auto_per_char_ms");
-  per_char->setRange(0, reader::AutoDelay::kMaxPerCharMs);
-  per_char->setSuffix(" ms");
-  per_char->setValue(settings.auto_delay.per_char_ms);
-  auto* volume = new QSpinBox(this);
-  volume->setObjectName("volume");
-  volume->setRange(0, 100);
-  volume->setSuffix(" %");
-  volume->setValue(settings.volume);
-  auto percent = [this](const char* name, int value) {
-    auto* box = new QSpinBox(this);
-    box->setObjectName(name);
-    box->setRange(0, 100);
-    box->setSuffix(" %");
-    box->setValue(value);
-    return box;
-  };
-  QSpinBox* music = percent("music_volume", settings.music_volume);
-  QSpinBox* sound = percent("sound_volume", settings.sound_volume);
-  auto* muted = new QCheckBox(this);
-  muted->setObjectName("muted");
-  muted->setChecked(settings.muted);
-  auto* skip_all = new QCheckBox(tr("未読のページも飛ばす"), this);
-  skip_all->setObjectName("skip_all");
-  skip_all->setChecked(settings.skip == reader::SkipScope::kAll);
-  form->addRow(tr("拡大率"), zoom);
-  form->addRow(tr("オート: 待ち時間"), base);
-  form->addRow(tr("オート: 1文字ごと"), per_char);
-  form->addRow(tr("音量"), volume);
-  form->addRow(tr("音楽の音量"), music);
-  form->addRow(tr("効果音の音量"), sound);
-  form->addRow(tr("ミュート"), muted);
-  form->addRow(tr("スキップ"), skip_all);
+  const SettingsFields fields = MakeFields(this, settings);
+  AddRows(*form, fields);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::accepted, this, [=, this, &settings] {
-    settings.zoom = zoom->value();
-    settings.auto_delay = {base->value(), per_char->value()};
-    settings.volume = volume->value();
-    settings.music_volume = music->value();
-    settings.sound_volume = sound->value();
-    settings.muted = muted->isChecked();
-    settings.skip = skip_all->isChecked() ? reader::SkipScope::kAll : reader::SkipScope::kReadOnly;
+  connect(buttons, &QDialogButtonBox::accepted, this, [fields, this, &settings] {
+    StoreFields(fields, settings);
     accept();
   });
 }
