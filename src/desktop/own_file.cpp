@@ -13,8 +13,8 @@
 
 namespace tsuzuri::desktop {
 
-using reader::Words;
 using reader::WithValue;
+using reader::Words;
 
 namespace {
 

@@ -13,8 +13,7 @@ namespace {
 
 void SendMouse(QWidget& widget, QEvent::Type type, Qt::MouseButtons held) {
   const QPointF local = QRectF(widget.rect()).center();
-  QMouseEvent event(type, local, widget.mapToGlobal(local), Qt::LeftButton, held,
-                    Qt::NoModifier);
+  QMouseEvent event(type, local, widget.mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
   QApplication::sendEvent(&widget, &event);
 }
 

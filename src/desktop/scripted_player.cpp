@@ -60,7 +60,7 @@ void ScriptedPlayer::Act(Where where) {
 void ScriptedPlayer::After(Where where, const Action& action) {
   if (host_.Ended()) return;
   switch (action.kind) {
-    case ActionKind::kTick:  // goes on when the tick is over
+    case ActionKind::kTick:    // goes on when the tick is over
     case ActionKind::kChoose:  // the choice window has gone with the decision
     case ActionKind::kChooseCaption:
     case ActionKind::kDecide:  // and goes on, or opens its list again
@@ -129,9 +129,7 @@ void ScriptedPlayer::TickWatch() {
 
 bool ScriptedPlayer::WatchShown() const { return host_.DebugForm() != nullptr; }
 
-const std::vector<Text>& ScriptedPlayer::ChoiceEntries() const {
-  return host_.Player()->NoList();
-}
+const std::vector<Text>& ScriptedPlayer::ChoiceEntries() const { return host_.Player()->NoList(); }
 
 const shell::Player& ScriptedPlayer::Story() const { return *host_.Player(); }
 

@@ -146,7 +146,8 @@ std::vector<std::string> ReopenArgs(const DesktopArgs& args, const std::string& 
   std::vector<std::string> argv = {"tsuzuri"};
   if (args.no_audio) argv.push_back("--no-audio");
   if (!args.soundfont.empty()) argv.insert(argv.end(), {"--soundfont", args.soundfont});
-  if (args.scale_given || args.scale != 1.0) argv.insert(argv.end(), {"--scale", NumberText(args.scale)});
+  if (args.scale_given || args.scale != 1.0)
+    argv.insert(argv.end(), {"--scale", NumberText(args.scale)});
   argv.insert(argv.end(), {"--", path});
   return argv;
 }

@@ -7,8 +7,8 @@
 #include <QTranslator>
 #include <filesystem>
 
-#include "reader/words.h"
 #include "modules/module_path.h"
+#include "reader/words.h"
 
 namespace tsuzuri::desktop {
 
