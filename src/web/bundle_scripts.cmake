@@ -4,8 +4,16 @@
 # The page's scripts, in index.html's order, are joined into OUT_DIR/SCRIPT;
 # index.html's tags for them become one tag for it, after the player's loader
 # (LOADER, a file of its own: the scripts only use it once they have all run).
-#   cmake -DPAGE_DIR=... -DOUT_DIR=... -DSCRIPT=... -DLOADER=... -P bundle_scripts.cmake
+# The stylesheet STYLE goes into index.html itself, a request less again.
+#   cmake -DPAGE_DIR=... -DOUT_DIR=... -DSCRIPT=... -DLOADER=... -DSTYLE=... -P bundle_scripts.cmake
 file(READ ${PAGE_DIR}/index.html html)
+set(style_tag "<link rel=\"stylesheet\" href=\"${STYLE}\">\n")
+string(FIND "${html}" "${style_tag}" style_at)
+if(style_at EQUAL -1)
+  message(FATAL_ERROR "${PAGE_DIR}/index.html does not link ${STYLE}")
+endif()
+file(READ ${PAGE_DIR}/${STYLE} style)
+string(REPLACE "${style_tag}" "<style>\n${style}</style>\n" html "${html}")
 string(REGEX MATCHALL "<script src=\"[^\"]+\"></script>\n" tags "${html}")
 if(NOT tags)
   message(FATAL_ERROR "${PAGE_DIR}/index.html names no scripts")

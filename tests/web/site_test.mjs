@@ -128,7 +128,7 @@ test('each compressed copy holds its file, and the site lists it', () => {
   }
 });
 
-test("the page's own scripts come as one file, each source once, in index.html's order", () => {
+test("the page's own scripts come as one file, each source once, in index.html's order, and its stylesheet inside it", () => {
   const sources = new URL('../../src/web/page/', import.meta.url);
   const named = (html) => [...html.matchAll(/<script src="([^"]+)"><\/script>/g)].map((m) => m[1]);
   const own = named(readFileSync(new URL('index.html', sources), 'utf8')).filter((n) => n !== 'tsuzuri_web.js');
@@ -141,6 +141,9 @@ test("the page's own scripts come as one file, each source once, in index.html's
     assert.ok(found >= at, `${name} is not in page_scripts.js after the scripts before it`);
     at = found + 1;
   }
+  const html = readFileSync(join(site, 'index.html'), 'utf8');
+  assert.ok(html.includes(readFileSync(new URL('style.css', sources), 'utf8')), 'the stylesheet is not in index.html');
+  assert.ok(!existsSync(join(site, 'style.css')) && !html.includes('href="style.css"'), 'style.css is still asked for');
 });
 
 test('a loading bar shows while the player loads', async () => {
