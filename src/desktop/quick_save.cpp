@@ -20,6 +20,7 @@
 #include "kit/file_io.h"
 #include "picture/picture_loader.h"
 #include "reader/save_check.h"
+#include "reader/save_words.h"
 
 namespace tsuzuri::desktop {
 
@@ -50,43 +51,13 @@ std::optional<reader::StoryTexts> ReadStory(const std::string& story_path) {
   return reader::SplitStory(image);
 }
 
-QString SavedNote(Slot slot) {
-  if (slot.kind == reader::SlotKind::kNumbered) return Note(kSlotSavedNote).arg(slot.number);
-  return Note(kSavedNote);
-}
+QString SavedNote(Slot slot) { return QString::fromStdString(reader::SavedWords(slot)); }
 
-QString LoadedNote(Slot slot) {
-  switch (slot.kind) {
-    case reader::SlotKind::kNumbered:
-      return Note(kSlotLoadedNote).arg(slot.number);
-    case reader::SlotKind::kAuto:
-      return Note(kAutoLoadedNote);
-    case reader::SlotKind::kQuick:
-      break;
-  }
-  return Note(kLoadedNote);
-}
+QString LoadedNote(Slot slot) { return QString::fromStdString(reader::LoadedWords(slot)); }
 
-// The note for a load the slots refused.
+// The note for a load the slots refused, in the library's words.
 QString RefusedNote(const reader::SlotLoad& load) {
-  using enum reader::LoadProblem;
-  switch (load.problem) {
-    case kEmpty:
-      return Note(kNoSaveNote);
-    case kUnreadable:
-      return Note(kUnreadableNote, load.why);
-    case kDamaged:
-      return Note(kDamagedNote, load.why);
-    case kForeign:
-      return Note(kForeignNote);
-    case kChanged:
-      return Note(kChangedNote);
-    case kImpossible:
-      return Note(kImpossibleNote, load.why);
-    case kNone:
-      break;
-  }
-  return {};
+  return QString::fromStdString(reader::RefusedWords(load));
 }
 
 }  // namespace

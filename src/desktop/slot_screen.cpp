@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/slot_screen.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ constexpr int kThumbnailHeight = 120;
 
 QIcon ThumbnailIcon(const std::string& png) {
   QPixmap pixmap(kThumbnailWidth, kThumbnailHeight);
-  pixmap.fill(Qt::black);
+  pixmap.fill(QColor(0xE0, 0xE0, 0xE0));  // an empty slot: a light card, not a black hole
   QPixmap shot;
   if (!png.empty() && shot.loadFromData(reinterpret_cast<const uchar*>(png.data()),
                                         static_cast<uint>(png.size()), "PNG")) {

@@ -11,11 +11,13 @@ const kBrowser = Object.fromEntries([
   'requestAnimationFrame', 'addEventListener', 'removeEventListener', 'innerWidth',
   'innerHeight', 'devicePixelRatio', 'TextDecoder', 'TextEncoder', 'DataView', 'queueMicrotask',
   'structuredClone', 'atob', 'btoa', 'getComputedStyle', 'matchMedia', 'isSecureContext',
+  'localStorage', 'sessionStorage', 'dispatchEvent',
 ].map((name) => [name, 'readonly']));
 
 // Each script's one global, and who may use it.
 const kPageGlobals = Object.fromEntries([
-  'Layout', 'Midi', 'PageAudio', 'Windows', 'ChoiceWindow', 'ReaderMenu', 'Ending', 'TsuzuriCore',
+  'Layout', 'Midi', 'PageAudio', 'Windows', 'ChoiceWindow', 'ReaderMenu', 'Ending', 'ReaderPage',
+  'TsuzuriCore',
 ].map((name) => [name, 'readonly']));
 
 export default [

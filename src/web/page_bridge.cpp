@@ -113,7 +113,8 @@ std::string Packed(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-void PageShowChoice(const std::vector<std::string>& items, const std::vector<std::string>& entries) {
+void PageShowChoice(const std::vector<std::string>& items,
+                    const std::vector<std::string>& entries) {
   std::string packed_items = Packed(items);
   std::string packed_entries = Packed(entries);
   web_show_choice(packed_items.c_str(), static_cast<int>(items.size()), packed_entries.c_str(),

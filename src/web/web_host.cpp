@@ -22,6 +22,7 @@ constexpr char kProgram[] = "tsuzuri web";
 // The page's own action lines, which no action file holds.
 constexpr std::string_view kPick = "pick ";
 constexpr std::string_view kTimer = "timer";
+constexpr std::string_view kReader = "reader ";
 
 double SecondsSince(std::chrono::steady_clock::time_point then) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
@@ -52,10 +53,33 @@ void WebHost::Run(shell::Player& player) {
   for (;;) {
     if (dispatcher_) {
       dispatcher_->Step(script::Where::kMain);
-    } else {
+    } else if (!ReaderStopped(false)) {
       ApplyOnMain(NextInput());
     }
   }
+}
+
+// The player waits for the reader: the reader's comforts keep the state, and
+// a skip turns the page itself (the page drawn first). True when it did.
+bool WebHost::ReaderStopped(bool at_choice) {
+  if (!reader_) return false;
+  if (!at_choice && (!player_->NextPageVisible() || player_->ChoiceOpen())) return false;
+  if (!reader_->Stopped(at_choice)) return false;
+  if (PageYieldAskClose()) {
+    player_->OnMainUnload();
+  } else {
+    TurnPage();
+  }
+  return true;
+}
+
+void WebHost::TurnPage() {
+  if (reader_ && player_->NextPageVisible()) reader_->Turned();
+  player_->OnPageButtonClick();
+}
+
+void WebHost::PageCleared() {
+  if (reader_) reader_->Cleared();
 }
 
 void WebHost::StartScript() {
@@ -86,6 +110,14 @@ WebHost::Input WebHost::NextInput() {
       input.action.kind = ActionKind::kTick;
       return input;
     }
+    if (reader_ && text.starts_with(kReader)) {
+      if (reader_->Command(text.substr(kReader.size()), choice_open_) && !choice_open_) {
+        input.action.kind = ActionKind::kNext;
+      } else {
+        input.none = true;
+      }
+      return input;
+    }
     if (!scripted_ && text.starts_with(kPick)) {
       int index = -1;
       std::from_chars(text.data() + kPick.size(), text.data() + text.size(), index);
@@ -105,10 +137,10 @@ WebHost::Input WebHost::NextInput() {
 }
 
 void WebHost::ApplyOnMain(const Input& input) {
-  if (ApplyWatchAction(input)) return;
+  if (input.none || ApplyWatchAction(input)) return;
   switch (input.action.kind) {
     case ActionKind::kNext:
-      player_->OnPageButtonClick();
+      TurnPage();
       return;
     case ActionKind::kClose:
       player_->OnMainUnload();
@@ -120,7 +152,7 @@ void WebHost::ApplyOnMain(const Input& input) {
 }
 
 void WebHost::ApplyInChoice(const Input& input) {
-  if (ApplyWatchAction(input)) return;
+  if (input.none || ApplyWatchAction(input)) return;
   switch (input.action.kind) {
     case ActionKind::kChoose:
       if (input.pick) {
@@ -200,11 +232,15 @@ void WebHost::Poll() {
   if (PageYieldAskClose()) player_->OnMainUnload();
 }
 
-void WebHost::ShowPage(const Text& caption) { PageShowPage(ToUtf8(caption)); }
+void WebHost::ShowPage(const Text& caption) {
+  if (reader_) reader_->Shown(caption);
+  PageShowPage(ToUtf8(caption));
+}
 
 void WebHost::Refresh(const Text& caption, const Text& pending) {
   last_stop_ = std::chrono::steady_clock::now();
   if (dispatcher_) dispatcher_->Stopped();
+  if (reader_) reader_->Shown(caption);
   PageRefresh(ToUtf8(caption), ToUtf8(pending));
 }
 
@@ -231,6 +267,7 @@ void WebHost::SetBackdropEnabled(bool enabled) { PageSetBackdropEnabled(enabled)
 void WebHost::HideBackdrop() { PageHideBackdrop(); }
 
 void WebHost::ShowMessageBox(const Text& text) {
+  if (reader_) reader_->Interrupted();
   if (PageShowBox(ToUtf8(text))) quit_after_box_ = true;
   Reactivate();
 }
@@ -254,15 +291,15 @@ void WebHost::ShowChoiceModal() {
     if (dispatcher_) {
       dispatcher_->Step(script::Where::kChoice);
     } else {
+      ReaderStopped(true);
+      if (!choice_open_) break;  // a save loaded as the choice showed
       ApplyInChoice(NextInput());
     }
   }
   Reactivate();
 }
 
-void WebHost::OpenChoiceList() {
-  PageOpenChoiceList();
-}
+void WebHost::OpenChoiceList() { PageOpenChoiceList(); }
 
 void WebHost::FocusDecide() { PageFocusDecide(); }
 
@@ -299,7 +336,7 @@ std::optional<Text> WebHost::LoadPicture(const Text& path) {
     if (file.named_metafile) return picture::MetafileReason();
     // The browser reads every kind a signature names: such a file is damaged.
     return picture::SignedFormat(file.bytes).empty() ? picture::UnreadableFormatReason()
-                                                      : picture::DamagedDataReason();
+                                                     : picture::DamagedDataReason();
   }
   if (picture::TooLargeToDecode(width, height, picture::kAllocationLimitMb)) {
     PageClearPicture();

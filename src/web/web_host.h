@@ -22,6 +22,7 @@
 #include "script/player_args.h"
 #include "script/transcript_host.h"
 #include "web/web_device.h"
+#include "web/web_reader.h"
 
 namespace tsuzuri::web {
 
@@ -80,6 +81,10 @@ class WebHost : public platform::Host, private script::ReaderHands {
   std::optional<Text> LoadPicture(const Text& path) override;
 
   void Poll() override;
+  void PageCleared() override;
+
+  // The reader's comforts, for a reader who plays (none for an action file).
+  void SetReader(WebReader* reader) { reader_ = reader; }
 
  private:
   // A reader's action: an action line, or one of the page's own ("pick I":
@@ -88,7 +93,10 @@ class WebHost : public platform::Host, private script::ReaderHands {
     script::Action action;
     std::optional<int> pick;
     bool timer = false;
+    bool none = false;  // a reader's command, done already
   };
+  bool ReaderStopped(bool at_choice);
+  void TurnPage();
   Input NextInput();
   void ApplyOnMain(const Input& input);
   void ApplyInChoice(const Input& input);
@@ -114,6 +122,7 @@ class WebHost : public platform::Host, private script::ReaderHands {
 
   script::EventLog& log_;
   shell::Player* player_ = nullptr;
+  WebReader* reader_ = nullptr;
   WebDevice midi_;
   WebDevice wave_;
   script::TranscriptHost transcript_;  // over this host, once its devices are there

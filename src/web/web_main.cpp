@@ -11,13 +11,14 @@
 
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
-#include "script/event_log.h"
 #include "script/action_dispatcher.h"
+#include "script/event_log.h"
 #include "script/seconds.h"
 #include "script/set_option.h"
 #include "web/page_bridge.h"
 #include "web/page_stream.h"
 #include "web/web_host.h"
+#include "web/web_reader.h"
 
 namespace {
 
@@ -77,5 +78,11 @@ int main(int argc, char** argv) {
   tsuzuri::store::HeldRecords records;
   tsuzuri::shell::Player player(host.Outward(), records, options.start);
   log.Follow(player);
+  // The reader's comforts are for a reader: an action file plays as every scripted player does.
+  std::optional<tsuzuri::web::WebReader> reader;
+  if (!tsuzuri::web::PageScripted()) {
+    reader.emplace(player, "/story/msg.txt");
+    host.SetReader(&*reader);
+  }
   host.Run(player);
 }

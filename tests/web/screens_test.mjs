@@ -203,10 +203,12 @@ test('☰ and the wheel turned up open the backlog; ☰ lists only what works', 
     await page.tap('#MenuButton');
     const shown = await page.$$eval('#Menu li', (lis) => lis.filter((li) => !li.hidden)
       .map((li) => li.id));
-    assert.deepEqual(shown, ['Menu-backlog']);
+    assert.deepEqual(shown, ['Menu-backlog', 'Menu-back', 'Menu-save', 'Menu-settings', 'Menu-skip',
+                             'Menu-auto', 'Menu-restart']);
     await page.tap('#Menu-backlog');
     const seen = await page.$$eval('#Backlog p', (ps) => ps.map((p) => p.textContent));
-    assert.deepEqual([seen.length, seen.at(-1)], [2, await page.textContent('#MSG')]);
+    // The page grew by a line: it is one page of the backlog, as it stands now.
+    assert.deepEqual([seen.length, seen.at(-1)], [1, await page.textContent('#MSG')]);
     assert.equal(await page.isVisible('#Menu'), false, 'the menu closes');
     const from = await page.evaluate(() => window.tsuzuri.events.length);
     await page.tap('#Backlog');
@@ -249,7 +251,7 @@ for (const [what, name, source, finish] of kEndings) {
       await page.keyboard.press('Enter');
       assert.ok(await page.isVisible('#Ending'));
       assert.equal(await page.textContent('#Ending-text'), '物語は終わりました。');
-      assert.equal(await page.isVisible('#Ending-continue'), false, 'no saves yet');
+      assert.ok(await page.isVisible('#Ending-continue'), 'the autosave of the last stop is there');
       assert.equal(await page.evaluate(() => document.activeElement?.id), 'Ending');
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement?.id), 'Ending-again');

@@ -195,6 +195,13 @@ test('after a first visit the story plays offline', async () => {
   await page.waitForFunction(() => window.tsuzuri.shown !== undefined || window.tsuzuri.status !== null,
                              null, { timeout: 60000 });
   assert.equal(await page.evaluate(() => window.tsuzuri.status), null, said.join('\n'));
+  // The reload goes on from the autosave, where the reader was; はじめから
+  // (another reload, offline too) plays the story from its start.
+  await page.waitForFunction((t) => document.getElementById('MSG').textContent === t && window.tsuzuri.waiting,
+                             online[1]);
+  await Promise.all([page.waitForEvent('load'), page.click('#FromBeginning')]);
+  await page.waitForFunction(() => window.tsuzuri?.waiting, null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.tsuzuri.status), null, said.join('\n'));
   assert.deepEqual(await playFirstPages(page), online);
   assert.match(online[0], /潮騒の灯台/);
   await context.close();

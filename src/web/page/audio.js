@@ -140,7 +140,7 @@ const PageAudio = (() => {
       if (!this.playing || opened !== this.bytes) return;
       this.source = context.createBufferSource();
       this.source.buffer = buffer;
-      this.source.connect(context.destination);
+      this.source.connect(output('sound'));
       this.began = context.currentTime - this.offset;
       this.source.start(0, this.offset % buffer.duration);
     }
@@ -167,7 +167,7 @@ const PageAudio = (() => {
       if (!synth || !this.playing) return;
       if (!this.node) {
         this.node = musicNode(synth);
-        this.node.connect(context.destination);
+        this.node.connect(output('music'));
       }
       if (fromStart || this.loaded !== this.bytes) {
         const opened = this.bytes;
@@ -190,6 +190,23 @@ const PageAudio = (() => {
   }
 
   const channels = { sequencer: new MidiChannel(), waveaudio: new WaveChannel() };
+
+  // The reader's levels (0 to 1), music's and sound's each its own.
+  const levels = { music: 1, sound: 1 };
+  const outputs = { music: null, sound: null };
+  function output(kind) {
+    if (!outputs[kind]) {
+      outputs[kind] = context.createGain();
+      outputs[kind].gain.value = levels[kind];
+      outputs[kind].connect(context.destination);
+    }
+    return outputs[kind];
+  }
+  function setLevels(music, sound) {
+    levels.music = music;
+    levels.sound = sound;
+    for (const kind of ['music', 'sound']) if (outputs[kind]) outputs[kind].gain.value = levels[kind];
+  }
 
   function unlock() {
     if (context) return;
@@ -251,6 +268,6 @@ const PageAudio = (() => {
 
   function stopAll() { for (const c of Object.values(channels)) c.command('close', ''); }
 
-  return { setup, command, afterFirstPage, unlock, stopAll, renderMidiRms, renderWaveRms,
+  return { setup, command, afterFirstPage, unlock, stopAll, setLevels, renderMidiRms, renderWaveRms,
            get started() { return context !== null; } };
 })();

@@ -8,7 +8,7 @@
 
 const Ending = (() => {
   /**
-   * @param {{continueFromSave?: () => void}} [hooks]
+   * @param {{continueFromSave?: () => void, playAgain?: () => void}} [hooks]
    */
   function show(hooks = {}) {
     if (document.getElementById('Ending')) return;
@@ -16,7 +16,7 @@ const Ending = (() => {
                                            'aria-label': '物語の終わり' }, document.body);
     Windows.element('p', { id: 'Ending-text', text: '物語は終わりました。' }, panel);
     const again = Windows.element('button', { id: 'Ending-again', text: 'はじめから遊ぶ' }, panel);
-    again.addEventListener('click', () => location.reload());
+    again.addEventListener('click', hooks.playAgain || (() => location.reload()));
     const resume = Windows.element('button', { id: 'Ending-continue',
                                                text: '最後のセーブから続ける' }, panel);
     resume.hidden = !hooks.continueFromSave;

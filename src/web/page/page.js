@@ -154,7 +154,8 @@ function startArguments(params) {
 // Where the windows stand: laid out by the page for the viewport (the core's
 // places assume a screen as large as the windows), again on every change.
 function relayout(w) {
-  const at = Layout.arrange({ width: innerWidth, height: innerHeight }, Layout.forcedZoom());
+  const at = Layout.arrange({ width: innerWidth, height: innerHeight },
+                            w.readerZoom ? w.readerZoom() : Layout.forcedZoom());
   Layout.setZoom(at.zoom);
   document.body.classList.toggle('stacked', at.stacked);
   for (const [win, place] of [[w.form1.win, at.main], [w.select.win, at.choice]]) {
@@ -174,22 +175,30 @@ function newPageState() {
   return { choiceOpen: false, boxOpen: false, ended: false,
            selected: -1, items: [], entries: [], listOpen: false, decided: false,
            itemClickedAt: -Infinity, firstPage: true, backlog: [],
-           closeBox: null, timer: null };
+           closeBox: null, timer: null, reader: null, readerZoom: 0 };
 }
 
-// The backlog: the pages the reader has seen, newest last.
-function makeBacklog(state, focusNext) {
+// The backlog: the pages the reader has seen, newest last, as the player's
+// page history keeps them (each page once); asked of the player as it opens.
+function makeBacklog(state, focusNext, actions) {
   const view = Windows.element('div', { id: 'Backlog', role: 'log', hidden: true,
                                         'aria-label': '既読のページ' }, document.body);
-  function toggle() {
-    view.hidden = !view.hidden;
-    if (view.hidden) return focusNext();
+  function show() {
     view.replaceChildren(...state.backlog.map((p) => Windows.element('p', { text: lines(p) })));
+    view.hidden = false;
     view.scrollTop = view.scrollHeight;
+  }
+  function toggle() {
+    if (!view.hidden) {
+      view.hidden = true;
+      return focusNext();
+    }
+    actions.push('reader backlog');
   }
   view.addEventListener('click', toggle);
   return {
     toggle,
+    show,
     open() { if (view.hidden) toggle(); },
     close() { if (!view.hidden) toggle(); },
   };
@@ -215,7 +224,7 @@ function listenToMain(w, state, turn, backlog) {
   w.form1.close.addEventListener('click', turn.quit);
 }
 
-function listenToKeys(state, turn, choice, backlog) {
+function listenToKeys(state, turn, choice, backlog, reader) {
   addEventListener('keydown', (e) => {
     // Taken by the choice list already: the Enter that decided must not also
     // turn the page that the decision has just shown.
@@ -233,6 +242,10 @@ function listenToKeys(state, turn, choice, backlog) {
     }
     if (state.ended || state.boxOpen) return;
     if (e.target instanceof HTMLInputElement) return;
+    if (reader.onKey(e)) {
+      e.preventDefault();
+      return;
+    }
     if (state.choiceOpen) {
       if (e.key >= '1' && e.key <= '9' && !e.ctrlKey && !e.altKey && choice.pickEntry(e.key)) {
         e.preventDefault();
@@ -273,12 +286,23 @@ function makePage(w, actions, module, story) {
   const state = newPageState();
   const focusNext = () => { if (!w.form1.next.hidden) w.form1.next.focus(); };
   const choice = ChoiceWindow.make(w, state, actions);
-  const backlog = makeBacklog(state, focusNext);
+  const backlog = makeBacklog(state, focusNext, actions);
   const turn = makeTurns(w, state, actions, backlog);
-  // Hooks for the reader library: each command it brings gets its entry here.
-  ReaderMenu.make(w, { 'Menu-backlog': backlog.toggle });
+  const reader = ReaderPage.make({ w, state, actions, turn, backlog });
+  state.reader = reader;
+  w.readerZoom = () => state.readerZoom || Layout.forcedZoom();
+  // The reader library's commands, each with its entry (none for an action file).
+  ReaderMenu.make(w, actions.scripted ? { 'Menu-backlog': backlog.toggle } : {
+    'Menu-backlog': backlog.toggle,
+    'Menu-back': () => reader.command('key go-back'),
+    'Menu-save': reader.openSlots,
+    'Menu-settings': reader.openSettings,
+    'Menu-skip': () => reader.command('key skip'),
+    'Menu-auto': () => reader.command('key auto'),
+    'Menu-restart': reader.startOver,
+  });
   listenToMain(w, state, turn, backlog);
-  listenToKeys(state, turn, choice, backlog);
+  listenToKeys(state, turn, choice, backlog, reader);
   w.debug.names.forEach((input, i) => {
     input.addEventListener('input', () => actions.push(`type ${i} ${input.value}`));
   });
@@ -287,6 +311,7 @@ function makePage(w, actions, module, story) {
   relayout(w);
   return {
     event(line) { tsuzuri.events.push(line); console.log(line); },
+    reader: reader.calls,
     ...mainWindowCalls(w, state, story, focusNext),
     ...boxCalls(w, state, actions, focusNext),
     ...choiceCalls(w, state, choice, focusNext),
@@ -312,7 +337,6 @@ function mainWindowCalls(w, state, story, focusNext) {
     refresh(caption, pending) {
       w.form1.msg.textContent = lines(caption);
       w.form1.tbuf.value = pending;
-      if (caption && state.backlog[state.backlog.length - 1] !== caption) state.backlog.push(caption);
       if (state.firstPage) {
         state.firstPage = false;
         requestAnimationFrame(() => setTimeout(() => {
@@ -432,7 +456,11 @@ function endPage(state, code) {
   if (state.timer) clearInterval(state.timer);
   PageAudio.stopAll();
   document.body.classList.add('ended');
-  Ending.show();
+  const reader = state.reader;
+  Ending.show({
+    playAgain: reader ? reader.startOver : undefined,
+    continueFromSave: reader && reader.hasSave ? () => location.reload() : undefined,
+  });
   const last = tsuzuri.events[tsuzuri.events.length - 1];
   resolveDone(last && last.startsWith('{"ev":"exit"') ? last : null);
 }

@@ -11,10 +11,12 @@ const ReaderMenu = (() => {
   /** @type {{id: string, text: string, run?: () => void}[]} */
   const kEntries = [
     { id: 'Menu-backlog', text: '既読のページ' },
+    { id: 'Menu-back', text: '前のページに戻る' },
     { id: 'Menu-save', text: 'セーブとロード' },
     { id: 'Menu-settings', text: '設定' },
     { id: 'Menu-skip', text: 'スキップ' },
     { id: 'Menu-auto', text: 'オート' },
+    { id: 'Menu-restart', text: 'はじめから' },
   ];
 
   /**

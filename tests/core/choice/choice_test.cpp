@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/choice/build_choices.h"
-#include "player_fixture.h"
+#include "core/player_fixture.h"
 #include "support/case_name.h"
 
 namespace tsuzuri::testing {

@@ -5,7 +5,7 @@
 #include "core/media/arg_scan.h"
 #include "core/media/channel.h"
 #include "core/media/picture.h"
-#include "player_fixture.h"
+#include "core/player_fixture.h"
 
 namespace tsuzuri::testing {
 namespace {

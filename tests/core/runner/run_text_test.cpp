@@ -3,7 +3,7 @@
 // through a Player started on a record held in memory.
 #include <gtest/gtest.h>
 
-#include "player_fixture.h"
+#include "core/player_fixture.h"
 #include "support/case_name.h"
 
 namespace tsuzuri::testing {

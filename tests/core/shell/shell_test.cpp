@@ -2,8 +2,8 @@
 // Start-up, the page flow, placement, the watch refresh and shutdown.
 #include <gtest/gtest.h>
 
+#include "core/player_fixture.h"
 #include "core/shell/placement.h"
-#include "player_fixture.h"
 
 namespace tsuzuri::testing {
 namespace {

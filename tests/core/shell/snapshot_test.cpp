@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/calc/scan.h"
-#include "player_fixture.h"
+#include "core/player_fixture.h"
 
 namespace tsuzuri::testing {
 namespace {
