@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -126,6 +126,24 @@ test('each compressed copy holds its file, and the site lists it', () => {
     const unpack = copy.endsWith('.br') ? brotliDecompressSync : gunzipSync;
     assert.ok(unpack(readFileSync(join(site, copy))).equals(file), copy);
   }
+});
+
+test("the page's own scripts come as one file, each source once, in index.html's order, and its stylesheet inside it", () => {
+  const sources = new URL('../../src/web/page/', import.meta.url);
+  const named = (html) => [...html.matchAll(/<script src="([^"]+)"><\/script>/g)].map((m) => m[1]);
+  const own = named(readFileSync(new URL('index.html', sources), 'utf8')).filter((n) => n !== 'tsuzuri_web.js');
+  assert.deepEqual(named(readFileSync(join(site, 'index.html'), 'utf8')), ['tsuzuri_web.js', 'page_scripts.js']);
+  const joined = readFileSync(join(site, 'page_scripts.js'), 'utf8');
+  let at = 0;
+  for (const name of own) {
+    assert.ok(!existsSync(join(site, name)), `${name} is shipped beside the joined file`);
+    const found = joined.indexOf(readFileSync(new URL(name, sources), 'utf8'), at);
+    assert.ok(found >= at, `${name} is not in page_scripts.js after the scripts before it`);
+    at = found + 1;
+  }
+  const html = readFileSync(join(site, 'index.html'), 'utf8');
+  assert.ok(html.includes(readFileSync(new URL('style.css', sources), 'utf8')), 'the stylesheet is not in index.html');
+  assert.ok(!existsSync(join(site, 'style.css')) && !html.includes('href="style.css"'), 'style.css is still asked for');
 });
 
 test('a loading bar shows while the player loads', async () => {
