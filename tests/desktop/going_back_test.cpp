@@ -33,6 +33,7 @@ class GoingBackTest : public DesktopTest {
   ~GoingBackTest() override { comforts_.reset(); }
 
   void StartWithComforts(std::map<int16_t, Text> records) {
+    comforts_.reset();  // a second start replaces the host the old comforts watch
     Start(std::move(records));
     ComfortOptions options;
     options.story_path = story_.Path("msg.txt");
