@@ -15,15 +15,7 @@ constexpr char kToolName[] = "tsuzuri-cli lint";
 
 // SARIF's levels: a hint is a note.
 const char* SarifLevel(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kHint:
-      return "note";
-  }
-  return "error";
+  return severity == Severity::kHint ? "note" : SeverityName(severity);
 }
 
 const char* RuleText(const std::string& id) {
@@ -112,15 +104,7 @@ std::string EscapeProperty(const std::string& text) {
 }
 
 const char* GithubCommand(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kHint:
-      return "notice";
-  }
-  return "error";
+  return severity == Severity::kHint ? "notice" : SeverityName(severity);
 }
 
 }  // namespace
