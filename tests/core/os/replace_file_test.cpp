@@ -40,7 +40,7 @@ std::vector<std::string> Names(const TempDir& dir) {
 }
 
 const char* WayName(TempKind kind) {
-  return kind == TempKind::kNamed ? "named temporary file" : "unnamed file";
+  return kind == TempKind::kNamed ? "a named temporary file" : "an unnamed file";
 }
 
 TEST(ReplaceFileTest, AFailedCallLeavesTheOldFileByteForByteEitherWay) {
@@ -73,7 +73,7 @@ TEST(ReplaceFileTest, AFailedCallLeavesTheOldFileByteForByteEitherWay) {
       options.temp = kind;
       options.calls = &calls;
       const WriteResult written = ReplaceFile(dir.Path("save"), kNew, options);
-      const std::string what = std::string(c.why) + ", through an " + WayName(kind);
+      const std::string what = std::string(c.why) + ", through " + WayName(kind);
       EXPECT_EQ(written.fault, c.fault) << what;
       EXPECT_EQ(written.error_number, c.error_number) << what;
       EXPECT_EQ(dir.Read("save"), old_file) << what;
@@ -113,7 +113,7 @@ TEST(ReplaceFileTest, ANewFileTakesItsModeAndAReplacedOneKeepsItsOwn) {
       ReplaceOptions options;
       options.temp = kind;
       options.new_file_mode = c.new_file_mode;
-      const std::string what = std::string(c.why) + ", through an " + WayName(kind);
+      const std::string what = std::string(c.why) + ", through " + WayName(kind);
       ASSERT_TRUE(ReplaceFile(dir.Path("file"), kNew, options).Ok()) << what;
       EXPECT_EQ(dir.Read("file"), kNew) << what;
       EXPECT_EQ(fs::status(dir.Path("file")).permissions() & perms::all, c.expected) << what;
