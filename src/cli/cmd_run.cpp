@@ -144,8 +144,8 @@ void AddRunCommand(args::Command app, int& status) {
       app.AddSubcommand("run", "Play a story headless: actions in, JSON Lines events out");
   cmd.AddOption("--actions", args->actions, "Action file, - for standard input (default: none)")
       .TypeName("FILE");
-  args::AddRunawayOption(*cmd, args->runaway_seconds);
-  args::AddMaxOutputOption(*cmd, args->max_output);
+  args::AddRunawayOption(cmd, args->runaway_seconds);
+  args::AddMaxOutputOption(cmd, args->max_output);
   args::Option expect = cmd.AddOption("--expect", args->expect,
                                       "Compare the events with this transcript: a unified diff and "
                                       "status 1 when they differ")
