@@ -26,6 +26,7 @@ struct ProgramParts;
 class Validator {
  public:
   explicit Validator(std::function<std::string(std::string&)> check);
+  // One of the parser's own, as the functions below make them.
   explicit Validator(std::shared_ptr<const ValidatorParts> parts);
   ~Validator();
   Validator(const Validator&);
@@ -46,7 +47,7 @@ Validator OneOf(const std::vector<std::string>& words);
 // One option of a command; copies name the same option.
 class Option {
  public:
-  explicit Option(OptionParts* parts) : parts_(parts) {}
+  explicit Option(OptionParts* parts) : parts_(parts) {}  // as Command makes them
   Option& TypeName(const std::string& name);
   // Replaces the whole of what the help shows after the option's name.
   Option& OptionText(const std::string& text);
