@@ -2,37 +2,15 @@
 #include "args/usage_error.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <ostream>
+#include <cstdint>
 #include <sstream>
 #include <string_view>
-#include <vector>
 
 #include "script/seconds.h"
 
 namespace tsuzuri::args {
 
 namespace {
-
-// The subcommand the parse was in when it failed, or app itself.
-const CLI::App& FailedApp(const CLI::App& app) {
-  const CLI::App* at = &app;
-  for (;;) {
-    const auto parsed = at->get_subcommands();
-    if (parsed.empty()) return *at;
-    at = parsed.back();
-  }
-}
-
-std::string CommandList(const CLI::App& app) {
-  std::string list;
-  for (const auto& command : app.get_subcommands([](const CLI::App*) { return true; })) {
-    if (!list.empty()) list += ", ";
-    list += command->get_name();
-  }
-  return list;
-}
 
 std::string FirstOption(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
@@ -44,7 +22,7 @@ std::string FirstOption(const std::vector<std::string>& words) {
 // "--start: 1 required INT missing" -> "--start".
 std::string OptionNameOf(const std::string& what) { return what.substr(0, what.find(':')); }
 
-// "... not expected: c b" (CLI11 lists them last first) -> "arguments "b" "c"".
+// "... not expected: c b" (the parser lists them last first) -> "arguments "b" "c"".
 std::string ExtrasOf(const std::string& what) {
   std::vector<std::string> words;
   std::istringstream in(what.substr(what.rfind(": ") + 2));
@@ -63,7 +41,7 @@ std::string ConversionOf(const std::string& what) {
          "\" is not a number";
 }
 
-// CLI11's "--soundfont: File does not exist: /x" -> "--soundfont: no such file "/x"".
+// "--soundfont: File does not exist: /x" -> "--soundfont: no such file "/x"".
 std::string MissingFileOf(const std::string& what) {
   constexpr std::string_view kSaid = ": File does not exist: ";
   const size_t at = what.find(kSaid);
@@ -71,105 +49,74 @@ std::string MissingFileOf(const std::string& what) {
   return what.substr(0, at) + ": no such file \"" + what.substr(at + kSaid.size()) + "\"";
 }
 
-std::string Rewritten(const CLI::App& failed, const CLI::ParseError& error) {
-  const std::vector<std::string> left = failed.remaining();
-  // An unknown option leaves CLI11 complaining about what it then missed.
-  if (std::string option = FirstOption(left); !option.empty()) {
-    return "unknown option " + option;
-  }
-  const bool wants_command =
-      failed.get_require_subcommand_min() > 0 && failed.get_subcommands().empty();
-  if (wants_command) {
-    const std::string list = CommandList(failed);
-    if (left.empty()) return "a command is required: " + list;
-    return "unknown command \"" + left.front() + "\"; the commands are " + list;
-  }
-  const std::string what = error.what();
-  switch (static_cast<CLI::ExitCodes>(error.get_exit_code())) {
-    case CLI::ExitCodes::ExtrasError:
-      return "unexpected " + ExtrasOf(what);
-    case CLI::ExitCodes::ArgumentMismatch:
-      if (what.find("missing") != std::string::npos) return OptionNameOf(what) + ": needs a value";
-      if (what.find("At Most") != std::string::npos) {
-        return OptionNameOf(what) + ": given more than once";
-      }
-      return what;
-    case CLI::ExitCodes::ConversionError:
-      return ConversionOf(what);
-    case CLI::ExitCodes::ValidationError:
-      return MissingFileOf(what);
-    default:
-      return what;
-  }
+std::string MismatchOf(const std::string& what) {
+  if (what.find("missing") != std::string::npos) return OptionNameOf(what) + ": needs a value";
+  if (what.find("At Most") != std::string::npos)
+    return OptionNameOf(what) + ": given more than once";
+  return what;
 }
 
 }  // namespace
 
-std::string UsageMessage(const CLI::App& app, const CLI::ParseError& error,
-                         const std::string& program) {
-  const CLI::App& failed = FailedApp(app);
-  std::string who = program;
-  if (&failed != &app) who += " " + failed.get_name();
-  return who + ": " + Rewritten(failed, error);
+std::string UsageReason(const ParseFailure& failure) {
+  // An unknown option leaves the parser complaining about what it then missed.
+  if (std::string option = FirstOption(failure.left); !option.empty()) {
+    return "unknown option " + option;
+  }
+  if (failure.wants_command) {
+    if (failure.left.empty()) return "a command is required: " + failure.commands;
+    return "unknown command \"" + failure.left.front() + "\"; the commands are " + failure.commands;
+  }
+  switch (failure.kind) {
+    case ParseFailure::Kind::kExtras:
+      return "unexpected " + ExtrasOf(failure.what);
+    case ParseFailure::Kind::kArgumentMismatch:
+      return MismatchOf(failure.what);
+    case ParseFailure::Kind::kConversion:
+      return ConversionOf(failure.what);
+    case ParseFailure::Kind::kValidation:
+      return MissingFileOf(failure.what);
+    case ParseFailure::Kind::kOther:
+      break;
+  }
+  return failure.what;
 }
 
-int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const std::string& program,
-                     std::ostream& out, std::ostream& err) {
-  if (error.get_exit_code() == 0) return const_cast<CLI::App&>(app).exit(error, out, err);
-  const CLI::App& failed = FailedApp(app);
-  std::string who = program;
-  if (&failed != &app) who += " " + failed.get_name();
-  err << UsageMessage(app, error, program) << "\nTry '" << who << " --help'.\n";
-  return script::kUsageStatus;
+Validator RecordNumberCheck() {
+  return Validator([](std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > 32767) {
+      return "a record number from 1 to 32767, not \"" + text + "\"";
+    }
+    return std::string();
+  });
 }
 
-CLI::Validator RecordNumberCheck() {
-  return CLI::Validator(
-      [](std::string& text) {
-        int value = 0;
-        const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > 32767) {
-          return "a record number from 1 to 32767, not \"" + text + "\"";
-        }
-        return std::string();
-      },
-      "");
+Validator SecondsCheck() {
+  return Validator([](std::string& text) {
+    if (script::ParseSeconds(text)) return std::string();
+    return script::NotSecondsMessage(text);
+  });
 }
 
-CLI::Validator SecondsCheck() {
-  return CLI::Validator(
-      [](std::string& text) {
-        if (script::ParseSeconds(text)) return std::string();
-        return script::NotSecondsMessage(text);
-      },
-      "");
-}
-
-CLI::Validator ByteSizeCheck() {
-  return CLI::Validator(
-      [](std::string& text) {
-        std::string bytes = text;
-        std::string why = "-";  // a minus would wrap round into a huge size
-        if (text.find('-') == std::string::npos) {
-          try {
-            why = CLI::AsSizeValue(true)(bytes);
-          } catch (const CLI::ValidationError&) {
-            why = "-";
-          }
-          uint64_t value = 0;
-          auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-          if (why.empty() && (error != std::errc() || end != bytes.data() + bytes.size()))
-            why = "too large";
-        }
-        if (!why.empty()) {
-          return "bytes, a number from 0 up with an optional unit (kB, MB, KiB, MiB, GiB), not \"" +
-                 text + "\"";
-        }
-        text = bytes;
-        return std::string();
-      },
-      "");
+Validator ByteSizeCheck() {
+  return Validator([](std::string& text) {
+    std::string bytes = text;
+    bool ok = false;  // a minus would wrap round into a huge size
+    if (text.find('-') == std::string::npos && ApplySizeUnit(bytes)) {
+      uint64_t value = 0;
+      auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+      ok = error == std::errc() && end == bytes.data() + bytes.size();
+    }
+    if (!ok) {
+      return "bytes, a number from 0 up with an optional unit (kB, MB, KiB, MiB, GiB), not \"" +
+             text + "\"";
+    }
+    text = bytes;
+    return std::string();
+  });
 }
 
 }  // namespace tsuzuri::args

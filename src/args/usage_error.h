@@ -1,32 +1,38 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Command-line errors as the programs say them: the program's (and the
-// command's) name first, CLI11's own words replaced where they mislead, then
-// where to read more. Shared by tsuzuri and tsuzuri-cli.
+// Command-line errors as the programs say them: the parser's own words
+// replaced where they mislead. Shared by tsuzuri and tsuzuri-cli.
 
-#include <CLI/CLI.hpp>
-#include <iosfwd>
 #include <string>
+#include <vector>
 
-#include "script/player_args.h"
+#include "args/command.h"
 
 namespace tsuzuri::args {
 
-// The first line: "tsuzuri-cli run: --start: a record number from 1 to 32767,
-// not "abc"". program is the executable's name.
-std::string UsageMessage(const CLI::App& app, const CLI::ParseError& error,
-                         const std::string& program);
+// What the parser said of a command line it could not take, and where.
+struct ParseFailure {
+  enum class Kind { kExtras, kArgumentMismatch, kConversion, kValidation, kOther };
+  Kind kind = Kind::kOther;
+  std::string what;               // the parser's own words
+  std::vector<std::string> left;  // the words the failed command did not take
+  bool wants_command = false;     // it needs a subcommand and got none
+  std::string commands;           // its subcommands, ", " between them
+};
 
-// --help and --version print to out and give 0; anything else prints the
-// message and "Try 'PROGRAM --help'." to err and gives script::kUsageStatus.
-int ReportParseError(const CLI::App& app, const CLI::ParseError& error, const std::string& program,
-                     std::ostream& out, std::ostream& err);
+// The reason after "tsuzuri-cli run: ", e.g. "--start: a record number from
+// 1 to 32767, not "abc"".
+std::string UsageReason(const ParseFailure& failure);
 
 // Option values checked with words that say what the option means.
-CLI::Validator RecordNumberCheck();  // 1 to 32767
-CLI::Validator SecondsCheck();       // a number, 0 or more
+Validator RecordNumberCheck();  // 1 to 32767
+Validator SecondsCheck();       // a number, 0 or more
 // A byte count, 0 or more, with an optional unit (kB = 1000, KiB = 1024, MB,
-// MiB...), turned into the plain number; use it with transform().
-CLI::Validator ByteSizeCheck();
+// MiB...), turned into the plain number; use it with Transform().
+Validator ByteSizeCheck();
+
+// "64MiB" -> "67108864", the parser's reading of a size with a unit; false
+// when text is none.
+bool ApplySizeUnit(std::string& text);
 
 }  // namespace tsuzuri::args

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
+#include "args/command.h"
 #include "cli/commands.h"
 #include "cli/report_fatal.h"
 #include "core/error.h"
@@ -12,13 +12,13 @@
 
 namespace tsuzuri::cli {
 
-void AddCountCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand(
+void AddCountCommand(args::Command app, int& status) {
+  args::Command cmd = app.AddSubcommand(
       "count", "Print the number of records before the end marker in DIR's msg.txt");
   auto dir = std::make_shared<std::string>();
-  cmd->add_option("DIR", *dir, "Story folder, or its msg.txt (default: the current folder)")
-      ->type_name("");
-  cmd->callback([&status, dir] {
+  cmd.AddOption("DIR", *dir, "Story folder, or its msg.txt (default: the current folder)")
+      .TypeName("");
+  cmd.Callback([&status, dir] {
     std::string path = script::StoryDirOf(*dir);
     if (!path.empty() && path.back() != '/') path += '/';
     path += store::kDefaultMsgPath;

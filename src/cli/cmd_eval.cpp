@@ -2,13 +2,13 @@
 // tsuzuri-cli eval: evaluates one calculation statement on a fresh variable
 // table and prints what it yields and which variables it changed, as JSON.
 
-#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "args/command.h"
 #include "args/player_options.h"
 #include "cli/commands.h"
 #include "core/calc/eval_stmt.h"
@@ -56,19 +56,19 @@ int RunEval(const EvalArgs& args, std::ostream& out) {
 
 }  // namespace
 
-void AddEvalCommand(CLI::App& app, int& status) {
+void AddEvalCommand(args::Command app, int& status) {
   auto args = std::make_shared<EvalArgs>();
-  auto* cmd = app.add_subcommand(
+  args::Command cmd = app.AddSubcommand(
       "eval", "Evaluate one calculation statement; print {\"yields\":N,\"vars\":{...}} as JSON");
-  cmd->add_option("--set", args->sets, "Set a variable before evaluating (repeatable)")
-      ->type_name("NAME=VALUE")
-      ->allow_extra_args(false)
-      ->check(args::SetOptionValidator());
-  cmd->add_option("statement", args->statement,
-                  "The statement, after -- (the closing space is appended)")
-      ->type_name("")
-      ->required();
-  cmd->callback([&status, args] { status = RunEval(*args, std::cout); });
+  cmd.AddOption("--set", args->sets, "Set a variable before evaluating (repeatable)")
+      .TypeName("NAME=VALUE")
+      .AllowExtraArgs(false)
+      .Check(args::SetOptionValidator());
+  cmd.AddOption("statement", args->statement,
+                "The statement, after -- (the closing space is appended)")
+      .TypeName("")
+      .Required();
+  cmd.Callback([&status, args] { status = RunEval(*args, std::cout); });
 }
 
 }  // namespace tsuzuri::cli

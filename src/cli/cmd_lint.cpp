@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "args/command.h"
 #include "cli/commands.h"
 #include "cli/named_errors.h"
 #include "kit/lint_report.h"
@@ -43,28 +43,28 @@ int Lint(const LintArgs& args) {
 
 }  // namespace
 
-void AddLintCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand(
+void AddLintCommand(args::Command app, int& status) {
+  args::Command cmd = app.AddSubcommand(
       "lint", "Check a whole story on every path the player can take (exit 1 on errors)");
   auto args = std::make_shared<LintArgs>();
-  cmd->add_option("DIR", args->path,
-                  "Story folder (msg.txt, or a single *.src), record file or source file")
-      ->type_name("");
-  cmd->add_option("--source", args->source,
-                  "Check this story source instead of msg.txt and report its lines")
-      ->type_name("FILE");
-  cmd->add_flag("--json", args->json, "Write the findings as one JSON document (--format json)");
-  cmd->add_option("--format", args->format,
-                  "text, json, sarif (SARIF 2.1.0) or github (a CI workflow's annotations)")
-      ->check(CLI::IsMember({"text", "json", "sarif", "github"}).description(""))
-      ->type_name("FORMAT");
-  cmd->add_flag("--werror", args->werror, "Count every warning as an error (exit 1)");
-  cmd->add_option("-W", args->rules,
-                  "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
-                  "its severity (repeatable; rules in docs/authoring.md)")
-      ->type_name("RULE")
-      ->allow_extra_args(false);
-  cmd->callback([&status, args] { status = Lint(*args); });
+  cmd.AddOption("DIR", args->path,
+                "Story folder (msg.txt, or a single *.src), record file or source file")
+      .TypeName("");
+  cmd.AddOption("--source", args->source,
+                "Check this story source instead of msg.txt and report its lines")
+      .TypeName("FILE");
+  cmd.AddFlag("--json", args->json, "Write the findings as one JSON document (--format json)");
+  cmd.AddOption("--format", args->format,
+                "text, json, sarif (SARIF 2.1.0) or github (a CI workflow's annotations)")
+      .Check(args::OneOf({"text", "json", "sarif", "github"}))
+      .TypeName("FORMAT");
+  cmd.AddFlag("--werror", args->werror, "Count every warning as an error (exit 1)");
+  cmd.AddOption("-W", args->rules,
+                "Tune one rule: -W no-RULE turns it off, -W RULE=error or RULE=warning sets "
+                "its severity (repeatable; rules in docs/authoring.md)")
+      .TypeName("RULE")
+      .AllowExtraArgs(false);
+  cmd.Callback([&status, args] { status = Lint(*args); });
 }
 
 }  // namespace tsuzuri::cli

@@ -5,13 +5,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "args/command.h"
 #include "args/player_options.h"
 #include "cli/commands.h"
 #include "cli/terminal/terminal_host.h"
@@ -76,16 +76,16 @@ int TerminalWidth() {
 
 }  // namespace
 
-void AddPlayCommand(CLI::App& app, int& status) {
+void AddPlayCommand(args::Command app, int& status) {
   auto args = std::make_shared<PlayArgs>();
-  auto* cmd = app.add_subcommand("play", "Play a story on the terminal, with sound");
-  args::AddPlayerOptions(*cmd, args->player);
-  cmd->add_flag("--no-audio", args->no_audio, "Play no music or sound");
-  cmd->add_option("--soundfont", args->soundfont, "SoundFont for MIDI music")
-      ->check(CLI::ExistingFile)
-      ->option_text("FILE");
-  cmd->footer(kFooter);
-  cmd->callback([args, &status] {
+  args::Command cmd = app.AddSubcommand("play", "Play a story on the terminal, with sound");
+  args::AddPlayerOptions(cmd, args->player);
+  cmd.AddFlag("--no-audio", args->no_audio, "Play no music or sound");
+  cmd.AddOption("--soundfont", args->soundfont, "SoundFont for MIDI music")
+      .Check(args::ExistingFile())
+      .OptionText("FILE");
+  cmd.Footer(kFooter);
+  cmd.Callback([args, &status] {
     status = 0;
     Play(*args);
   });

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iostream>
 #include <string>
 
+#include "args/command.h"
 #include "cli/commands.h"
 #include "cli/report_fatal.h"
 #include "core/error.h"
@@ -20,14 +20,14 @@ struct QueryArgs {
 
 }  // namespace
 
-void AddQueryCommand(CLI::App& app, int& status) {
-  auto* cmd = app.add_subcommand(
+void AddQueryCommand(args::Command app, int& status) {
+  args::Command cmd = app.AddSubcommand(
       "query", "Print record N of the query file as UTF-8, exactly as stored, then a newline");
   auto args = std::make_shared<QueryArgs>();
-  cmd->add_option("N", args->n, "Record number, from 1")->type_name("")->required();
-  cmd->add_option("FILE", args->file, "Query file (default: クエリー.txt in the current folder)")
-      ->type_name("");
-  cmd->callback([&status, args] {
+  cmd.AddOption("N", args->n, "Record number, from 1").TypeName("").Required();
+  cmd.AddOption("FILE", args->file, "Query file (default: クエリー.txt in the current folder)")
+      .TypeName("");
+  cmd.Callback([&status, args] {
     try {
       std::cout << ToUtf8(store::ReadQuery(args->file, args->n)) << '\n';
       status = 0;

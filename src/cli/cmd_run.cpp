@@ -2,7 +2,6 @@
 // tsuzuri-cli run: the headless player. Runs a story against an action file and
 // writes what happens as JSON Lines on stdout, for testing stories in CI.
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "args/command.h"
 #include "args/player_options.h"
 #include "cli/commands.h"
 #include "cli/coverage_log.h"
@@ -138,28 +138,29 @@ void OpenCoverage(const RunArgs& args, CoverageLog& coverage) {
 
 }  // namespace
 
-void AddRunCommand(CLI::App& app, int& status) {
+void AddRunCommand(args::Command app, int& status) {
   auto args = std::make_shared<RunArgs>();
-  auto* cmd = app.add_subcommand("run", "Play a story headless: actions in, JSON Lines events out");
-  cmd->add_option("--actions", args->actions, "Action file, - for standard input (default: none)")
-      ->type_name("FILE");
-  args::AddRunawayOption(*cmd, args->runaway_seconds);
-  args::AddMaxOutputOption(*cmd, args->max_output);
-  auto* expect = cmd->add_option("--expect", args->expect,
-                                 "Compare the events with this transcript: a unified diff and "
-                                 "status 1 when they differ")
-                     ->type_name("FILE");
-  cmd->add_option("--update", args->update, "Write the events to this transcript instead")
-      ->type_name("FILE")
-      ->excludes(expect);
-  cmd->add_flag("--fail-on-eof", args->fail_on_eof,
-                "Running out of actions ends with status 1 (the exit event says so too)");
-  cmd->add_option("--coverage", args->coverage,
-                  "Append the records read and the entries chosen to this file, one a line")
-      ->type_name("FILE");
-  args::AddPlayerOptions(*cmd, args->player);
-  cmd->footer(kFooter);
-  cmd->callback([args, &status] {
+  args::Command cmd =
+      app.AddSubcommand("run", "Play a story headless: actions in, JSON Lines events out");
+  cmd.AddOption("--actions", args->actions, "Action file, - for standard input (default: none)")
+      .TypeName("FILE");
+  args::AddRunawayOption(cmd, args->runaway_seconds);
+  args::AddMaxOutputOption(cmd, args->max_output);
+  args::Option expect = cmd.AddOption("--expect", args->expect,
+                                      "Compare the events with this transcript: a unified diff and "
+                                      "status 1 when they differ")
+                            .TypeName("FILE");
+  cmd.AddOption("--update", args->update, "Write the events to this transcript instead")
+      .TypeName("FILE")
+      .Excludes(expect);
+  cmd.AddFlag("--fail-on-eof", args->fail_on_eof,
+              "Running out of actions ends with status 1 (the exit event says so too)");
+  cmd.AddOption("--coverage", args->coverage,
+                "Append the records read and the entries chosen to this file, one a line")
+      .TypeName("FILE");
+  args::AddPlayerOptions(cmd, args->player);
+  cmd.Footer(kFooter);
+  cmd.Callback([args, &status] {
     if (!args->expect.empty() || !args->update.empty()) {
       status = CheckOrUpdate(*args);
       return;

@@ -6,7 +6,6 @@
 // each test is played in the browser page instead, through a local Chromium.
 
 #include <stdlib.h>
-#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "args/command.h"
 #include "cli/child_run.h"
 #include "cli/commands.h"
 #include "cli/page_driver.h"
@@ -252,31 +252,31 @@ int RunTestsWithCoverage(TestArgs args) {
 
 }  // namespace
 
-void AddTestCommand(CLI::App& app, int& status) {
+void AddTestCommand(args::Command app, int& status) {
   auto args = std::make_shared<TestArgs>();
-  auto* cmd = app.add_subcommand(
+  args::Command cmd = app.AddSubcommand(
       "test", "Run the story's tests: each DIR/tests/NAME/actions against its expected.jsonl");
-  cmd->add_option("DIR", args->dir, "Story folder (default: the current folder)")->type_name("");
-  auto* update = cmd->add_flag(
+  cmd.AddOption("DIR", args->dir, "Story folder (default: the current folder)").TypeName("");
+  args::Option update = cmd.AddFlag(
       "--update", args->update,
       "Write the transcript of each test that keeps one (expected.jsonl) instead of comparing");
-  cmd->add_flag("--add-transcripts", args->add_transcripts,
-                "With --update, also write one for the tests that keep none")
-      ->needs(update);
-  auto* coverage =
-      cmd->add_flag("--coverage", args->coverage,
-                    "After the results, list the records and choice entries that no test reaches");
-  auto* coverage_json =
-      cmd->add_option("--coverage-json", args->coverage_json,
-                      "Write the same as one JSON document to this file (- for standard output)")
-          ->type_name("FILE");
-  cmd->add_flag("--web", args->web,
-                "Play each test in the browser page through a local Chromium ($CHROMIUM, else "
-                "chromium on the PATH)")
-      ->excludes(update)
-      ->excludes(coverage)
-      ->excludes(coverage_json);
-  cmd->callback([args, &status] {
+  cmd.AddFlag("--add-transcripts", args->add_transcripts,
+              "With --update, also write one for the tests that keep none")
+      .Needs(update);
+  args::Option coverage =
+      cmd.AddFlag("--coverage", args->coverage,
+                  "After the results, list the records and choice entries that no test reaches");
+  args::Option coverage_json =
+      cmd.AddOption("--coverage-json", args->coverage_json,
+                    "Write the same as one JSON document to this file (- for standard output)")
+          .TypeName("FILE");
+  cmd.AddFlag("--web", args->web,
+              "Play each test in the browser page through a local Chromium ($CHROMIUM, else "
+              "chromium on the PATH)")
+      .Excludes(update)
+      .Excludes(coverage)
+      .Excludes(coverage_json);
+  cmd.Callback([args, &status] {
     bool coverage = args->coverage || !args->coverage_json.empty();
     if (args->web) {
       status = RunTestsInPage(*args);

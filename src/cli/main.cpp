@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
 
-#include "args/usage_error.h"
+#include "args/command.h"
 #include "cli/boundary.h"
 #include "cli/checked_output.h"
 #include "cli/commands.h"
@@ -24,10 +23,12 @@ std::string VersionText() {
 
 int main(int argc, char** argv) {
   tsuzuri::cli::CheckStandardOutputAtExit();
-  CLI::App app{"tsuzuri-cli: play, test and build tsuzuri stories"};
-  app.require_subcommand(1);
-  app.set_version_flag("--version", VersionText,
-                       "Print the versions of tsuzuri-cli and its libraries");
+  tsuzuri::args::Program program("tsuzuri-cli: play, test and build tsuzuri stories",
+                                 "tsuzuri-cli");
+  program.SetVersionFlag("--version", VersionText,
+                         "Print the versions of tsuzuri-cli and its libraries");
+  tsuzuri::args::Command app = program.Root();
+  app.RequireSubcommand();
   int status = 0;
   using namespace tsuzuri::cli;
   AddRunCommand(app, status);
@@ -44,11 +45,7 @@ int main(int argc, char** argv) {
   AddExportWebCommand(app, status);
   AddLspCommand(app, status);
   return CatchEscaped("tsuzuri-cli", [&] {
-    try {
-      app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-      return tsuzuri::args::ReportParseError(app, e, "tsuzuri-cli", std::cout, std::cerr);
-    }
+    if (const auto stop = program.Parse(argc, argv, std::cout, std::cerr)) return *stop;
     return status;
   });
 }

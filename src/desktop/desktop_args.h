@@ -2,11 +2,15 @@
 #pragma once
 // The command line of the desktop player.
 
-#include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
 
 #include "script/action_dispatcher.h"
 #include "script/player_args.h"
+
+namespace tsuzuri::args {
+class Command;
+}
 
 namespace tsuzuri::desktop {
 
@@ -24,6 +28,6 @@ struct DesktopArgs {
   bool no_continue = false;  // never offer to go on from the story's autosave
 };
 
-void AddDesktopOptions(CLI::App& app, DesktopArgs& args);
+void AddDesktopOptions(args::Command app, DesktopArgs& args);
 
 }  // namespace tsuzuri::desktop

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "args/usage_error.h"
+#include "args/command.h"
 #include "core/shell/player.h"
 #include "core/store/record_file.h"
 #include "desktop/comforts.h"
@@ -362,21 +362,19 @@ int ChooseStory(const desktop::DesktopArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"tsuzuri: play a tsuzuri story in its windows"};
+  args::Program program("tsuzuri: play a tsuzuri story in its windows", kProgram);
   desktop::DesktopArgs args;
-  desktop::AddDesktopOptions(app, args);
-  app.set_version_flag("--version", VersionText, "Print the versions of tsuzuri and its libraries");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return args::ReportParseError(app, e, kProgram, std::cout, std::cerr);
-  }
+  desktop::AddDesktopOptions(program.Root(), args);
+  program.SetVersionFlag("--version", VersionText,
+                         "Print the versions of tsuzuri and its libraries");
+  if (const auto stop = program.Parse(argc, argv, std::cout, std::cerr)) return *stop;
+  const bool dir_given = program.Root().Count("DIR") > 0;
   args.soundfont = SoundFontPath(args.soundfont);
   const bool scripted = !args.actions.empty() || !args.events.empty();
-  if (app.count("DIR") == 0 && !scripted && !args.live && !desktop::StoryHere()) {
+  if (!dir_given && !scripted && !args.live && !desktop::StoryHere()) {
     return ChooseStory(args);
   }
-  if (app.count("DIR") == 0) {
+  if (!dir_given) {
     args.player.dir = desktop::DefaultStoryDir();
     if (args.player.dir != ".")
       std::cerr << kProgram << ": no msg.txt here; playing the demo story\n";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace tsuzuri::script {
@@ -66,12 +69,17 @@ TEST(ParseSetOption, RejectsBadNamesAndValues) {
 }
 
 TEST(SetOptionValidator, TurnsBadValuesIntoUsageErrors) {
-  CLI::App app;
+  args::Program program("", "prog");
   std::vector<std::string> sets;
-  app.add_option("--set", sets)->check(args::SetOptionValidator());
-  EXPECT_NO_THROW(app.parse("--set AB=4 --set CD=-1", false));
+  program.Root().AddOption("--set", sets, "").Check(args::SetOptionValidator());
+  std::ostringstream out, err;
+  const char* good[] = {"prog", "--set", "AB=4", "--set", "CD=-1"};
+  EXPECT_EQ(program.Parse(5, good, out, err), std::nullopt) << err.str();
   EXPECT_EQ(sets, (std::vector<std::string>{"AB=4", "CD=-1"}));
-  EXPECT_THROW(app.parse("--set AB=x", false), CLI::ValidationError);
+  const char* bad[] = {"prog", "--set", "AB=x"};
+  EXPECT_EQ(program.Parse(3, bad, out, err), kUsageStatus);
+  EXPECT_EQ(err.str().rfind("prog: --set: ", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("\nTry 'prog --help'.\n"), std::string::npos) << err.str();
 }
 
 }  // namespace
