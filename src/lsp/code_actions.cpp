@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "lsp/features.h"
 

@@ -5,7 +5,7 @@
 // result as the protocol shapes it.
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "lsp/story_view.h"

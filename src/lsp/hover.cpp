@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "lsp/features.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "kit/jump_scan.h"
 #include "lsp/features.h"

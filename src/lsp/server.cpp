@@ -2,6 +2,7 @@
 #include "lsp/server.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "kit/source_files.h"
 #include "kit/story_input.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <nlohmann/json.hpp>
+
 #include "lsp/features.h"
 
 namespace tsuzuri::lsp {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 
 #include "desktop/back_window.h"
 #include "desktop/choice_window.h"

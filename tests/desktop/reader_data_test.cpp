@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>

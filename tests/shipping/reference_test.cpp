@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,10 +107,52 @@ std::vector<std::string> OptionColumns(const std::string& help) {
   return columns;
 }
 
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether text holds word with no letter, digit or underscore either side.
+bool HasWholeWord(const std::string& text, const std::string& word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    const bool starts = at == 0 || !IsWordChar(text[at - 1]);
+    if (starts && (end == text.size() || !IsWordChar(text[end]))) return true;
+  }
+  return false;
+}
+
+// The parsing library's own words for a value's type ("TEXT", "FLOAT:FLOAT") or check
+// ("in [1 - 4]", ":NUMBER", ":(...)").
+bool HasLibraryWords(const std::string& column) {
+  for (const char* word : {"TEXT", "INT", "UINT", "FLOAT", "NUMBER", "BOOLEAN", "ENUM"}) {
+    if (HasWholeWord(column, word)) return true;
+  }
+  for (size_t at = column.find(':'); at != std::string::npos; at = column.find(':', at + 1)) {
+    const char next = at + 1 < column.size() ? column[at + 1] : ' ';
+    if (std::isupper(static_cast<unsigned char>(next)) || next == '(') return true;
+  }
+  return column.find("in [") != std::string::npos;
+}
+
+TEST(Help, LibraryWordsAreRecognised) {
+  const struct {
+    const char* column;
+    bool library;
+  } cases[] = {
+      {"-n,--name TEXT", true},
+      {"--scale FLOAT:FLOAT", true},
+      {"--volume N in [0 - 100]", true},
+      {"--speed N:POSITIVE", true},
+      {"--mode:(a,b)", true},
+      {"--wait UINT", true},
+      {"--context N", false},
+      {"--print-text DIR", false},
+      {"--INTERVAL MS", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasLibraryWords(c.column), c.library) << c.column;
+}
+
 // A value is named for what it is (DIR, FILE, N), never by the parsing
 // library's own words for its type or check ("TEXT", "FLOAT:FLOAT in [1 - 4]").
 TEST(Help, NamesValuesInItsOwnWords) {
-  const std::regex library_words(R"(\b(TEXT|INT|UINT|FLOAT|NUMBER|BOOLEAN|ENUM)\b|:[A-Z(]|in \[)");
   std::vector<std::pair<Program, std::string>> cases;  // program, command
   for (const Program& program : Programs()) cases.push_back({program, ""});
   for (const std::string& command : Subcommands()) cases.push_back({Programs()[0], command});
@@ -119,7 +161,7 @@ TEST(Help, NamesValuesInItsOwnWords) {
     const std::vector<std::string> columns = OptionColumns(Help(program.binary, command));
     EXPECT_FALSE(columns.empty());
     for (const std::string& column : columns) {
-      EXPECT_FALSE(std::regex_search(column, library_words)) << column;
+      EXPECT_FALSE(HasLibraryWords(column)) << column;
     }
   }
 }
@@ -258,6 +300,32 @@ TEST(Validators, ManPagesWereGenerated) {
   }
 }
 
+// The version of a changelog heading ("tsuzuri (0.1.0) unstable; ..."); empty without one.
+std::string ChangelogVersion(const std::string& heading) {
+  const std::string opening = "tsuzuri (";
+  if (heading.rfind(opening, 0) != 0) return "";
+  const size_t end = heading.find_first_not_of("0123456789.", opening.size());
+  return heading.substr(opening.size(), end - opening.size());
+}
+
+// The date of a changelog trailer (" -- name <mail>  Wed, 30 Dec 2026 21:30:37 +0000") as
+// yyyy-mm-dd; empty without one.
+std::string ChangelogIsoDate(const std::string& trailer) {
+  const size_t comma = trailer.rfind(", ");
+  if (comma == std::string::npos) return "";
+  std::istringstream in(trailer.substr(comma + 2));
+  int day = 0;
+  int year = 0;
+  std::string month;
+  if (!(in >> day >> month >> year) || month.size() != 3) return "";
+  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const size_t at = months.find(month);
+  if (at == std::string::npos || at % 3 != 0) return "";
+  char iso[40];  // room for any int, so the compiler sees no truncation
+  std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, static_cast<int>(at / 3) + 1, day);
+  return iso;
+}
+
 // debian/changelog's first entry is the one place the version and the release
 // date are written: the programs and the metainfo say what it says.
 TEST(Version, ProgramsAndMetainfoFollowTheChangelog) {
@@ -267,25 +335,17 @@ TEST(Version, ProgramsAndMetainfoFollowTheChangelog) {
   while (trailer.empty() && std::getline(changelog, line)) {
     if (line.rfind(" -- ", 0) == 0) trailer = line;
   }
-  std::smatch version;
-  ASSERT_TRUE(std::regex_search(heading, version, std::regex(R"(^tsuzuri \(([0-9.]+))")))
-      << heading;
-  std::smatch date;
-  ASSERT_TRUE(
-      std::regex_search(trailer, date, std::regex(R"(, ([0-9]+) ([A-Z][a-z]{2}) ([0-9]{4}) )")))
-      << trailer;
-  const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const int month = static_cast<int>(months.find(date[2].str())) / 3 + 1;
-  char iso[16];
-  std::snprintf(iso, sizeof iso, "%s-%02d-%02d", date[3].str().c_str(), month,
-                std::stoi(date[1].str()));
+  const std::string version = ChangelogVersion(heading);
+  ASSERT_FALSE(version.empty()) << heading;
+  const std::string iso = ChangelogIsoDate(trailer);
+  ASSERT_FALSE(iso.empty()) << trailer;
   const std::string metainfo =
       ReadFile(TSUZURI_BUILD_PACKAGING "/org.tsuzuri.Tsuzuri.metainfo.xml");
-  EXPECT_THAT(metainfo, ::testing::HasSubstr("<release version=\"" + version[1].str() +
-                                             "\" date=\"" + iso + "\"/>"));
+  EXPECT_THAT(metainfo,
+              ::testing::HasSubstr("<release version=\"" + version + "\" date=\"" + iso + "\"/>"));
   for (const Program& program : Programs()) {
     const std::string said = Output({program.binary, "--version"});
-    EXPECT_EQ(said.rfind(program.name + " " + version[1].str(), 0), 0u) << said;
+    EXPECT_EQ(said.rfind(program.name + " " + version, 0), 0u) << said;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,7 @@ class FileRecords::Cache {
 
  private:
   // Drops every held file when this process wrote a record or the watch
-  // heard anything; asks the watch at most once per kChangeCheckInterval
+  // heard anything; asks the watch at most once per kChangeCheckIntervalMs
   // unless now is true.
   void LookForChanges(bool now) {
     uint64_t written = records_written.load(std::memory_order_relaxed);
@@ -71,7 +72,7 @@ class FileRecords::Cache {
     }
     if (!watch_) return;
     auto time = std::chrono::steady_clock::now();
-    if (!now && time - last_look_ < kChangeCheckInterval) return;
+    if (!now && time - last_look_ < std::chrono::milliseconds(kChangeCheckIntervalMs)) return;
     last_look_ = time;
     if (watch_->Changed()) files_.clear();
   }

@@ -5,7 +5,6 @@
 // player's FileRecords keeps what it read.
 // Errors are thrown as FatalError with a Japanese box text.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,7 +76,7 @@ class ChangeWatch {
 // The player's records, read as ReadRec reads them, with each record file
 // held in memory from its first read until it changes: the watch hears of
 // changes to the file and every folder on its path, and is asked before a
-// read once kChangeCheckInterval has passed since the last look, so a change
+// read once kChangeCheckIntervalMs has passed since the last look, so a change
 // is seen by every read starting that long after it (a record written by this
 // process, at once). Any change heard drops every file held.
 // The refusals and reports are those of ReadRec: a file that cannot be held
@@ -86,7 +85,7 @@ class ChangeWatch {
 // while it plays, resolves them.
 class FileRecords : public RecordSource {
  public:
-  static constexpr auto kChangeCheckInterval = std::chrono::milliseconds(1);
+  static constexpr int kChangeCheckIntervalMs = 1;
   static constexpr int64_t kMaxCachedBytes = int64_t{kMaxRecords} * kRecLen * 2;
 
   explicit FileRecords(std::unique_ptr<ChangeWatch> watch);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ class WatchedRecords : public FileRecords {
 
 // A change the inotify watch must hear of in time.
 void WaitPastTheCheckInterval() {
-  std::this_thread::sleep_for(FileRecords::kChangeCheckInterval * 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(FileRecords::kChangeCheckIntervalMs * 5));
 }
 
 struct ChangeCase {
