@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "audio/riff_bytes.h"
 #include "audio/sf2_cut.h"
 #include "audio/sf2_layout.h"
 
@@ -27,10 +28,6 @@ constexpr size_t kTypeAt = 44;
 constexpr uint16_t kRomSample = 0x8000;
 constexpr uint16_t kMonoSample = 1;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 void PutLe16(uint8_t* p, size_t value) {
   for (int i = 0; i < 2; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
