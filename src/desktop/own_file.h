@@ -2,31 +2,18 @@
 #pragma once
 // The reader's own files (quick saves, settings), without a toolkit. A read
 // takes only a regular file of bounded size, never through a symlink, and
-// never waits on a FIFO or a device. A write goes to a new file beside the
-// old one, is flushed to the disk and read back, and only then renamed over
-// it, so a failure at any step leaves the old file byte for byte. A symlink
-// at the name is itself replaced (its target is never written); any other
-// file that is not a regular one is refused.
-
-#include <sys/types.h>
+// never waits on a FIFO or a device. A write is the core's one safe
+// replacement (os::ReplaceFile): a failure at any step leaves the old file
+// byte for byte; a symlink at the name is itself replaced (its target is never
+// written); any other file that is not a regular one is refused.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "core/os/replace_file.h"
+
 namespace tsuzuri::desktop {
-
-// The system calls a write makes, so that a test can fail any of them.
-class FileCalls {
- public:
-  virtual ~FileCalls() = default;
-  virtual ssize_t Write(int fd, const char* data, size_t size);
-  virtual int Sync(int fd);
-  virtual int Close(int fd);
-  virtual int Rename(const char* from, const char* to);
-};
-
-FileCalls& SystemFileCalls();
 
 enum class FileProblem {
   kNone,
@@ -53,7 +40,7 @@ FileRead ReadOwnFile(const std::string& path, size_t max_bytes);
 
 // Writes bytes (at most max_bytes of them) as the file at path; the folder must exist.
 FileStatus WriteOwnFile(const std::string& path, std::string_view bytes, size_t max_bytes,
-                        FileCalls& calls = SystemFileCalls());
+                        os::WriteCalls& calls = os::SystemWriteCalls());
 
 // Why, in Japanese, for a note on the page: "ディスクに空きがありません".
 std::string ProblemText(const FileStatus& status, size_t max_bytes);

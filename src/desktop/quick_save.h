@@ -82,7 +82,7 @@ class QuickSave {
   bool Holds(Slot slot);  // a save is in the slot, whether it loads or not
   QString File(Slot slot = reader::kQuickSlot) const;
   // The calls a save's write makes (tests fail them); the system's by default.
-  void SetFileCalls(FileCalls& calls) { files_.SetFileCalls(calls); }
+  void SetFileCalls(os::WriteCalls& calls) { files_.SetFileCalls(calls); }
   // The thumbnail's PNG bytes; by default the main window's (thumbnail.h).
   void SetThumbnail(std::function<std::string()> thumbnail) { thumbnail_ = std::move(thumbnail); }
   // The saves' clock, in nanoseconds since 1970; the system's by default.

@@ -22,11 +22,11 @@ class SlotFiles : public reader::SlotStore {
   std::optional<std::string> WriteBlob(const std::string& name, std::string_view bytes) override;
 
   std::string FileOf(const std::string& name) const;
-  void SetFileCalls(FileCalls& calls) { calls_ = &calls; }
+  void SetFileCalls(os::WriteCalls& calls) { calls_ = &calls; }
 
  private:
   std::string quick_file_;
-  FileCalls* calls_ = &SystemFileCalls();
+  os::WriteCalls* calls_ = &os::SystemWriteCalls();
 };
 
 }  // namespace tsuzuri::desktop

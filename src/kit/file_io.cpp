@@ -11,9 +11,9 @@
 #include <new>
 
 #include "core/os/read_file.h"
+#include "core/os/replace_file.h"
 #include "kit/owned_fd.h"
 #include "kit/record_image.h"
-#include "kit/replace_file.h"
 
 namespace tsuzuri::kit {
 
@@ -42,6 +42,13 @@ bool FollowLinks(std::string& path, std::string& reason) {
   }
   reason = ErrnoText(ELOOP);
   return false;
+}
+
+// A regular file (or a new one) is replaced whole; a failure is told in the system's own words.
+bool Replace(const std::string& path, const std::string& contents, std::string& reason) {
+  const os::WriteResult written = os::ReplaceFile(path, contents);
+  if (!written.Ok()) reason = os::WriteFaultText(written);
+  return written.Ok();
 }
 
 // Written in place: nothing to rename over a FIFO or a device.
@@ -118,9 +125,9 @@ bool WriteOutput(const std::string& path, const std::string& contents, std::ostr
       reason = ErrnoText(errno);
       return false;
     }
-    return ReplaceFile(target, contents, nullptr, reason);
+    return Replace(target, contents, reason);
   }
-  if (S_ISREG(st.st_mode)) return ReplaceFile(target, contents, &st, reason);
+  if (S_ISREG(st.st_mode)) return Replace(target, contents, reason);
   if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteInto(target, contents, reason);
   reason = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file, FIFO or character device";
   return false;

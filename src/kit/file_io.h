@@ -39,7 +39,7 @@ bool ReadWholeFile(const std::string& path, InputKind kind, std::string& content
 inline constexpr char kStandardOutput[] = "-";
 
 // Writes contents to path. A regular file (or a new one) is replaced whole by
-// ReplaceFile (replace_file.h), keeping the old file's mode and, where
+// os::ReplaceFile (core/os/replace_file.h), keeping the old file's mode and, where
 // permitted, its owner; a symlink is followed and its target replaced; a FIFO
 // or character device is written into directly; "-" goes to out. False with a
 // reason; a failed or killed write leaves the old file as it was.

@@ -42,8 +42,8 @@
 #include "desktop/slot_screen.h"
 #include "desktop/watch_window.h"
 #include "desktop_fixture.h"
-#include "failing_calls.h"
 #include "kit/record_image.h"
+#include "support/failing_calls.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
@@ -51,6 +51,8 @@ namespace {
 
 using reader::kMaxSaveBytes;
 using reader::ReadSave;
+using tsuzuri::testing::Failing;
+using tsuzuri::testing::FailingCalls;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -523,7 +525,7 @@ TEST_F(ComfortsTest, AFailedSaveKeepsTheOldSaveAndSaysWhy) {
     FailingCalls calls(c.failing, c.error);
     comforts_->Saves().SetFileCalls(calls);
     comforts_->QuickSaveNow();
-    comforts_->Saves().SetFileCalls(SystemFileCalls());
+    comforts_->Saves().SetFileCalls(os::SystemWriteCalls());
     EXPECT_EQ(comforts_->Note().text(), U(kCannotWriteNote) + U("（") + U(c.says) + U("）"))
         << c.why;
     EXPECT_EQ(FileBytes(comforts_->Saves().File()), old_save) << c.why;

@@ -15,12 +15,14 @@
 #include <string>
 
 #include "desktop/own_file.h"
-#include "failing_calls.h"
+#include "support/failing_calls.h"
 #include "support/temp_dir.h"
 
 namespace tsuzuri::desktop::testing {
 namespace {
 
+using tsuzuri::testing::Failing;
+using tsuzuri::testing::FailingCalls;
 using tsuzuri::testing::TempDir;
 namespace fs = std::filesystem;
 

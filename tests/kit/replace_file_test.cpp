@@ -3,8 +3,6 @@
 // and nothing lasting beside it, a failed write is reported and cleans up, and
 // the next write removes only the leftovers of killed writes to that name.
 
-#include "kit/replace_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/os/replace_file.h"
 #include "kit/file_io.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
@@ -30,6 +29,7 @@ namespace tsuzuri::kit {
 namespace {
 
 namespace fs = std::filesystem;
+using os::TempKind;
 using testing::TempDir;
 
 // Larger than the file size limit the children write under.
@@ -72,6 +72,12 @@ int UnderFileSizeLimit(bool ignore_signal, const std::function<bool()>& body) {
   return status;
 }
 
+os::ReplaceOptions Through(TempKind kind) {
+  os::ReplaceOptions options;
+  options.temp = kind;
+  return options;
+}
+
 struct KilledCase {
   const char* why;
   TempKind kind;
@@ -96,11 +102,7 @@ TEST_P(KilledWrite, LeavesTheOldFileAndNothingLasting) {
   int status = UnderFileSizeLimit(false, [&] {
     std::string reason;
     std::ostringstream out;
-    if (c.kind == TempKind::kNamed) {
-      struct stat st;
-      ::stat(target.c_str(), &st);
-      return ReplaceFile(target, kBig, &st, reason, c.kind);
-    }
+    if (c.kind == TempKind::kNamed) return os::ReplaceFile(target, kBig, Through(c.kind)).Ok();
     return WriteOutput(target, kBig, out, reason);
   });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
@@ -129,10 +131,8 @@ TEST_P(FailedWrite, IsReportedAndLeavesTheOldFileAlone) {
   const std::string target = dir.Path("msg.txt");
   dir.Write("msg.txt", "old");
   int status = UnderFileSizeLimit(true, [&] {
-    std::string reason;
-    struct stat st;
-    ::stat(target.c_str(), &st);
-    return !ReplaceFile(target, kBig, &st, reason, c.kind) && reason == std::strerror(EFBIG);
+    const os::WriteResult written = os::ReplaceFile(target, kBig, Through(c.kind));
+    return !written.Ok() && os::WriteFaultText(written) == std::strerror(EFBIG);
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported as too large";
@@ -213,7 +213,7 @@ TEST(StaleTemps, OnlyLeftoversOfKilledWritesToThatNameAreRemoved) {
   EXPECT_EQ(dir.Read("secret"), "secret");
   EXPECT_EQ(dir.Read("kept"), "kept");
   // Once its write is gone, the next write takes the live one's file too.
-  EXPECT_EQ(RemoveStaleTemps(dir.Path("msg.txt")), 1);
+  EXPECT_EQ(os::RemoveStaleTemps(dir.Path("msg.txt")), 1);
 }
 
 TEST(StaleTemps, ATargetWithoutAFolderPartLooksInTheWorkingFolder) {

@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
-#include "desktop/own_file.h"
+#include "core/os/replace_file.h"
 
-namespace tsuzuri::desktop::testing {
+namespace tsuzuri::testing {
 
 enum class Failing {
   kNothing,
@@ -18,12 +19,13 @@ enum class Failing {
   kWriteAfterSome,  // a few bytes go through, then the write fails
   kWriteZero,       // the write takes nothing and says no error
   kWriteLies,       // the write says all went through; nothing did
+  kWriteGarbles,    // every byte goes down, the very last one changed
   kSync,
   kClose,
   kRename,
 };
 
-class FailingCalls : public FileCalls {
+class FailingCalls : public os::WriteCalls {
  public:
   FailingCalls(Failing failing, int error) : failing_(failing), error_(error) {}
 
@@ -41,6 +43,11 @@ class FailingCalls : public FileCalls {
         return 0;
       case Failing::kWriteLies:
         return static_cast<ssize_t>(size);
+      case Failing::kWriteGarbles: {
+        std::string garbled(data, size);
+        if (!garbled.empty()) garbled.back() ^= 1;
+        return ::write(fd, garbled.data(), garbled.size());
+      }
       default:
         return ::write(fd, data, size);
     }
@@ -65,4 +72,4 @@ class FailingCalls : public FileCalls {
   bool first_ = true;
 };
 
-}  // namespace tsuzuri::desktop::testing
+}  // namespace tsuzuri::testing
