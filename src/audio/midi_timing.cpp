@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "audio/riff_bytes.h"
+
 namespace tsuzuri::audio {
 
 namespace {
@@ -14,15 +16,8 @@ constexpr uint8_t kMeta = 0xFF;
 constexpr uint8_t kSetTempo = 0x51;
 constexpr uint8_t kEndOfTrack = 0x2F;
 
-bool HasTag(std::span<const uint8_t> bytes, size_t at, const char* tag) {
-  return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
-}
-
 uint32_t Be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-uint32_t Le32(const uint8_t* p) {
-  return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
 }
 uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 

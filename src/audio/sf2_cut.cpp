@@ -3,21 +3,15 @@
 
 #include <cstring>
 
+#include "audio/riff_bytes.h"
+
 namespace tsuzuri::audio {
 namespace {
 
 constexpr size_t kPresetProgramAt = 20;  // in a preset header, after its name
 constexpr size_t kPresetBagAt = 24;
 constexpr size_t kInstrumentBagAt = 20;
-constexpr uint16_t kInstrumentGenerator = 41;
-constexpr uint16_t kSampleGenerator = 53;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void PutLe16(uint8_t* p, size_t value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-}
-void PutLe32(std::vector<uint8_t>* out, size_t value) {
+void PushBackLe32(std::vector<uint8_t>* out, size_t value) {
   for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
@@ -96,11 +90,11 @@ class CutWriter {
     std::vector<uint8_t> chunk = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'p', 'd', 't', 'a'};
     for (size_t t = 0; t < kTables; ++t) {
       chunk.insert(chunk.end(), kSf2TableIds[t], kSf2TableIds[t] + 4);
-      PutLe32(&chunk, out_[t].size());
+      PushBackLe32(&chunk, out_[t].size());
       chunk.insert(chunk.end(), out_[t].begin(), out_[t].end());
     }
     std::vector<uint8_t> size;
-    PutLe32(&size, chunk.size() - 8);
+    PushBackLe32(&size, chunk.size() - 8);
     std::memcpy(chunk.data() + 4, size.data(), 4);
     return chunk;
   }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "audio/riff_bytes.h"
 #include "audio/sf2_cut.h"
 #include "audio/sf2_layout.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t kSampleGenerator = 53;
 constexpr size_t kPadPoints = 46;  // zero points after each sample, for interpolation
 // Offsets in a sample header.
 constexpr size_t kStartAt = 20;
@@ -27,16 +27,6 @@ constexpr size_t kTypeAt = 44;
 constexpr uint16_t kRomSample = 0x8000;
 constexpr uint16_t kMonoSample = 1;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-void PutLe16(uint8_t* p, size_t value) {
-  for (int i = 0; i < 2; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-void PutLe32(uint8_t* p, uint64_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 void AppendLe32(Bytes& out, uint64_t value) {
   out.resize(out.size() + 4);
   PutLe32(out.data() + out.size() - 4, value);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "audio/riff_bytes.h"
 #include "core/os/read_file.h"
 
 namespace tsuzuri::audio {
@@ -10,10 +11,6 @@ namespace {
 
 // Far more than any General MIDI font's preset data (TimGM6mb: 200 KB).
 constexpr uint64_t kMaxPresetBytes = uint64_t{64} << 20;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 bool IsId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 

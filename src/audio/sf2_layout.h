@@ -18,6 +18,9 @@ enum Sf2Table : size_t { kPhdr, kPbag, kPmod, kPgen, kInst, kIbag, kImod, kIgen,
 inline constexpr std::array<const char*, kTables> kSf2TableIds = {
     "phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"};
 inline constexpr std::array<size_t, kTables> kSf2RecordBytes = {38, 4, 10, 4, 22, 4, 10, 4, 46};
+// The generators whose amount is the index of an instrument, of a sample.
+inline constexpr uint16_t kInstrumentGenerator = 41;
+inline constexpr uint16_t kSampleGenerator = 53;
 
 struct Sf2Layout {
   uint64_t file_size = 0;

@@ -4,21 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/riff_bytes.h"
+
 namespace tsuzuri::audio {
 
 namespace {
 
 constexpr size_t kChunkHead = 8;
 constexpr size_t kFmtBytes = 16;
-
-bool HasTag(std::span<const uint8_t> bytes, size_t at, const char* tag) {
-  return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-}
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 WavHeader FmtOf(const uint8_t* p) {
   WavHeader header;

@@ -14,7 +14,6 @@ namespace tsuzuri::kit {
 
 namespace {
 
-constexpr std::string_view kEndMarkerText = "--- This End Of REC. --- By Q-VORN!";
 constexpr std::u32string_view kIncludeWord = U"include";
 // Deep enough for chapters in parts; a cycle is caught before this.
 constexpr int kMaxIncludeDepth = 16;

@@ -23,6 +23,9 @@
 
 namespace tsuzuri::kit {
 
+// The text that ends every record in msg.txt; the source writes it "{end}".
+inline constexpr std::string_view kEndMarkerText = "--- This End Of REC. --- By Q-VORN!";
+
 // A place in the source: file is an index into ParsedSource::files; line and
 // column are 1-based, the column in characters.
 struct SourcePlace {

@@ -12,8 +12,6 @@ namespace tsuzuri::kit {
 
 namespace {
 
-constexpr std::string_view kEndMarkerText = "--- This End Of REC. --- By Q-VORN!";
-
 void PutRaw(std::string& line, std::string& pending_raw) {
   if (pending_raw.empty()) return;
   line += "{x";

@@ -58,7 +58,7 @@ Json FixData(StoryView& view, const kit::Finding& f) {
           {"newText", f.fix->text}};
 }
 
-std::string Lower(std::string s) {
+std::string LowerName(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
@@ -67,11 +67,11 @@ std::string Lower(std::string s) {
 void NameCase(StoryView& view, std::map<std::string, Json>& out) {
   std::map<std::string, std::string> by_lower;
   for (const kit::RecordName& n : view.Input().source.names)
-    by_lower.try_emplace(Lower(n.name), n.name);
+    by_lower.try_emplace(LowerName(n.name), n.name);
   for (const kit::SourceRecord& rec : view.Input().source.records) {
     for (const kit::RecordNameUse& use : rec.uses) {
       if (view.FindName(use.name) != nullptr) continue;
-      auto same = by_lower.find(Lower(use.name));
+      auto same = by_lower.find(LowerName(use.name));
       if (same == by_lower.end() || use.place.line < 1) continue;
       int line = use.place.line - 1;
       int start = use.place.column - 1;

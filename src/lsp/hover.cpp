@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "lsp/features.h"
@@ -75,12 +74,6 @@ std::string VariableHover(StoryView& view, const std::string& name) {
   text += "\n\nset at:" + (sets.empty() ? std::string(" nowhere") : sets);
   text += "\n\nread at:" + (reads.empty() ? std::string(" nowhere") : reads);
   return text;
-}
-
-int NumberOf(const std::string& digits) {
-  int n = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  return n;
 }
 
 }  // namespace

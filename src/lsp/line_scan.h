@@ -5,6 +5,7 @@
 // calculations and conditions, record names and text. Columns are 0-based
 // characters of the line.
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,12 @@ LineScan ScanLine(std::string_view line);
 
 // The token under character column, nullptr when none.
 const Token* TokenAt(const LineScan& scan, int column);
+
+// The record a kJumpNumber token's digits name; 0 when they do not fit an int.
+inline int NumberOf(const std::string& digits) {
+  int n = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return n;
+}
 
 }  // namespace tsuzuri::lsp

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "kit/jump_scan.h"
@@ -8,12 +7,6 @@
 namespace tsuzuri::lsp {
 
 namespace {
-
-int NumberOf(const std::string& digits) {
-  int n = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  return ec == std::errc() ? n : 0;
-}
 
 // The record a token names: by name or by number; 0 when none.
 int TargetOf(StoryView& view, const Token& t) {

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Exists(const fs::path& path) {
+bool DataPathExists(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
 }
@@ -27,10 +27,10 @@ std::string DataPathFrom(const std::string& program_dir, const std::string& name
   if (program_dir.empty()) return {};
   const fs::path dir = fs::path(program_dir).lexically_normal();
   const fs::path installed = OwnData(dir.parent_path(), name);
-  if (Exists(installed)) return installed.string();
+  if (DataPathExists(installed)) return installed.string();
   // Only a real build tree: an installed program in /usr/games must not look in /share.
   const fs::path build = dir.parent_path().parent_path();
-  if (Exists(build / "CMakeCache.txt") && Exists(OwnData(build, name))) {
+  if (DataPathExists(build / "CMakeCache.txt") && DataPathExists(OwnData(build, name))) {
     return OwnData(build, name).string();
   }
   return {};

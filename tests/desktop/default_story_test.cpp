@@ -29,7 +29,7 @@ TEST(DefaultStoryTest, TheCurrentFolderWhenItHoldsMsgTxtInAnyCase) {
   const fs::path was = fs::current_path();
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.name) + (c.folder ? " (a folder)" : ""));
-    const testing::TempDir dir;
+    const tsuzuri::testing::TempDir dir;
     if (c.folder) {
       fs::create_directory(dir.Root() / c.name);
     } else {

@@ -6,6 +6,7 @@
 // as a held Ctrl does), and asks windows to close as a window manager's close
 // button does. Without xcb every call does nothing and Connected() is false.
 
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@
 #endif
 
 namespace tsuzuri::desktop::testing {
+
+// Whether this test program's own windows are on an X server.
+inline bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 #ifdef TSUZURI_HAVE_XCB
 class XClient {

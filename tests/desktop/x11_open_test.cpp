@@ -31,8 +31,6 @@ using tsuzuri::testing::ProcessResult;
 using tsuzuri::testing::RunProcess;
 using tsuzuri::testing::TempDir;
 
-bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
 TEST(X11OpenDialog, TakesAStoryAndEntersAnyOtherFolder) {
   if (!OnX11()) GTEST_SKIP() << "not on X11";
   TempDir dir;

@@ -42,8 +42,6 @@ std::string PlayerBinary() {
   return other && *other ? other : TSUZURI_DESKTOP_BINARY;
 }
 
-bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
 // How the reader ends the player, on one window.
 struct Ending {
   const char* name;

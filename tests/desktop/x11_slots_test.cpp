@@ -39,8 +39,6 @@ constexpr uint32_t kKeysym1 = 0x31;
 constexpr uint32_t kKeysymDown = 0xff54;
 constexpr uint16_t kAltMask = 8;  // XCB_MOD_MASK_1
 
-bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
 // Polls until pred holds, the player has ended or a while has passed.
 bool WaitUntil(const std::function<bool()>& pred, const std::atomic<bool>& ended) {
   const auto give_up = Clock::now() + std::chrono::seconds(20);

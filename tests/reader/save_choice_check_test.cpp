@@ -14,9 +14,9 @@
 namespace tsuzuri::reader::testing {
 namespace {
 
-const StoryTexts kStory = {u"一\\P\\?%右,%左@(右へ)@(左へ)@"};
+const StoryTexts kChoiceStory = {u"一\\P\\?%右,%左@(右へ)@(左へ)@"};
 
-// The save as the player takes it while the choice of kStory waits.
+// The save as the player takes it while the choice of kChoiceStory waits.
 SaveData AtTheChoice() {
   SaveData save;
   save.story = {"/stories/森/msg.txt", 256, 1};
@@ -83,7 +83,7 @@ TEST(SaveChoiceTest, RefusesAChoiceTheStoryCouldNotOffer) {
   for (const Case& c : cases) {
     SaveData save = AtTheChoice();
     if (c.spoil) c.spoil(save.core.choice);
-    EXPECT_EQ(CheckSave(save, kStory).has_value(), c.refused) << c.why;
+    EXPECT_EQ(CheckSave(save, kChoiceStory).has_value(), c.refused) << c.why;
   }
 }
 

@@ -30,7 +30,7 @@ using testing::Output;
 using testing::RunProcess;
 using testing::SectionEntries;
 
-const fs::path kPackaging = fs::path(TSUZURI_SOURCE_DIR) / "packaging";
+const fs::path kPackagingDir = fs::path(TSUZURI_SOURCE_DIR) / "packaging";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,7 +66,7 @@ std::vector<std::string> Subcommands() { return SectionEntries(Help(TSUZURI_CLI)
 
 TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
   for (const Program& program : Programs()) {
-    const std::string page = ReadFile(kPackaging / "man" / (program.name + ".1.scd"));
+    const std::string page = ReadFile(kPackagingDir / "man" / (program.name + ".1.scd"));
     const std::string section = ManSection(page, "# OPTIONS");
     ASSERT_FALSE(section.empty()) << program.name;
     for (const std::string& option : HelpOptions(Help(program.binary))) {
@@ -76,7 +76,7 @@ TEST(ManPage, EveryOptionOfEveryProgramIsDocumented) {
 }
 
 TEST(ManPage, EveryCommandHasASectionWithItsOptions) {
-  const std::string page = ReadFile(kPackaging / "man" / "tsuzuri-cli.1.scd");
+  const std::string page = ReadFile(kPackagingDir / "man" / "tsuzuri-cli.1.scd");
   const std::vector<std::string> commands = Subcommands();
   ASSERT_GE(commands.size(), 9u);
   for (const std::string& command : commands) {
@@ -175,7 +175,7 @@ std::set<std::string> Completions(const std::string& program, const std::string&
   const testing::TempDir scratch;
   const fs::path script = scratch.Root() / "complete.sh";
   std::ofstream(script) << (folder.empty() ? "" : "cd '" + folder.string() + "'\n") << "source '"
-                        << (kPackaging / "completions" / program).string() << "'\n"
+                        << (kPackagingDir / "completions" / program).string() << "'\n"
                         << "COMP_WORDS=(" << program << " " << words << ")\n"
                         << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                         << function << "\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
@@ -265,7 +265,7 @@ TEST(Validators, DesktopEntryMetainfoAndManPagesPass) {
   };
   std::vector<Check> checks = {
       {"desktop-file-validate",
-       {{"desktop-file-validate", (kPackaging / "tsuzuri.desktop").string()}},
+       {{"desktop-file-validate", (kPackagingDir / "tsuzuri.desktop").string()}},
        true},
       // With its network checks: every address it names must answer.
       {"appstreamcli",
@@ -359,8 +359,8 @@ TEST(ManPage, AnotherSectionRenamesBothPagesAndTheirReferences) {
     const fs::path page = scratch.Root() / (program.name + ".6");
     const testing::ProcessResult result = RunProcess(
         {TSUZURI_CMAKE, "-DSCDOC=" + FindProgram("scdoc"),
-         "-DSOURCE=" + (kPackaging / "man" / (program.name + ".1.scd")).string(), "-DSECTION=6",
-         "-DOUTPUT=" + page.string(), "-P", (kPackaging / "man" / "scdoc.cmake").string()});
+         "-DSOURCE=" + (kPackagingDir / "man" / (program.name + ".1.scd")).string(), "-DSECTION=6",
+         "-DOUTPUT=" + page.string(), "-P", (kPackagingDir / "man" / "scdoc.cmake").string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const std::string text = ReadFile(page);
     EXPECT_THAT(text, ::testing::HasSubstr(".TH \"" + program.name + "\" \"6\""));

@@ -13,7 +13,9 @@
 
 namespace tsuzuri::shell {
 
-namespace {
+// The parts of Player::State: a named namespace, not a file-local one, since
+// State is Player's and the types of its members may not be less visible.
+namespace player_state {
 
 // Remembers the record last read for the run: the one whose text is running.
 class TrackedRecords : public store::RecordSource {
@@ -50,7 +52,7 @@ struct DueRestore {
   std::optional<Text> music;
 };
 
-}  // namespace
+}  // namespace player_state
 
 struct Player::State {
   State(platform::Host& h, store::RecordSource& r, StartOptions o)
@@ -58,21 +60,21 @@ struct Player::State {
 
   platform::Host& host;
   StartOptions options;
-  TrackedRecords records;
+  player_state::TrackedRecords records;
   Globals globals;
   runner::Page page;
   calc::Vars vars;
   choice::ChoiceState choice;
   bool watch_shown = false;
   bool next_page_visible = true;
-  int runs = 0;                           // runs under way; a choice waits inside one
-  int events = 0;                         // event methods under way, nested through modal waits
-  std::optional<DueRestore> due_restore;  // asked for while a choice waited
+  int runs = 0;    // runs under way; a choice waits inside one
+  int events = 0;  // event methods under way, nested through modal waits
+  std::optional<player_state::DueRestore> due_restore;  // asked for while a choice waited
 
   runner::Env MakeEnv() { return {host, records, globals, page, vars, choice, watch_shown}; }
 
   void Run(TextView text) {
-    Counted running(runs);
+    player_state::Counted running(runs);
     runner::Env env = MakeEnv();
     runner::RunText(env, text);
   }
@@ -81,7 +83,7 @@ struct Player::State {
   // for a restore unwinds to here, and the outermost event restores.
   template <class Fn>
   void Guarded(Fn&& fn) {
-    Counted in_event(events);
+    player_state::Counted in_event(events);
     try {
       Unwound(fn);
       if (events == 1) RestoreDue();
@@ -103,7 +105,7 @@ struct Player::State {
   // A restored choice may itself be left for another restore: one at a time.
   void RestoreDue() {
     while (due_restore) {
-      DueRestore due = std::move(*due_restore);
+      player_state::DueRestore due = std::move(*due_restore);
       due_restore.reset();
       Unwound([&] { RestoreNow(due.snapshot, due.music); });
     }
@@ -179,7 +181,7 @@ void Player::State::OfferChoiceAgain(const Snapshot& snapshot) {
   choice = snapshot.choice;
   ShowNextPage(false);
   {
-    Counted running(runs);
+    player_state::Counted running(runs);
     if (choice::OfferChoicesAgain(host, choice, page.MSG)) {
       runner::Env env = MakeEnv();
       runner::RunAfterChoice(env, snapshot.choice.run_traces);
@@ -300,7 +302,7 @@ bool Player::Restore(const Snapshot& snapshot, const std::optional<Text>& music_
   State& s = *state_;
   if (s.runs > 0) {
     if (!s.choice.window.open) return false;
-    s.due_restore = DueRestore{snapshot, music_path};
+    s.due_restore = player_state::DueRestore{snapshot, music_path};
     choice::LeaveChoiceWait(s.host, s.choice);
     return true;
   }

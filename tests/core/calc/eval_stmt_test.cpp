@@ -167,13 +167,13 @@ TEST(EvalStmt, BothWithTail) {
   });
 }
 
-struct ErrorCase {
+struct StmtErrorCase {
   const char16_t* stmt;
   Cells before;
   std::string box;
 };
 
-void ExpectErrors(const std::vector<ErrorCase>& cases) {
+void ExpectErrors(const std::vector<StmtErrorCase>& cases) {
   for (const auto& c : cases) {
     Vars vars = Apply(Vars{}, c.before);
     EXPECT_EQ(BoxTextOf([&] { EvalStmt(c.stmt, vars); }), c.box) << ToUtf8(c.stmt);
