@@ -30,19 +30,3 @@ function(tsuzuri_test_compile_options)
     add_compile_options("$<$<CONFIG:Release,RelWithDebInfo>:${TSUZURI_TEST_OPTIMIZE}>")
   endif()
 endfunction()
-
-# tsuzuri_no_unity_for_command_lines() keeps the programs' command-line code one
-# file a unit for now: it is changing, and its file-local names are not yet
-# kept apart from their neighbours'.
-function(tsuzuri_no_unity_for_command_lines)
-  foreach(target tsuzuri_cli_lib tsuzuri_args tsuzuri-cli tsuzuri)
-    if(TARGET ${target})
-      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-    endif()
-  endforeach()
-  if(TARGET tsuzuri_desktop_lib)
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/desktop/desktop_args.cpp
-                                TARGET_DIRECTORY tsuzuri_desktop_lib
-                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
-endfunction()

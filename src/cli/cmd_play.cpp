@@ -25,9 +25,9 @@ namespace tsuzuri::cli {
 
 namespace {
 
-constexpr char kProgram[] = "tsuzuri-cli play";
+constexpr char kPlayProgram[] = "tsuzuri-cli play";
 
-constexpr char kFooter[] = R"(
+constexpr char kPlayFooter[] = R"(
 Keys (each answer is a line):
   Enter         next page (the "▼" button)
   q             close the player; end of input does the same
@@ -60,15 +60,15 @@ int TerminalWidth() {
   // The SoundFont is named from where the command was given, not the story folder.
   if (!args.soundfont.empty()) args.soundfont = std::filesystem::absolute(args.soundfont).string();
   std::unique_ptr<store::RecordSource> records =
-      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+      kit::OpenPlayable(args.player.dir, kPlayProgram, std::cerr);
   if (!records) std::exit(1);
-  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(2);
+  if (!script::EnterStoryDir(args.player, kPlayProgram)) std::exit(2);
   terminal::TerminalOptions options;
   options.width = TerminalWidth();
   options.clear_screen = ::isatty(STDOUT_FILENO) != 0;
   options.echo_input = ::isatty(STDIN_FILENO) == 0;
   // Opened once the first page is printed, and only for a story that plays.
-  modules::DeferredAudio audio(!args.no_audio, args.soundfont, kProgram);
+  modules::DeferredAudio audio(!args.no_audio, args.soundfont, kPlayProgram);
   terminal::TerminalHost host(std::cin, std::cout, audio, options);
   shell::Player player(host, *records, script::MakeStartOptions(args.player));
   host.Run(player);
@@ -84,7 +84,7 @@ void AddPlayCommand(args::Command app, int& status) {
   cmd.AddOption("--soundfont", args->soundfont, "SoundFont for MIDI music")
       .Check(args::ExistingFile())
       .OptionText("FILE");
-  cmd.Footer(kFooter);
+  cmd.Footer(kPlayFooter);
   cmd.Callback([args, &status] {
     status = 0;
     Play(*args);

@@ -27,9 +27,9 @@ namespace tsuzuri::cli {
 
 namespace {
 
-constexpr char kProgram[] = "tsuzuri-cli run";
+constexpr char kRunProgram[] = "tsuzuri-cli run";
 
-constexpr char kFooter[] = R"(
+constexpr char kRunFooter[] = R"(
 Actions, one a line (blank lines and lines starting with # are skipped):
   next                 click the page button
   next until choice    click it until the choice window opens
@@ -81,7 +81,7 @@ int CheckOrUpdate(const RunArgs& args) {
   if (!args.update.empty()) {
     std::string why = UpdateTranscript(ChildArgs(args), args.update);
     if (why.empty()) return 0;
-    std::cerr << kProgram << ": " << why;
+    std::cerr << kRunProgram << ": " << why;
     return 1;
   }
   TranscriptCheck check = CheckTranscript(ChildArgs(args), args.expect);
@@ -96,7 +96,7 @@ std::istream& OpenActions(const RunArgs& args, std::ifstream& file, std::istring
   if (args.actions.empty()) return none;
   std::string reason;
   if (!script::OpenActionFile(args.actions, file, reason)) {
-    std::cerr << kProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
+    std::cerr << kRunProgram << ": cannot read actions " << args.actions << ": " << reason << '\n';
     std::exit(script::kUsageStatus);
   }
   return file;
@@ -105,7 +105,7 @@ std::istream& OpenActions(const RunArgs& args, std::ifstream& file, std::istring
 void OpenCoverage(const RunArgs& args, CoverageLog& coverage) {
   std::string reason;
   if (!args.coverage.empty() && !coverage.Open(args.coverage, reason)) {
-    std::cerr << kProgram << ": cannot write " << args.coverage << ": " << reason << '\n';
+    std::cerr << kRunProgram << ": cannot write " << args.coverage << ": " << reason << '\n';
     std::exit(script::kUsageStatus);
   }
 }
@@ -115,17 +115,17 @@ void OpenCoverage(const RunArgs& args, CoverageLog& coverage) {
   std::istringstream none;
   std::istream* in = &OpenActions(args, file, none);
   std::unique_ptr<store::RecordSource> records =
-      kit::OpenPlayable(args.player.dir, kProgram, std::cerr);
+      kit::OpenPlayable(args.player.dir, kRunProgram, std::cerr);
   if (!records) std::exit(1);
   CoverageLog coverage;
   OpenCoverage(args, coverage);
   LoggedRecords logged(*records, coverage);
   // Named from here: the story folder becomes the working folder below.
   std::string story = std::filesystem::absolute(args.player.dir.empty() ? "." : args.player.dir);
-  if (!script::EnterStoryDir(args.player, kProgram)) std::exit(script::kUsageStatus);
+  if (!script::EnterStoryDir(args.player, kRunProgram)) std::exit(script::kUsageStatus);
   script::EventLog log(std::cout);
   script::ActionStream actions(*in);
-  headless::HeadlessHost host(log, actions, kProgram);
+  headless::HeadlessHost host(log, actions, kRunProgram);
   host.SetRunawaySeconds(args.runaway_seconds);
   host.SetFailOnEof(args.fail_on_eof);
   host.SetMaxOutput(args.max_output);
@@ -159,7 +159,7 @@ void AddRunCommand(args::Command app, int& status) {
                 "Append the records read and the entries chosen to this file, one a line")
       .TypeName("FILE");
   args::AddPlayerOptions(cmd, args->player);
-  cmd.Footer(kFooter);
+  cmd.Footer(kRunFooter);
   cmd.Callback([args, &status] {
     if (!args->expect.empty() || !args->update.empty()) {
       status = CheckOrUpdate(*args);

@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kProgram[] = "tsuzuri-cli test";
+constexpr char kTestProgram[] = "tsuzuri-cli test";
 
 struct TestArgs {
   std::string dir = ".";
@@ -149,7 +149,7 @@ void WarnIfStale(const TestArgs& args) {
   fs::path msg = fs::path(args.dir) / "msg.txt";
   std::string stale = kit::NewerSource(args.dir, msg);
   if (stale.empty()) return;
-  std::cerr << kProgram << ": warning: " << stale << " is newer than " << msg.string()
+  std::cerr << kTestProgram << ": warning: " << stale << " is newer than " << msg.string()
             << ": the tests play the older records; pack the source again (tsuzuri-cli pack "
             << stale << ") [stale-source]\n";
 }
@@ -158,7 +158,7 @@ int RunTests(const TestArgs& args, const PagePlay* page = nullptr) {
   fs::path story = fs::absolute(args.dir);
   std::vector<StoryTest> tests = FindTests(story / "tests");
   if (tests.empty()) {
-    std::cerr << kProgram << ": no tests in " << (fs::path(args.dir) / "tests").string()
+    std::cerr << kTestProgram << ": no tests in " << (fs::path(args.dir) / "tests").string()
               << " (a test is a folder there with an actions file)\n";
     return 1;
   }
@@ -183,7 +183,7 @@ int RunTests(const TestArgs& args, const PagePlay* page = nullptr) {
 std::optional<std::string> ScratchFolder(const std::string& pattern) {
   std::string folder = (fs::temp_directory_path() / pattern).string();
   if (!::mkdtemp(folder.data())) {
-    std::cerr << kProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
+    std::cerr << kTestProgram << ": cannot make a scratch folder: " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   return folder;
@@ -202,7 +202,7 @@ int RunTestsInPage(const TestArgs& args) {
   std::string why;
   std::optional<PageTools> tools = FindPageTools(ProgramPlaces(), why);
   if (!tools) {
-    std::cerr << kProgram << ": " << why << '\n';
+    std::cerr << kTestProgram << ": " << why << '\n';
     return 1;
   }
   play.tools = *tools;
@@ -213,10 +213,10 @@ int RunTestsInPage(const TestArgs& args) {
   int status = 1;
   ChildResult exported;
   if (!WriteDriver(play.driver)) {
-    std::cerr << kProgram << ": cannot write " << play.driver << '\n';
+    std::cerr << kTestProgram << ": cannot write " << play.driver << '\n';
   } else if (exported = RunSelf({"export-web", "--force", args.dir, "-o", play.site});
              exported.status != 0) {
-    std::cerr << kProgram << ": cannot export the story for the page:\n" << exported.err;
+    std::cerr << kTestProgram << ": cannot export the story for the page:\n" << exported.err;
   } else {
     status = RunTests(args, &play);
   }
@@ -242,7 +242,7 @@ int RunTestsWithCoverage(TestArgs args) {
   if (!args.coverage_json.empty()) {
     std::string reason;
     if (!kit::WriteOutput(args.coverage_json, report.json, std::cout, reason)) {
-      std::cerr << kProgram << ": cannot write " << kit::OutputName(args.coverage_json) << ": "
+      std::cerr << kTestProgram << ": cannot write " << kit::OutputName(args.coverage_json) << ": "
                 << reason << '\n';
       return 1;
     }

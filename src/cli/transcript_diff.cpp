@@ -13,7 +13,7 @@ constexpr size_t kContext = 3;
 // than matched line by line: transcripts that far apart gain nothing from it.
 constexpr size_t kMaxCells = size_t{16} << 20;
 
-std::vector<std::string_view> Lines(std::string_view text) {
+std::vector<std::string_view> LinesWithEnds(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -121,7 +121,7 @@ void AppendHunk(std::string& out, const std::vector<Edit>& edits, size_t start, 
 std::string UnifiedDiff(std::string_view expected, std::string_view actual,
                         std::string_view expected_name, std::string_view actual_name) {
   if (expected == actual) return "";
-  std::vector<Edit> edits = Edits(Lines(expected), Lines(actual));
+  std::vector<Edit> edits = Edits(LinesWithEnds(expected), LinesWithEnds(actual));
   std::string out =
       "--- " + std::string(expected_name) + "\n+++ " + std::string(actual_name) + "\n";
   size_t k = 0;

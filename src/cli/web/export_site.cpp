@@ -61,7 +61,7 @@ class NamingMedia : public kit::MediaChecker {
   std::map<kit::MediaKind, std::set<Text>> names_;
 };
 
-std::string ReadWhole(const fs::path& path) {
+std::string ReadTextFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
@@ -86,7 +86,7 @@ std::set<char32_t> ShownCharacters(const kit::Story& story, const fs::path& page
     std::string ext = it->path().extension().string();
     if (ext == ".html" || ext == ".js" || ext == ".css" || ext == ".txt") {
       if (!kSynthFiles.contains(it->path().filename().string())) {
-        AddUtf8Text(ReadWhole(it->path()), chars);
+        AddUtf8Text(ReadTextFile(it->path()), chars);
       }
     }
   }

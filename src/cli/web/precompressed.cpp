@@ -58,7 +58,7 @@ bool AlreadyCompressed(const std::string& name, std::string_view bytes) {
 
 namespace {
 
-std::string ReadWhole(const std::filesystem::path& path) {
+std::string ReadSiteFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -67,7 +67,7 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 bool WritePrecompressed(SiteWriter& writer, std::string& reason) {
   for (const std::string& name : writer.Names()) {
-    std::string bytes = ReadWhole(writer.Folder() / name);
+    std::string bytes = ReadSiteFile(writer.Folder() / name);
     if (bytes.size() < kPrecompressFrom || AlreadyCompressed(name, bytes)) continue;
     const std::pair<const char*, std::optional<std::string>> kCopies[] = {{".br", Brotli(bytes)},
                                                                           {".gz", Gzip(bytes)}};
