@@ -7,10 +7,13 @@
 // button does. Without xcb every call does nothing and Connected() is false.
 
 #include <QGuiApplication>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef TSUZURI_HAVE_XCB
@@ -24,6 +27,18 @@ namespace tsuzuri::desktop::testing {
 
 // Whether this test program's own windows are on an X server.
 inline bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Polls until found says yes, the player under test has ended, or limit has
+// passed; says whether found did.
+template <class Found>
+bool WaitWhileRunning(const std::atomic<bool>& ended, std::chrono::seconds limit, Found found) {
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  while (!ended && std::chrono::steady_clock::now() < give_up) {
+    if (found()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
 
 #ifdef TSUZURI_HAVE_XCB
 class XClient {
@@ -89,56 +104,30 @@ class XClient {
   // (_NET_CLOSE_WINDOW, which it answers with WM_DELETE_WINDOW), else the
   // WM_DELETE_WINDOW a window manager would send.
   void AskToClose(uint32_t window) {
+    if (WindowManagerRuns()) {
+      // 2: from a pager or the like, the reader's own hand.
+      AskWindowManager(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2);
+      return;
+    }
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    if (WindowManagerRuns()) {
-      message.window = window;
-      message.type = Atom("_NET_CLOSE_WINDOW");
-      message.data.data32[0] = XCB_CURRENT_TIME;
-      message.data.data32[1] = 2;  // from a pager or the like: the reader's own hand
-      xcb_send_event(connection_, 0, Root(),
-                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                     reinterpret_cast<const char*>(&message));
-    } else {
-      message.window = window;
-      message.type = Atom("WM_PROTOCOLS");
-      message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-      message.data.data32[1] = XCB_CURRENT_TIME;
-      xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                     reinterpret_cast<const char*>(&message));
-    }
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(connection_);
   }
 
   // As a window's minimise button does (ICCCM WM_CHANGE_STATE, IconicState).
-  void Minimise(uint32_t window) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = Atom("WM_CHANGE_STATE");
-    message.data.data32[0] = 3;
-    xcb_send_event(connection_, 0, Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection_);
-  }
+  void Minimise(uint32_t window) { AskWindowManager(window, "WM_CHANGE_STATE", 3); }
 
   // As a task bar's button does: asks the window manager to bring the window
   // back and make it active (_NET_ACTIVE_WINDOW from a pager).
   void Activate(uint32_t window) {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = Atom("_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection_, 0, Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection_);
+    AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME);
   }
 
   // A real left click at a place of the screen; false without XTEST.
@@ -187,6 +176,22 @@ class XClient {
   }
 
  private:
+  // A client message about window, sent to the root window as pagers and task
+  // bars send their requests, so that the window manager answers it.
+  void AskWindowManager(uint32_t window, const char* type, uint32_t first, uint32_t second = 0) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(type);
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    xcb_send_event(connection_, 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+  }
+
   // WM_NAME, or the UTF-8 _NET_WM_NAME for a title beyond Latin-1 (WM_NAME is then compound text).
   bool Named(xcb_window_t window, const std::string& name) {
     if (Property(window, XCB_ATOM_WM_NAME) == name) return true;

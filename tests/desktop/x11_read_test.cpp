@@ -27,20 +27,11 @@ using tsuzuri::testing::ProcessResult;
 using tsuzuri::testing::ReadBytes;
 using tsuzuri::testing::RunProcess;
 using tsuzuri::testing::TempDir;
-using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kKeysymSpace = 0x20;  // XK_space
 
-// Waits until found says yes, the player ended, or half a minute went by.
-template <class Found>
-bool WaitUntil(const std::atomic<bool>& ended, Found found) {
-  const auto give_up = Clock::now() + std::chrono::seconds(30);
-  while (!ended && Clock::now() < give_up) {
-    if (found()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
+// How long a step may take before the test gives up on it.
+constexpr std::chrono::seconds kReadStepLimit{30};
 
 TEST(X11ReadTextTest, CtrlQKeepsThePagesRead) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on X11";
@@ -61,14 +52,14 @@ TEST(X11ReadTextTest, CtrlQKeepsThePagesRead) {
     ended = true;
   });
   uint32_t form1 = 0;
-  WaitUntil(ended, [&] {
+  WaitWhileRunning(ended, kReadStepLimit, [&] {
     std::vector<uint32_t> found = x.FindWindows("tsuzuri", "   ");
     form1 = found.empty() ? 0 : found.front();
     return form1 != 0 && ReadBytes(events).find("一頁") != std::string::npos;
   });
   if (form1 != 0) x.SendKey(form1, kKeysymSpace, 0);
-  const bool turned =
-      WaitUntil(ended, [&] { return ReadBytes(events).find("二頁") != std::string::npos; });
+  const bool turned = WaitWhileRunning(
+      ended, kReadStepLimit, [&] { return ReadBytes(events).find("二頁") != std::string::npos; });
   if (form1 != 0) x.SendKey(form1, kKeysymQ, kControlMask);
   player.join();
   ASSERT_NE(form1, 0u) << result.err;

@@ -25,7 +25,6 @@ namespace tsuzuri::desktop::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using tsuzuri::testing::ProcessOptions;
 using tsuzuri::testing::ProcessResult;
 using tsuzuri::testing::RunProcess;
@@ -39,21 +38,15 @@ constexpr uint32_t kKeysym1 = 0x31;
 constexpr uint32_t kKeysymDown = 0xff54;
 constexpr uint16_t kAltMask = 8;  // XCB_MOD_MASK_1
 
-// Polls until pred holds, the player has ended or a while has passed.
-bool WaitUntil(const std::function<bool()>& pred, const std::atomic<bool>& ended) {
-  const auto give_up = Clock::now() + std::chrono::seconds(20);
-  while (!ended && Clock::now() < give_up) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
+// How long a step may take before the test gives up on it.
+constexpr std::chrono::seconds kSlotStepLimit{20};
 
 // The player's windows titled title, once count of them are shown.
 std::vector<uint32_t> Shown(XClient& x, const char* title, size_t count,
                             const std::atomic<bool>& ended) {
   std::vector<uint32_t> found;
-  WaitUntil([&] { return (found = x.FindWindows("tsuzuri", title)).size() >= count; }, ended);
+  WaitWhileRunning(ended, kSlotStepLimit,
+                   [&] { return (found = x.FindWindows("tsuzuri", title)).size() >= count; });
   return found.size() >= count ? found : std::vector<uint32_t>();
 }
 
@@ -144,7 +137,7 @@ TEST_F(X11SaveSlots, SaveAtAChoiceQuitContinueAndLoadTheChoiceAgain) {
     if (screen.empty()) return;
     reached = "the save screen";
     OnSlotThree(x_, screen[0], kKeysymS);
-    saved = WaitUntil([&] { return SlotThreeSaved(); }, ended);
+    saved = WaitWhileRunning(ended, kSlotStepLimit, [&] { return SlotThreeSaved(); });
     x_.AskToClose(screen[0]);
     PastTheGuard();
     x_.SendKey(choice, kKeysym1, 0);
